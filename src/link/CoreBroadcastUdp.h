@@ -1,0 +1,32 @@
+#pragma once
+
+#include "UdpLinkCore.h"
+
+#include <QObject>
+
+// The broadcast UDP link: bound to one local address on port 61215, allowed
+// to broadcast, aimed at 255.255.255.255:61214 unless pointed at one address.
+class CoreBroadcastUdp : public QObject
+{
+    Q_OBJECT
+public:
+    explicit CoreBroadcastUdp(QObject *parent = nullptr);
+    ~CoreBroadcastUdp() override;
+
+    virtual bool SetRemoteAddress(QString address);
+    virtual QString RemoteAddress();
+    virtual bool SetRemotePort(quint16 port);
+    virtual quint16 RemotePort();
+    virtual bool SetRemote(QString address, quint16 port);
+    virtual QString LocalAddress();
+    virtual bool SendData(QByteArray data);
+
+    bool BindLocal(QString localAddress, quint16 localPort);
+    void Close();
+
+signals:
+    void sigBroadcastReadData(QByteArray data, QString address);
+
+private:
+    zq::UdpLinkCore core_;
+};

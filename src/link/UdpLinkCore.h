@@ -1,0 +1,70 @@
+#pragma once
+
+// The socket, receive thread and remote endpoint shared by the unicast and the
+// broadcast UDP links. Not a QObject: each link class wraps one and turns the
+// received datagrams into its own signal.
+
+#include <QByteArray>
+#include <QString>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/udp.hpp>
+
+namespace zq {
+
+class UdpLinkCore
+{
+public:
+    enum class Kind { Unicast, Broadcast };
+    using Receiver = std::function<void(const QByteArray &data, const QString &senderAddress)>;
+
+    UdpLinkCore(Kind kind, std::size_t receiveBufferSize, Receiver receiver);
+    ~UdpLinkCore();
+    UdpLinkCore(const UdpLinkCore &) = delete;
+    UdpLinkCore &operator=(const UdpLinkCore &) = delete;
+
+    void SetRemoteAddress(const QString &address);
+    QString RemoteAddress() const;
+    void SetRemotePort(quint16 port);
+    quint16 RemotePort() const;
+    // Resolves the stored remote address and port for IPv4.
+    bool ResolveRemote();
+
+    QString LocalAddress() const;
+    quint16 LocalPort() const;
+
+    bool BindLocal(const QString &localAddress, quint16 localPort);
+    void Close();
+    bool SendData(const QByteArray &data);
+
+    bool IsBound() const;
+
+private:
+    void ReceiveLoop();
+    bool ResolveLocked(const QString &address, quint16 port);
+
+    const Kind kind_;
+    const std::size_t receiveBufferSize_;
+    Receiver receiver_;
+
+    boost::asio::io_context io_;
+    std::unique_ptr<boost::asio::ip::udp::socket> socket_;
+    std::unique_ptr<std::thread> thread_;
+    std::atomic<bool> running_{false};
+
+    mutable std::mutex remoteMutex_;
+    QString remoteAddress_;
+    quint16 remotePort_ = 0;
+    boost::asio::ip::udp::resolver::results_type remoteEndpoints_;
+
+    QString localAddress_;
+    quint16 localPort_ = 0;
+};
+
+} // namespace zq
