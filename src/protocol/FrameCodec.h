@@ -33,7 +33,10 @@ constexpr quint16 kOpAck = 0x0400;
 constexpr quint16 kOpLongBatch = 0x0402;
 constexpr quint16 kOpUsbKeyReport = 0x00AC;
 
-inline quint16 ReadLe16(const quint8 *p) { return quint16(p[0] | (p[1] << 8)); }
+inline quint16 ReadLe16(const quint8 *p)
+{
+    return quint16(p[0] | (p[1] << 8));
+}
 inline quint32 ReadLe32(const quint8 *p)
 {
     return quint32(p[0]) | (quint32(p[1]) << 8) | (quint32(p[2]) << 16) | (quint32(p[3]) << 24);

@@ -3,12 +3,18 @@
 QString InputTypeText(int type)
 {
     switch (type) {
-    case 0: return QStringLiteral("VGA");
-    case 1: return QStringLiteral("DVI");
-    case 2: return QStringLiteral("HDMI");
-    case 3: return QStringLiteral("SDI");
-    case 4: return QStringLiteral("DP");
-    default: return QString();
+    case 0:
+        return QStringLiteral("VGA");
+    case 1:
+        return QStringLiteral("DVI");
+    case 2:
+        return QStringLiteral("HDMI");
+    case 3:
+        return QStringLiteral("SDI");
+    case 4:
+        return QStringLiteral("DP");
+    default:
+        return QString();
     }
 }
 

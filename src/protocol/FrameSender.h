@@ -1,0 +1,44 @@
+#pragma once
+
+// The sender thread: polls the send rings and hands each frame due to the
+// transmit function. It wakes at once on an enqueue or an acknowledgement, and
+// at least every 10 ms to watch the reply time-out.
+
+#include "SendRings.h"
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
+
+namespace zq {
+
+constexpr std::chrono::milliseconds kSenderPollInterval{10};
+
+class FrameSender
+{
+public:
+    using Transmit = std::function<void(const QString &address, const QByteArray &frame)>;
+
+    FrameSender(SendRings &rings, Transmit transmit);
+    ~FrameSender();
+    FrameSender(const FrameSender &) = delete;
+    FrameSender &operator=(const FrameSender &) = delete;
+
+    void Start();
+    void Stop();
+
+    // Benchmarks compare against a sender that only sleeps 10 ms between polls.
+    void SetPlainPolling(bool on) { plainPolling_ = on; }
+
+private:
+    void Run();
+
+    SendRings &rings_;
+    Transmit transmit_;
+    std::atomic<bool> running_{false};
+    std::atomic<bool> plainPolling_{false};
+    std::thread thread_;
+};
+
+} // namespace zq

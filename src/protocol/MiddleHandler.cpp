@@ -1,0 +1,173 @@
+#include "MiddleHandler.h"
+
+#include "CoreBroadcastUdp.h"
+#include "CoreNetWorkUDP.h"
+#include "FrameScanner.h"
+#include "SyncTcpClient.h"
+
+#include <QDebug>
+#include <QMutex>
+#include <QMutexLocker>
+
+using namespace zq;
+
+namespace {
+constexpr int kInquireTimerMs = 3000;
+constexpr quint16 kOpDiscover = 0x8080;
+constexpr quint16 kOpHeartbeat = 0x0500;
+constexpr quint16 kOpMultiTake1 = 0x0580;
+constexpr quint16 kOpMultiTake2 = 0x0581;
+} // namespace
+
+MiddleHandler *MiddleHandler::GetInstance()
+{
+    static QMutex mutex;
+    static MiddleHandler *instance = nullptr;
+    QMutexLocker lock(&mutex);
+    if (!instance)
+        instance = new MiddleHandler;
+    return instance;
+}
+
+MiddleHandler::MiddleHandler(QObject *parent)
+    : QObject(parent), unicast_(std::make_unique<CoreNetWorkUDP>()),
+      broadcast_(std::make_unique<CoreBroadcastUdp>()), tcp_(std::make_unique<SyncTcpClient>())
+{
+    qRegisterMetaType<VerInfo_Enum>("VerInfo_Enum");
+    broadcast_->SetRemote(QString::fromLatin1(kBroadcastAddress), kProcessorPort);
+
+    connect(unicast_.get(), &CoreNetWorkUDP::sigReadData, this, &MiddleHandler::On_ReadData);
+    connect(broadcast_.get(), &CoreBroadcastUdp::sigBroadcastReadData, this, &MiddleHandler::On_ReadData);
+    connect(tcp_.get(), &SyncTcpClient::sigRecvData, this, &MiddleHandler::On_TcpReadData);
+
+    inquireTimer_.setSingleShot(true);
+    inquireTimer_.setInterval(kInquireTimerMs);
+    connect(&inquireTimer_, &QTimer::timeout, this, &MiddleHandler::On_InquireTimer);
+
+    sender_ = std::make_unique<FrameSender>(rings_, [this](const QString &address, const QByteArray &frame) {
+        TransmitFromSender(address, frame);
+    });
+    sender_->Start();
+}
+
+MiddleHandler::~MiddleHandler()
+{
+    // The sender uses the unicast link: stop it before any link goes.
+    sender_->Stop();
+    unicast_->Close();
+    broadcast_->Close();
+    tcp_->Disconnect();
+}
+
+void MiddleHandler::TransmitFromSender(const QString &address, const QByteArray &frame)
+{
+    unicast_->SetRemote(address, kProcessorPort);
+    unicast_->SendData(frame);
+}
+
+void MiddleHandler::PushCommand(quint16 opcode, const quint8 *params, const QString &address, quint8 byte2,
+                                quint8 byte3)
+{
+    rings_.PushShort(opcode, params, address, byte2, byte3);
+}
+
+void MiddleHandler::PushLongCommand(quint16 opcode, const quint8 *data, quint8 count, const QString &address)
+{
+    rings_.PushLong(opcode, data, count, address);
+}
+
+bool MiddleHandler::SendUsbCommand(quint16 opcode, const quint8 *data, int length)
+{
+    BuildUsbFrame(scratch_, opcode, data, length);
+    const QByteArray frame(reinterpret_cast<const char *>(scratch_), kUsbFrameSize);
+    return usbWriter_ ? usbWriter_(frame) : false;
+}
+
+void MiddleHandler::SendBroadcastCommand(quint16 opcode, const quint8 *params, quint8 byte2, quint8 byte3)
+{
+    BuildShortFrame(scratch_, opcode, params, byte2, byte3);
+    broadcast_->SendData(QByteArray(reinterpret_cast<const char *>(scratch_), kShortFrameSize));
+}
+
+void MiddleHandler::SendDiscovery(quint16 opcode, const quint8 *params)
+{
+    if (opcode != kOpDiscover && opcode != kOpMultiTake1 && opcode != kOpMultiTake2)
+        return;
+    SendBroadcastCommand(opcode, params, kByte2, kByte3);
+    if (opcode == kOpDiscover) {
+        inquireTimer_.start();
+        rings_.Rearm();
+    }
+}
+
+bool MiddleHandler::BindUnicast(const QString &localAddress, quint16 port)
+{
+    return unicast_->BindLocal(localAddress, port);
+}
+
+bool MiddleHandler::BindBroadcast(const QString &localAddress, quint16 port)
+{
+    machines_.Clear();
+    return broadcast_->BindLocal(localAddress, port);
+}
+
+bool MiddleHandler::ConnectTcp(const QString &address, quint16 port)
+{
+    return tcp_->ConnectServer(address, port);
+}
+
+void MiddleHandler::DisconnectTcp()
+{
+    tcp_->Disconnect();
+}
+
+bool MiddleHandler::SendTcp(const char *bytes, int length)
+{
+    return tcp_->SendData(QByteArray(bytes, length));
+}
+
+void MiddleHandler::On_ReadData(QByteArray data, QString IpAddr)
+{
+    ParseNetData(data, IpAddr);
+}
+
+void MiddleHandler::On_ReadUsbData(QByteArray data)
+{
+    ParseUsbData(data);
+}
+
+void MiddleHandler::On_TcpReadData(QByteArray, QString)
+{
+}
+
+void MiddleHandler::ParseNetData(const QByteArray &data, const QString &address)
+{
+    ScanNetDatagram(reinterpret_cast<const quint8 *>(data.constData()), data.size(), address,
+                    [this](const quint8 *p, quint16 opcode, int length, const QString &source) {
+                        DispatchReply(p, opcode, length, source);
+                    });
+}
+
+void MiddleHandler::ParseUsbData(const QByteArray &data)
+{
+    ScanUsbTransfer(reinterpret_cast<const quint8 *>(data.constData()), data.size(),
+                    [this](quint16 opcode, const QByteArray &payload) {
+                        if (opcode == kOpUsbKeyReport)
+                            emit SigUsbNormalToPc(payload);
+                    });
+}
+
+void MiddleHandler::DispatchReply(const quint8 *p, quint16 opcode, int length, const QString &address)
+{
+    Q_UNUSED(length);
+    if (opcode != kOpHeartbeat)
+        qDebug("CommandType:%x IPAddr:%s", opcode, qPrintable(address));
+    if (opcode == kOpAck) {
+        rings_.Acknowledge(ReadLe16(p + 1), p[0]);
+        return;
+    }
+}
+
+void MiddleHandler::On_InquireTimer()
+{
+}

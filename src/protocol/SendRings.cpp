@@ -1,0 +1,180 @@
+#include "SendRings.h"
+
+#include <QDebug>
+#include <cstring>
+
+namespace zq {
+
+SendRings::SendRings() = default;
+
+void SendRings::RearmIfFlushedLocked()
+{
+    if (flushPending_) {
+        flushPending_ = false;
+        ready_ = true;
+        timeoutCount_ = 0;
+    }
+}
+
+void SendRings::NotifyLocked()
+{
+    changePending_ = true;
+    changed_.notify_one();
+}
+
+bool SendRings::PushShort(quint16 opcode, const quint8 *params, const QString &address, quint8 byte2,
+                          quint8 byte3)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    RearmIfFlushedLocked();
+    const int slot = short_.write;
+    if (short_.busy[slot]) {
+        qDebug("Send ring full, frame 0x%04X dropped", opcode);
+        return false;
+    }
+    BuildShortFrame(short_.frame[slot].data(), opcode, params, byte2, byte3);
+    short_.busy[slot] = true;
+    short_.address[slot] = address;
+    short_.write = (slot + 1) % kShortRingSlots;
+    NotifyLocked();
+    return true;
+}
+
+bool SendRings::PushLong(quint16 opcode, const quint8 *data, quint8 count, const QString &address)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    RearmIfFlushedLocked();
+    const int slot = long_.write;
+    if (long_.busy[slot]) {
+        qDebug("Long send ring full, frame 0x%04X dropped", opcode);
+        return false;
+    }
+    BuildLongFrame(long_.frame[slot].data(), opcode, data, count);
+    long_.busy[slot] = true;
+    long_.address[slot] = address;
+    long_.write = (slot + 1) % kLongRingSlots;
+    NotifyLocked();
+    return true;
+}
+
+bool SendRings::Acknowledge(quint16 opcode, quint8 checksum)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    const auto &s = short_.frame[short_.read];
+    const auto &l = long_.frame[long_.read];
+    if (ReadLe16(s.data() + 4) == opcode && s[kShortFrameSize - 1] == checksum) {
+        short_.busy[short_.read] = false;
+        short_.read = (short_.read + 1) % kShortRingSlots;
+    } else if (ReadLe16(l.data() + 8) == opcode && l[kLongFrameSize - 1] == checksum) {
+        long_.busy[long_.read] = false;
+        long_.read = (long_.read + 1) % kLongRingSlots;
+    } else {
+        return false;
+    }
+    ready_ = true;
+    timeoutCount_ = 0;
+    NotifyLocked();
+    return true;
+}
+
+void SendRings::Rearm()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    ready_ = true;
+    timeoutCount_ = 0;
+    NotifyLocked();
+}
+
+template <typename R>
+SendRings::PollResult SendRings::TakeHeadLocked(R &ring, Clock::time_point now, Outgoing *out)
+{
+    const int slot = ring.read;
+    if (ring.address[slot].isEmpty()) {
+        // No machine was current when this was queued: there is nowhere to send it.
+        qDebug("No destination for frame 0x%04X, dropped",
+               ReadLe16(ring.frame[slot].data() + R::kOpcodeOffset));
+        ring.busy[slot] = false;
+        ring.read = (slot + 1) % int(ring.busy.size());
+        return PollResult::Discarded;
+    }
+    ready_ = false;
+    lastSend_ = now;
+    out->frame =
+        QByteArray(reinterpret_cast<const char *>(ring.frame[slot].data()), int(ring.frame[slot].size()));
+    out->address = ring.address[slot];
+    return PollResult::Send;
+}
+
+SendRings::PollResult SendRings::Poll(Clock::time_point now, Outgoing *out)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (ready_) {
+        if (short_.busy[short_.read])
+            return TakeHeadLocked(short_, now, out);
+        if (long_.busy[long_.read])
+            return TakeHeadLocked(long_, now, out);
+        return PollResult::Idle;
+    }
+    if (now - lastSend_ < kReplyTimeout)
+        return PollResult::Waiting;
+
+    ++timeoutCount_;
+    if (timeoutCount_ <= kMaxResends) {
+        qDebug("Resend the command \n");
+        ready_ = true;
+        return PollResult::Resend;
+    }
+    qDebug("The Network is TimeOut\n");
+    timeoutCount_ = 0;
+    lastSend_ = now;
+    ready_ = false;
+    flushPending_ = true;
+    short_.Clear();
+    long_.Clear();
+    return PollResult::Flushed;
+}
+
+void SendRings::WaitForChange(std::chrono::milliseconds maxWait)
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait_for(lock, maxWait, [this] { return changePending_; });
+    changePending_ = false;
+}
+
+void SendRings::Wake()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    NotifyLocked();
+}
+
+bool SendRings::IsReady() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return ready_;
+}
+
+bool SendRings::IsFlushPending() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return flushPending_;
+}
+
+int SendRings::TimeoutCount() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return timeoutCount_;
+}
+
+int SendRings::BusyShortSlots() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return short_.BusyCount();
+}
+
+int SendRings::BusyLongSlots() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return long_.BusyCount();
+}
+
+} // namespace zq

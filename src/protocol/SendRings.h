@@ -1,0 +1,113 @@
+#pragma once
+
+// The two send rings of frames waiting to go to a processor, the ready /
+// flush-pending flags, the time-out counter and the last-send time. Shared by
+// the GUI thread (enqueue, acknowledgement) and the sender thread (poll); one
+// mutex guards all of it. No sockets here: a poll step hands the frame to send
+// back to its caller.
+
+#include "FrameCodec.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <array>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
+namespace zq {
+
+constexpr int kShortRingSlots = 40;
+constexpr int kLongRingSlots = 30;
+constexpr int kMaxResends = 3;
+// A reply is overdue once this much time has passed since the last send.
+constexpr std::chrono::milliseconds kReplyTimeout{3000};
+
+class SendRings
+{
+public:
+    using Clock = std::chrono::steady_clock;
+
+    enum class PollResult {
+        Idle,      // nothing to send, nothing waiting
+        Send,      // `out` holds a frame to send now
+        Waiting,   // a frame waits for its acknowledgement
+        Resend,    // the waiting frame is overdue and will be sent again at the next step
+        Flushed,   // the fourth time-out emptied both rings
+        Discarded, // the head frame had no destination and was dropped
+    };
+
+    struct Outgoing {
+        QByteArray frame;
+        QString address;
+    };
+
+    SendRings();
+
+    // Returns false when the slot at the write index is still busy and the
+    // frame was dropped.
+    bool PushShort(quint16 opcode, const quint8 *params, const QString &address, quint8 byte2, quint8 byte3);
+    bool PushLong(quint16 opcode, const quint8 *data, quint8 count, const QString &address);
+
+    // Matches an acknowledgement against the head of the short ring, then of
+    // the long ring. Returns true on a match.
+    bool Acknowledge(quint16 opcode, quint8 checksum);
+
+    // Sets the ready flag and clears the time-out counter (a discovery starts
+    // the transaction clock afresh).
+    void Rearm();
+
+    PollResult Poll(Clock::time_point now, Outgoing *out);
+
+    // Blocks until something changed (enqueue, acknowledgement, Wake) or
+    // `maxWait` passed.
+    void WaitForChange(std::chrono::milliseconds maxWait);
+    void Wake();
+
+    // Observers for tests and diagnostics.
+    bool IsReady() const;
+    bool IsFlushPending() const;
+    int TimeoutCount() const;
+    int BusyShortSlots() const;
+    int BusyLongSlots() const;
+
+private:
+    template <int Slots, int Size> struct Ring {
+        static constexpr int kOpcodeOffset = Size == kLongFrameSize ? 8 : 4;
+        std::array<std::array<quint8, Size>, Slots> frame{};
+        std::array<QString, Slots> address;
+        std::array<bool, Slots> busy{};
+        int write = 0;
+        int read = 0;
+        void Clear()
+        {
+            busy.fill(false);
+            write = read = 0;
+        }
+        int BusyCount() const
+        {
+            int n = 0;
+            for (bool b : busy)
+                n += b ? 1 : 0;
+            return n;
+        }
+    };
+
+    void RearmIfFlushedLocked();
+    template <typename R> PollResult TakeHeadLocked(R &ring, Clock::time_point now, Outgoing *out);
+    void NotifyLocked();
+
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    bool changePending_ = false;
+
+    Ring<kShortRingSlots, kShortFrameSize> short_;
+    Ring<kLongRingSlots, kLongFrameSize> long_;
+    bool ready_ = true;
+    bool flushPending_ = false;
+    int timeoutCount_ = 0;
+    Clock::time_point lastSend_{};
+};
+
+} // namespace zq
