@@ -3,6 +3,7 @@
 #include "CoreBroadcastUdp.h"
 #include "CoreNetWorkUDP.h"
 #include "FrameScanner.h"
+#include "LocalAddresses.h"
 #include "SyncTcpClient.h"
 
 #include <QDebug>
@@ -13,7 +14,6 @@ using namespace zq;
 
 namespace {
 constexpr int kInquireTimerMs = 3000;
-constexpr quint16 kOpDiscover = 0x8080;
 constexpr quint16 kOpHeartbeat = 0x0500;
 constexpr quint16 kOpMultiTake1 = 0x0580;
 constexpr quint16 kOpMultiTake2 = 0x0581;
@@ -39,6 +39,19 @@ MiddleHandler::MiddleHandler(QObject *parent)
     connect(unicast_.get(), &CoreNetWorkUDP::sigReadData, this, &MiddleHandler::On_ReadData);
     connect(broadcast_.get(), &CoreBroadcastUdp::sigBroadcastReadData, this, &MiddleHandler::On_ReadData);
     connect(tcp_.get(), &SyncTcpClient::sigRecvData, this, &MiddleHandler::On_TcpReadData);
+
+    Discovery::Hooks hooks;
+    hooks.localAddress = [this] { return broadcast_->LocalAddress(); };
+    hooks.netmaskOf = [](const QString &address) { return LocalNetmaskOf(address); };
+    hooks.broadcastAssign = [this](const quint8 *params) { SendBroadcastCommand(kOpAssignAddress, params); };
+    hooks.pointBroadcastAt = [this](const QString &address) {
+        broadcast_->SetRemote(address, kProcessorPort);
+    };
+    hooks.sendDiscoveryRequest = [this](const quint8 *params) { SendDiscovery(kOpDiscover, params); };
+    hooks.machineListed = [this](const QString &ip, quint8 *mac, const QString &ethIp) {
+        emit SigMachineIPEvent(ip, mac, ethIp);
+    };
+    discovery_ = std::make_unique<Discovery>(machines_, std::move(hooks));
 
     inquireTimer_.setSingleShot(true);
     inquireTimer_.setInterval(kInquireTimerMs);

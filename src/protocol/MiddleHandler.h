@@ -4,10 +4,12 @@
 // framing lives in FrameCodec, queuing and resending in SendRings and
 // FrameSender, scanning in FrameScanner, the machines in MachineList.
 
+#include "Discovery.h"
 #include "FrameCodec.h"
 #include "FrameSender.h"
 #include "MachineData.h"
 #include "MachineList.h"
+#include "ReplyDecoder.h"
 #include "SendRings.h"
 
 #include <QByteArray>
@@ -119,9 +121,11 @@ public slots:
     void On_InquireTimer();
 
 private:
+    void EmitRefresh(const zq::RefreshEvent &event);
     void TransmitFromSender(const QString &address, const QByteArray &frame);
 
     zq::MachineList machines_;
+    std::unique_ptr<zq::Discovery> discovery_;
     zq::SendRings rings_;
     std::unique_ptr<CoreNetWorkUDP> unicast_;
     std::unique_ptr<CoreBroadcastUdp> broadcast_;

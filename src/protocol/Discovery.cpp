@@ -1,0 +1,308 @@
+#include "Discovery.h"
+
+#include "FrameCodec.h"
+
+#include <QHostAddress>
+#include <cstring>
+
+namespace zq {
+
+namespace {
+
+constexpr quint8 kReplyMark0 = 2;
+constexpr quint8 kReplyMark1 = 0x0E;
+constexpr quint8 kKindWithBoard = 2;
+constexpr quint8 kRequestMark = 0xFF;
+constexpr quint8 kBoardOnly = 0xFF;
+constexpr int kFirstFreeNumber = 20;
+
+bool IsReply(const quint8 *p)
+{
+    return p[0] == kReplyMark0 && p[1] == kReplyMark1;
+}
+
+QString AddressAt(const quint8 *p)
+{
+    return QStringLiteral("%1.%2.%3.%4").arg(p[0]).arg(p[1]).arg(p[2]).arg(p[3]);
+}
+
+bool SameMac(const MachineEntry &a, const quint8 *mac)
+{
+    return std::memcmp(a.MacAddr, mac, 6) == 0;
+}
+
+// Writes a dotted IPv4 text as four bytes; an unparsable text leaves 0x55.
+void PutAddress(quint8 *out, const QString &text)
+{
+    bool ok = false;
+    const quint32 v = QHostAddress(text).toIPv4Address(&ok);
+    if (!ok)
+        return;
+    for (int i = 0; i < 4; ++i)
+        out[i] = quint8(v >> (24 - 8 * i));
+}
+
+QString GatewayOf(const QString &address)
+{
+    return Discovery::WithLastNumber(address, 1);
+}
+
+} // namespace
+
+Discovery::Discovery(MachineList &machines, Hooks hooks) : machines_(machines), hooks_(std::move(hooks))
+{
+}
+
+int Discovery::LastNumber(const QString &address)
+{
+    const int dot = address.lastIndexOf(QLatin1Char('.'));
+    bool ok = false;
+    const int n = address.mid(dot + 1).toInt(&ok);
+    return ok && n >= 0 ? n : -1;
+}
+
+QString Discovery::WithLastNumber(const QString &address, int n)
+{
+    const int dot = address.lastIndexOf(QLatin1Char('.'));
+    return address.left(dot + 1) + QString::number(n);
+}
+
+int Discovery::Successor(int n)
+{
+    if (n <= 0 || n >= 254)
+        return kFirstFreeNumber;
+    return n + 1;
+}
+
+void Discovery::OnFrame(const quint8 *p, quint16 opcode)
+{
+    if (opcode == kOpAssignAddress) {
+        if (IsReply(p))
+            Confirm(p);
+        return;
+    }
+    if (opcode != kOpDiscover && opcode != kOpAnnounce)
+        return;
+    if (opcode == kOpDiscover && p[0] == kRequestMark)
+        return; // our own request, heard back
+    if (!IsReply(p))
+        return;
+
+    const quint8 kind = p[2];
+    if (kind == kKindWithBoard) {
+        MachineEntry board;
+        std::memcpy(board.MacAddr, p + 3, 6);
+        board.IsEthBoard = 1;
+        board.IpAddr = AddressAt(p + 17);
+        if (board.IpAddr != QLatin1String(kBroadcastAddress))
+            AddMachine(board);
+    }
+    if (p[9] != 0) {
+        MachineEntry processor;
+        std::memcpy(processor.MacAddr, p + 3, 6);
+        processor.IpAddr = AddressAt(p + 9);
+        processor.Announced = opcode == kOpAnnounce ? 1 : 0;
+        AddMachine(processor);
+    }
+
+    if (opcode == kOpAnnounce) {
+        hooks_.pointBroadcastAt(AddressAt(p + 9));
+        quint8 request[kParamSize];
+        std::memset(request, kFill, sizeof request);
+        request[0] = kRequestMark;
+        PutAddress(request + 1, hooks_.localAddress());
+        hooks_.sendDiscoveryRequest(request);
+        AddressCheck();
+    }
+}
+
+void Discovery::AddMachine(MachineEntry candidate)
+{
+    const QString pc = hooks_.localAddress();
+    const int dot = pc.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return;
+    if (!candidate.IpAddr.startsWith(pc.left(dot + 1)))
+        candidate.IpAddr = pc; // the address check gives it a number in our subnet
+
+    if (machines_.GetMachineCount() == 0) {
+        machines_.Append(candidate);
+        return;
+    }
+    MachineEntry *same = nullptr;
+    for (int i = 0; i < machines_.GetMachineCount(); ++i) {
+        MachineEntry *e = machines_.At(i);
+        if (e->IsEthBoard == candidate.IsEthBoard && SameMac(*e, candidate.MacAddr)) {
+            same = e;
+            break;
+        }
+    }
+    if (!same) {
+        candidate.Notified = 0;
+        candidate.IsCurrent = 0;
+        machines_.Append(candidate);
+    } else if (candidate.IsEthBoard) {
+        same->IpAddr = candidate.IpAddr;
+    } else if (same->IpAddr != candidate.IpAddr) {
+        same->IpAddr = candidate.IpAddr;
+        same->Notified = 0;
+    } else if (candidate.Announced) {
+        same->Announced = 1;
+        same->Notified = 0;
+    }
+}
+
+bool Discovery::AddressTaken(const QString &address, const MachineEntry *except) const
+{
+    if (address == hooks_.localAddress())
+        return true;
+    for (int i = 0; i < machines_.GetMachineCount(); ++i) {
+        const MachineEntry *e = machines_.At(i);
+        if (e != except && e->IpAddr == address)
+            return true;
+    }
+    return false;
+}
+
+void Discovery::AddressCheck()
+{
+    const QString pc = hooks_.localAddress();
+    const int count = machines_.GetMachineCount();
+
+    for (int i = 0; i < count; ++i) {
+        MachineEntry *e = machines_.At(i);
+        if (e->IpAddr != pc)
+            continue;
+        const int lastOfList = LastNumber(machines_.At(count - 1)->IpAddr);
+        e->IpAddr = WithLastNumber(e->IpAddr, Successor(lastOfList));
+        e->IpChanged = 1;
+    }
+
+    // Of two entries on one address the earlier one moves. Its new number is
+    // the first successor that no other entry (nor the PC) holds, so that the
+    // renumbering never lands on another taken address.
+    for (int i = 0; i < count; ++i) {
+        MachineEntry *p = machines_.At(i);
+        bool clash = false;
+        for (int j = 0; j < count && !clash; ++j)
+            clash = j != i && machines_.At(j)->IpAddr == p->IpAddr;
+        if (!clash && p->IpAddr != pc)
+            continue;
+        int n = LastNumber(p->IpAddr);
+        for (int tries = 0; tries < 256; ++tries) {
+            n = Successor(n);
+            if (!AddressTaken(WithLastNumber(p->IpAddr, n), p))
+                break;
+        }
+        p->IpAddr = WithLastNumber(p->IpAddr, n);
+        p->IpChanged = 1;
+    }
+
+    ListingPass();
+}
+
+MachineEntry *Discovery::BoardOf(const MachineEntry &processor) const
+{
+    for (int i = 0; i < machines_.GetMachineCount(); ++i) {
+        MachineEntry *e = machines_.At(i);
+        if (e->IsEthBoard && SameMac(*e, processor.MacAddr))
+            return e;
+    }
+    return nullptr;
+}
+
+MachineEntry *Discovery::ProcessorOf(const MachineEntry &board) const
+{
+    for (int i = 0; i < machines_.GetMachineCount(); ++i) {
+        MachineEntry *e = machines_.At(i);
+        if (!e->IsEthBoard && SameMac(*e, board.MacAddr))
+            return e;
+    }
+    return nullptr;
+}
+
+void Discovery::ReportOnce(MachineEntry &entry)
+{
+    if (entry.Notified)
+        return;
+    entry.Notified = 1;
+    entry.Announced = 0;
+    const MachineEntry *board = BoardOf(entry);
+    hooks_.machineListed(entry.IpAddr, entry.MacAddr, board ? board->IpAddr : QString());
+}
+
+void Discovery::ListingPass()
+{
+    auto netmask = [this](const QString &address) {
+        const QString mask = hooks_.netmaskOf(address);
+        return mask.isEmpty() ? QString::fromLatin1(kDefaultNetmask) : mask;
+    };
+    auto putBoard = [&](quint8 *params, const MachineEntry &board) {
+        PutAddress(params + 15, board.IpAddr);
+        PutAddress(params + 19, netmask(board.IpAddr));
+        PutAddress(params + 23, GatewayOf(board.IpAddr));
+    };
+
+    for (int i = 0; i < machines_.GetMachineCount(); ++i) {
+        MachineEntry &e = *machines_.At(i);
+        quint8 params[kParamSize];
+        std::memset(params, kFill, sizeof params);
+        if (!e.IsEthBoard && e.IpChanged) {
+            std::memcpy(params, e.MacAddr, 6);
+            PutAddress(params + 6, e.IpAddr);
+            PutAddress(params + 10, netmask(e.IpAddr));
+            PutAddress(params + 27, GatewayOf(e.IpAddr));
+            if (const MachineEntry *board = BoardOf(e); board && board->IpChanged)
+                putBoard(params, *board);
+            hooks_.broadcastAssign(params);
+        } else if (e.IsEthBoard && e.IpChanged) {
+            const MachineEntry *processor = ProcessorOf(e);
+            if (processor && processor->IpChanged)
+                continue; // sent with its processor
+            std::memcpy(params, e.MacAddr, 6);
+            if (processor) {
+                PutAddress(params + 6, processor->IpAddr);
+                PutAddress(params + 10, netmask(processor->IpAddr));
+                PutAddress(params + 27, GatewayOf(processor->IpAddr));
+            }
+            params[14] = kBoardOnly;
+            putBoard(params, e);
+            hooks_.broadcastAssign(params);
+        } else if (!e.IsEthBoard) {
+            const MachineEntry *board = BoardOf(e);
+            if (!board || !board->IpChanged)
+                ReportOnce(e);
+        }
+    }
+    hooks_.machineListed(QString(), nullptr, QString());
+}
+
+void Discovery::Confirm(const quint8 *p)
+{
+    // Kinds 0 and 1 are processors alone; kind 2 carries a video board whose
+    // address is confirmed in the same reply.
+    if (p[2] > kKindWithBoard)
+        return;
+    const quint8 *mac = p + 3;
+    const QString processorAddress = AddressAt(p + 9);
+    const QString boardAddress = AddressAt(p + 17);
+    MachineEntry *processor = nullptr;
+    for (int i = 0; i < machines_.GetMachineCount(); ++i) {
+        MachineEntry *e = machines_.At(i);
+        if (!SameMac(*e, mac))
+            continue;
+        if (!e->IsEthBoard)
+            processor = e;
+        if (!e->IpChanged)
+            continue;
+        if (e->IpAddr == (e->IsEthBoard ? boardAddress : processorAddress))
+            e->IpChanged = 0;
+    }
+    if (processor && !processor->IpChanged) {
+        const MachineEntry *board = BoardOf(*processor);
+        if (!board || !board->IpChanged)
+            ReportOnce(*processor);
+    }
+}
+
+} // namespace zq
