@@ -1,0 +1,209 @@
+// zq770ctl: the processor protocol from the command line, for integrators and
+// for end-to-end tests.
+
+#include "CommandCatalogue.h"
+#include "CtlSession.h"
+#include "MachineDataJson.h"
+#include "ProjectFile.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QJsonDocument>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitUsage = 1;
+constexpr int kExitNoAnswer = 2;
+constexpr int kExitFile = 3;
+
+QTextStream &out()
+{
+    static QTextStream stream(stdout);
+    return stream;
+}
+
+int Fail(int code, const QString &message)
+{
+    QTextStream(stderr) << "zq770ctl: " << message << Qt::endl;
+    return code;
+}
+
+void PrintSummary(const MachineData &d)
+{
+    out() << "working mode: " << d.SystemWork << "  sync lock: " << d.GenLock << "  freeze: " << d.Freeze
+          << '\n';
+    const ResolutionCfg &r = d.M_OutputData.ResoCfg;
+    out() << "output: " << r.HAct << "x" << r.VAct << " @ " << r.Fps / 100.0 << " Hz, mode "
+          << d.M_OutputData.OutputMode << '\n';
+    for (int p = 0; p < kPortCount; ++p) {
+        const PortCfgRecord &port = d.PortCfg[p];
+        if (port.PortNum == 0)
+            continue;
+        out() << InputCaption(p, port.InputType[port.ActId % kChannelCount], 2) << " " << port.Name << " "
+              << d.InputSignal[p].SigHAct[0][port.ActId % kChannelCount] << "x"
+              << d.InputSignal[p].SigVAct[0][port.ActId % kChannelCount] << '\n';
+    }
+    for (int i = 0; i < kVersionCount; ++i)
+        out() << "version " << i << ": " << d.Version[i].Text << '\n';
+    out().flush();
+}
+
+// `send` verbs: name, the command it sends, and how many numbers it takes.
+int RunSend(CtlSession &session, const QString &ip, const QStringList &args)
+{
+    if (args.isEmpty())
+        return Fail(kExitUsage,
+                    QStringLiteral("send needs a verb: take, freeze, preset-load N, preset-save N, "
+                                   "workmode 0|2|4, layer-geometry LAYER X Y W H"));
+    const QString verb = args.first();
+    QVector<int> numbers;
+    for (int i = 1; i < args.size(); ++i) {
+        bool ok = false;
+        numbers.append(args[i].toInt(&ok));
+        if (!ok)
+            return Fail(kExitUsage, QStringLiteral("not a number: %1").arg(args[i]));
+    }
+    auto need = [&](int n) { return numbers.size() == n; };
+
+    MachineData *d = session.Current();
+    if (verb == QLatin1String("take") && need(0)) {
+        SendCommand(nullptr, SEND_TAKECMD, nullptr, ip);
+    } else if (verb == QLatin1String("freeze") && need(0)) {
+        SendCommand(nullptr, SEND_FREEZECMD, nullptr, ip);
+    } else if ((verb == QLatin1String("preset-load") || verb == QLatin1String("preset-save")) && need(1)) {
+        if (numbers[0] < 1 || numbers[0] > kPresetCount)
+            return Fail(kExitUsage, QStringLiteral("preset numbers are 1 to %1").arg(kPresetCount));
+        quint8 index = quint8(numbers[0] - 1);
+        SendCommand(&index, verb == QLatin1String("preset-load") ? SEND_PRESETLOADCMD : SEND_PRESETSAVECMD,
+                    nullptr, ip);
+    } else if (verb == QLatin1String("workmode") && need(1)) {
+        if (numbers[0] != WORKMODE_MOSAIC && numbers[0] != WORKMODE_SWITCH && numbers[0] != WORKMODE_BACKUP)
+            return Fail(kExitUsage, QStringLiteral("working modes are 0 (mosaic), 2 (switch), 4 (backup)"));
+        d->SystemWork = numbers[0];
+        SendCommand(d, SEND_ALLCFGCMD, nullptr, ip);
+    } else if (verb == QLatin1String("layer-geometry") && need(5)) {
+        const int layer = numbers[0];
+        if (layer < 0 || layer >= kMosaicLayerCount)
+            return Fail(kExitUsage, QStringLiteral("mosaic layers are 0 to %1").arg(kMosaicLayerCount - 1));
+        LayerCfg &l = d->MosaicLayer.Layer[layer];
+        l.HS = quint32(numbers[1]);
+        l.VS = quint32(numbers[2]);
+        l.HAct = quint32(numbers[3]);
+        l.VAct = quint32(numbers[4]);
+        const quint8 x[3] = {LAYERSET_GEOMETRY, quint8(layer), 0};
+        SendCommand(&l, SEND_LAYERSETCMD, x, ip);
+    } else {
+        return Fail(kExitUsage,
+                    QStringLiteral("unknown send verb or wrong number of values: %1").arg(args.join(' ')));
+    }
+    QString error;
+    if (!session.WaitForAcknowledgements(&error))
+        return Fail(kExitNoAnswer, error);
+    out() << "ok" << Qt::endl;
+    return kExitOk;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("zq770ctl"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Talks to ZQ770 processors on the LAN.\n\n"
+        "Commands:\n"
+        "  discover                      list the processors that answer a discovery broadcast\n"
+        "  readback --ip A [--json]      read a processor's whole state and print it\n"
+        "  save-project --ip A FILE      read a processor back and save it as a project file\n"
+        "  send-project --ip A FILE      send a project file's configuration to a processor\n"
+        "  send --ip A VERB [N...]       take | freeze | preset-load N | preset-save N |\n"
+        "                                workmode 0|2|4 | layer-geometry LAYER X Y W H"));
+    parser.addHelpOption();
+    parser.addPositionalArgument(QStringLiteral("command"),
+                                 QStringLiteral("discover, readback, save-project, "
+                                                "send-project or send"));
+    const QCommandLineOption ipOption(QStringLiteral("ip"), QStringLiteral("The processor's address."),
+                                      QStringLiteral("address"));
+    const QCommandLineOption localOption(QStringLiteral("local"),
+                                         QStringLiteral("The PC's own address to use (default: every local "
+                                                        "address for discover, the one in the processor's "
+                                                        "subnet otherwise)."),
+                                         QStringLiteral("address"));
+    const QCommandLineOption jsonOption(QStringLiteral("json"), QStringLiteral("Print the state as JSON."));
+    const QCommandLineOption timeoutOption(QStringLiteral("timeout"),
+                                           QStringLiteral("Seconds to wait for an answer (default 100)."),
+                                           QStringLiteral("seconds"), QStringLiteral("100"));
+    parser.addOptions({ipOption, localOption, jsonOption, timeoutOption});
+    parser.process(app);
+
+    const QStringList args = parser.positionalArguments();
+    if (args.isEmpty())
+        return Fail(kExitUsage, QStringLiteral("no command; see --help"));
+    const QString command = args.first();
+    const QString ip = parser.value(ipOption);
+    const QString local = parser.value(localOption);
+    const int timeoutMs = qMax(1, parser.value(timeoutOption).toInt()) * 1000;
+
+    CtlSession session(timeoutMs);
+
+    if (command == QLatin1String("discover")) {
+        const QVector<ListedMachine> found = session.Discover(local);
+        if (found.isEmpty())
+            return Fail(kExitNoAnswer, QStringLiteral("no processor answered"));
+        for (const ListedMachine &m : found)
+            out() << m.ip << "  mac " << m.mac << (m.boardIp.isEmpty() ? QString() : "  board " + m.boardIp)
+                  << '\n';
+        out().flush();
+        return kExitOk;
+    }
+
+    if (ip.isEmpty())
+        return Fail(kExitUsage, QStringLiteral("%1 needs --ip").arg(command));
+
+    QString error;
+    if (command == QLatin1String("send"))
+        return session.Readback(ip, local, &error) ? RunSend(session, ip, args.mid(1))
+                                                   : Fail(kExitNoAnswer, error);
+
+    if (command != QLatin1String("readback") && command != QLatin1String("save-project") &&
+        command != QLatin1String("send-project"))
+        return Fail(kExitUsage, QStringLiteral("unknown command: %1").arg(command));
+    if (command != QLatin1String("readback") && args.size() != 2)
+        return Fail(kExitUsage, QStringLiteral("%1 needs a file name").arg(command));
+
+    if (!session.Readback(ip, local, &error))
+        return Fail(kExitNoAnswer, error);
+    MachineData *d = session.Current();
+
+    if (command == QLatin1String("readback")) {
+        if (parser.isSet(jsonOption))
+            out() << QJsonDocument(MachineDataToJson(*d)).toJson(QJsonDocument::Indented);
+        else
+            PrintSummary(*d);
+        out().flush();
+        return kExitOk;
+    }
+    if (command == QLatin1String("save-project")) {
+        if (!SaveProject(args[1], *d, &error))
+            return Fail(kExitFile, QStringLiteral("cannot save %1: %2").arg(args[1], error));
+        out() << "saved " << args[1] << Qt::endl;
+        return kExitOk;
+    }
+    // send-project: the project goes over the state just read back, as opening
+    // a project and then "Send Data To Destination" does in the application.
+    if (!LoadProject(args[1], *d, &error))
+        return Fail(kExitFile, QStringLiteral("cannot load %1: %2").arg(args[1], error));
+    SendCommand(d, SEND_ALLCFGCMD, nullptr, ip);
+    for (int batch : {SEND_LONGCROPCMD, SEND_LONGOUTPUTCMD, SEND_LONGLAYERCMD, SEND_LONGTASKCMD})
+        SendLongCommand(d, batch, ip);
+    if (!session.WaitForAcknowledgements(&error))
+        return Fail(kExitNoAnswer, error);
+    out() << "sent " << args[1] << " to " << ip << Qt::endl;
+    return kExitOk;
+}
