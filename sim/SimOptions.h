@@ -1,0 +1,60 @@
+#pragma once
+
+// Command-line options of zq770-sim and its fault switches, which tests can
+// also change while it runs (control file re-read on SIGHUP).
+
+#include <QHostAddress>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+namespace sim {
+
+constexpr int kDefaultHeartbeatMs = 2000;
+constexpr int kAnnounceIntervalMs = 3000;
+
+struct FaultSwitches {
+    bool silent = false; // answers nothing at all
+    int dropAcks = 0;    // acknowledgements still to be dropped
+    bool dropAllAcks = false;
+    int ackDelayMs = 0;       // delay of each answer (acknowledgement and reports)
+    bool badChecksum = false; // acknowledgements carry a wrong checksum byte
+};
+
+struct SimOptions {
+    quint16 port = 0;      // where it listens
+    quint16 pcPort = 0;    // where heartbeats and unsolicited reports go
+    quint16 replyPort = 0; // where discovery replies are broadcast
+    int heartbeatMs = kDefaultHeartbeatMs;
+    QHostAddress ip; // its own address, as it reports it
+    std::array<quint8, 6> mac{{0x02, 0x00, 0x00, 0x00, 0x00, 0x01}};
+    int kind = 0;
+    QHostAddress boardIp; // null: no video board address
+    QString iface;        // interface whose address 0x8100 changes
+    bool readdress = true;
+    bool announce = false;
+    QString recordPath;
+    QString statePath;
+    QString dumpPath;
+    QString controlPath;
+    bool log = false;
+    FaultSwitches faults;
+};
+
+// Parses the command line. On failure returns false with a message in
+// `error`; `--help` returns false with the help text in `error` and
+// `helpRequested` set.
+bool ParseSimOptions(const QStringList &arguments, SimOptions &options, QString &error, bool &helpRequested);
+
+// Applies `key=value` lines (blank lines and lines starting with '#' are
+// skipped) to `faults`. Keys not named keep their value. Returns false with
+// a message for the first line it cannot use; lines before it are applied.
+bool ApplyControlText(const QString &text, FaultSwitches &faults, int &heartbeatMs, QString &error);
+
+bool ParseMac(const QString &text, std::array<quint8, 6> &mac);
+
+// Only plain dotted IPv4 text is accepted (no host names, no IPv6).
+bool ParseIpv4(const QString &text, QHostAddress &address);
+
+} // namespace sim

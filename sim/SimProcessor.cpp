@@ -1,0 +1,418 @@
+#include "SimProcessor.h"
+
+#include "FrameCodec.h"
+#include "FrameScanner.h"
+#include "SimLog.h"
+#include "SimProtocol.h"
+
+#include <QNetworkDatagram>
+#include <QNetworkInterface>
+#include <QTimer>
+#include <QUdpSocket>
+
+#include <array>
+#include <cstring>
+#include <map>
+
+namespace sim {
+
+namespace {
+
+using Params = std::array<quint8, zq::kParamSize>;
+
+struct ReceivedFrame {
+    quint16 opcode = 0;
+    Params params{};
+};
+
+Params Blank()
+{
+    Params p;
+    p.fill(zq::kFill);
+    return p;
+}
+
+void WriteAddress(quint8 *p, const QHostAddress &address)
+{
+    const quint32 v = address.toIPv4Address();
+    for (int i = 0; i < 4; ++i)
+        p[i] = quint8(v >> (24 - 8 * i));
+}
+
+QHostAddress ReadAddress(const quint8 *p)
+{
+    return QHostAddress((quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | p[3]);
+}
+
+bool IsDiscoveryOpcode(quint16 opcode)
+{
+    return opcode == op::Discover || opcode == op::Announce || opcode == op::Readdress ||
+           opcode == op::MultiTake1 || opcode == op::MultiTake2;
+}
+
+// A PC address is only taken when it can be a unicast host.
+bool IsUsableHost(const QHostAddress &address)
+{
+    const quint32 v = address.toIPv4Address();
+    return v != 0 && v != 0xFFFFFFFFu && !address.isMulticast();
+}
+
+QHostAddress DefaultOwnAddress()
+{
+    const QList<QNetworkInterface> interfaces = QNetworkInterface::allInterfaces();
+    for (const QNetworkInterface &iface : interfaces) {
+        if (!(iface.flags() & QNetworkInterface::IsUp) || (iface.flags() & QNetworkInterface::IsLoopBack))
+            continue;
+        const QList<QNetworkAddressEntry> entries = iface.addressEntries();
+        for (const QNetworkAddressEntry &entry : entries) {
+            if (entry.ip().protocol() == QAbstractSocket::IPv4Protocol)
+                return entry.ip();
+        }
+    }
+    return QHostAddress(QHostAddress::LocalHost);
+}
+
+// The interface and netmask that carry `address`, if any interface does.
+bool FindInterfaceOf(const QHostAddress &address, QString *name, QHostAddress *netmask)
+{
+    const QList<QNetworkInterface> interfaces = QNetworkInterface::allInterfaces();
+    for (const QNetworkInterface &iface : interfaces) {
+        const QList<QNetworkAddressEntry> entries = iface.addressEntries();
+        for (const QNetworkAddressEntry &entry : entries) {
+            if (entry.ip() == address) {
+                if (name)
+                    *name = iface.name();
+                if (netmask)
+                    *netmask = entry.netmask();
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+SimProcessor::SimProcessor(const SimOptions &options, const MachineData &initial, QObject *parent)
+    : QObject(parent), options_(options), machine_(initial)
+{
+    ip_ = options_.ip.isNull() ? DefaultOwnAddress() : options_.ip;
+    boardIp_ = options_.boardIp;
+    QString ifaceName;
+    if (!FindInterfaceOf(ip_, &ifaceName, &netmask_))
+        netmask_ = QHostAddress(QStringLiteral("255.255.255.0"));
+    if (options_.iface.isEmpty())
+        options_.iface = ifaceName;
+}
+
+SimProcessor::~SimProcessor() = default;
+
+bool SimProcessor::Start()
+{
+    if (!options_.recordPath.isEmpty()) {
+        record_ = std::make_unique<QFile>(options_.recordPath);
+        if (!record_->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
+            qWarning("zq770-sim: cannot open record file %s", qPrintable(options_.recordPath));
+            return false;
+        }
+    }
+    socket_ = new QUdpSocket(this);
+    if (!socket_->bind(QHostAddress::AnyIPv4, options_.port,
+                       QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint)) {
+        qWarning("zq770-sim: cannot bind UDP port %u: %s", options_.port, qPrintable(socket_->errorString()));
+        return false;
+    }
+    connect(socket_, &QUdpSocket::readyRead, this, &SimProcessor::OnReadyRead);
+    RefreshLocalAddresses();
+
+    heartbeatTimer_ = new QTimer(this);
+    connect(heartbeatTimer_, &QTimer::timeout, this, &SimProcessor::OnHeartbeatTimer);
+    heartbeatTimer_->start(options_.heartbeatMs);
+
+    if (options_.announce) {
+        announceTimer_ = new QTimer(this);
+        connect(announceTimer_, &QTimer::timeout, this, &SimProcessor::OnAnnounceTimer);
+        announceTimer_->start(kAnnounceIntervalMs);
+        OnAnnounceTimer();
+    }
+    qCDebug(lcSim, "listening on port %u as %s (interface %s), kind %d", options_.port,
+            qPrintable(ip_.toString()), qPrintable(options_.iface), options_.kind);
+    return true;
+}
+
+void SimProcessor::ToggleSilent()
+{
+    options_.faults.silent = !options_.faults.silent;
+    qCDebug(lcSim, "silent %s", options_.faults.silent ? "on" : "off");
+}
+
+void SimProcessor::ReloadControl()
+{
+    if (options_.controlPath.isEmpty()) {
+        qWarning("zq770-sim: SIGHUP without --control file");
+        return;
+    }
+    QFile file(options_.controlPath);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        qWarning("zq770-sim: cannot read control file %s", qPrintable(options_.controlPath));
+        return;
+    }
+    FaultSwitches faults = options_.faults;
+    int heartbeatMs = options_.heartbeatMs;
+    QString error;
+    if (!ApplyControlText(QString::fromUtf8(file.readAll()), faults, heartbeatMs, error)) {
+        qWarning("zq770-sim: %s", qPrintable(error));
+        return;
+    }
+    options_.faults = faults;
+    if (heartbeatMs != options_.heartbeatMs) {
+        options_.heartbeatMs = heartbeatMs;
+        if (heartbeatTimer_)
+            heartbeatTimer_->start(heartbeatMs);
+    }
+    qCDebug(lcSim, "control: silent=%d drop-acks=%d drop-all-acks=%d ack-delay-ms=%d bad-checksum=%d",
+            faults.silent, faults.dropAcks, faults.dropAllAcks, faults.ackDelayMs, faults.badChecksum);
+}
+
+void SimProcessor::OnReadyRead()
+{
+    while (socket_->hasPendingDatagrams()) {
+        const QNetworkDatagram datagram = socket_->receiveDatagram();
+        if (!datagram.isValid())
+            continue;
+        HandleDatagram(datagram.data(), datagram.senderAddress(), quint16(datagram.senderPort()));
+    }
+}
+
+void SimProcessor::HandleDatagram(const QByteArray &datagram, const QHostAddress &sender, quint16 senderPort)
+{
+    if (IsOwnDatagram(sender, senderPort))
+        return;
+    const auto *data = reinterpret_cast<const quint8 *>(datagram.constData());
+    const int size = datagram.size();
+    int offset = 0;
+    while (offset < size) {
+        const quint8 *p = data + offset;
+        const int remaining = size - offset;
+        if (remaining >= 2 && p[0] == zq::kHeader0 && p[1] == zq::kHeader1) {
+            if (remaining < zq::kShortFrameSize)
+                break;
+            offset += zq::kShortFrameSize;
+            if (!CheckSum(p, zq::kShortFrameSize - 1, p[zq::kShortFrameSize - 1]))
+                continue;
+            const quint16 opcode = zq::ReadLe16(p + 4);
+            Record(opcode, p + 6);
+            if (options_.faults.silent)
+                continue;
+            if (IsDiscoveryOpcode(opcode)) {
+                if (opcode == op::Discover)
+                    HandleDiscovery(p + 6);
+                else if (opcode == op::Readdress)
+                    HandleReaddress(p + 6);
+                else
+                    qCDebug(lcSim, "broadcast frame %04x", opcode);
+                continue;
+            }
+            QueueAck(p[zq::kShortFrameSize - 1], opcode, sender, senderPort);
+            HandleFrame(p + 6, opcode, sender, senderPort);
+        } else if (remaining >= int(sizeof zq::kLongHeader) &&
+                   std::memcmp(p, zq::kLongHeader, sizeof zq::kLongHeader) == 0) {
+            if (remaining < zq::kLongFrameSize)
+                break;
+            offset += zq::kLongFrameSize;
+            if (!CheckSum(p, zq::kLongFrameSize - 1, p[zq::kLongFrameSize - 1]))
+                continue;
+            std::vector<ReceivedFrame> embedded;
+            zq::GetLongCommandParam(p, sender.toString(),
+                                    [&embedded](const quint8 *params, quint16 opcode, int, const QString &) {
+                                        ReceivedFrame frame;
+                                        frame.opcode = opcode;
+                                        std::memcpy(frame.params.data(), params, zq::kParamSize);
+                                        embedded.push_back(frame);
+                                    });
+            for (const ReceivedFrame &frame : embedded)
+                Record(frame.opcode, frame.params.data());
+            if (options_.faults.silent)
+                continue;
+            QueueAck(p[zq::kLongFrameSize - 1], zq::ReadLe16(p + 8), sender, senderPort);
+            for (const ReceivedFrame &frame : embedded) {
+                if (!IsDiscoveryOpcode(frame.opcode))
+                    HandleFrame(frame.params.data(), frame.opcode, sender, senderPort);
+            }
+        } else {
+            ++offset;
+        }
+    }
+}
+
+void SimProcessor::HandleFrame(const quint8 *params, quint16 opcode, const QHostAddress &sender,
+                               quint16 senderPort)
+{
+    if (opcode == op::HostIp)
+        LearnPc(ReadAddress(params), true);
+    else
+        LearnPc(sender, false);
+    qCDebug(lcSim, "command %04x from %s:%u", opcode, qPrintable(sender.toString()), senderPort);
+    QueueReports(machine_.Apply(opcode, params), sender, senderPort);
+}
+
+void SimProcessor::HandleDiscovery(const quint8 *params)
+{
+    if (params[0] != kDiscoveryRequestMark) {
+        qCDebug(lcSim, "ignoring a discovery frame that is no request");
+        return;
+    }
+    qCDebug(lcSim, "discovery request from PC %u.%u.%u.%u", params[1], params[2], params[3], params[4]);
+    BroadcastDiscoveryReply(op::Discover);
+}
+
+void SimProcessor::HandleReaddress(const quint8 *params)
+{
+    if (std::memcmp(params, options_.mac.data(), options_.mac.size()) != 0)
+        return;
+    qCDebug(lcSim, "address assignment for this processor (not handled yet)");
+}
+
+void SimProcessor::Record(quint16 opcode, const quint8 *params)
+{
+    if (!record_)
+        return;
+    QByteArray line = QByteArray::number(opcode, 16).rightJustified(4, '0');
+    for (int i = 0; i < zq::kParamSize; ++i) {
+        line += ' ';
+        line += QByteArray::number(params[i], 16).rightJustified(2, '0');
+    }
+    line += '\n';
+    record_->write(line);
+    record_->flush();
+}
+
+void SimProcessor::QueueAck(quint8 checksum, quint16 opcode, const QHostAddress &to, quint16 port)
+{
+    FaultSwitches &faults = options_.faults;
+    if (faults.dropAllAcks) {
+        qCDebug(lcSim, "dropping the acknowledgement of %04x", opcode);
+        return;
+    }
+    if (faults.dropAcks > 0) {
+        --faults.dropAcks;
+        qCDebug(lcSim, "dropping the acknowledgement of %04x (%d more to drop)", opcode, faults.dropAcks);
+        return;
+    }
+    Params p = Blank();
+    p[0] = checksum;
+    zq::WriteLe16(&p[1], opcode);
+    QByteArray frame = zq::MakeShortFrame(zq::kOpAck, p.data());
+    if (faults.badChecksum)
+        frame[zq::kShortFrameSize - 1] = char(quint8(frame[zq::kShortFrameSize - 1]) + 1);
+    TimedReport ack;
+    ack.frame = frame;
+    QueueReports({ack}, to, port);
+}
+
+void SimProcessor::QueueReports(const ReportList &reports, const QHostAddress &to, quint16 port)
+{
+    std::map<int, std::vector<QByteArray>> byDelay;
+    for (const TimedReport &report : reports)
+        byDelay[report.delayMs + options_.faults.ackDelayMs].push_back(report.frame);
+    for (auto &entry : byDelay) {
+        if (entry.first <= 0) {
+            SendFrames(entry.second, to, port);
+            continue;
+        }
+        const std::vector<QByteArray> frames = entry.second;
+        QTimer::singleShot(entry.first, this, [this, frames, to, port] {
+            if (!options_.faults.silent)
+                SendFrames(frames, to, port);
+        });
+    }
+}
+
+void SimProcessor::SendFrames(const std::vector<QByteArray> &frames, const QHostAddress &to, quint16 port)
+{
+    QByteArray datagram;
+    int count = 0;
+    for (const QByteArray &frame : frames) {
+        datagram += frame;
+        if (++count == kFramesPerDatagram) {
+            SendDatagram(datagram, to, port);
+            datagram.clear();
+            count = 0;
+        }
+    }
+    if (count > 0)
+        SendDatagram(datagram, to, port);
+}
+
+void SimProcessor::SendDatagram(const QByteArray &datagram, const QHostAddress &to, quint16 port)
+{
+    if (socket_->writeDatagram(datagram, to, port) < 0)
+        qWarning("zq770-sim: send to %s:%u failed: %s", qPrintable(to.toString()), port,
+                 qPrintable(socket_->errorString()));
+}
+
+QByteArray SimProcessor::DiscoveryReplyFrame(quint16 opcode) const
+{
+    Params p = Blank();
+    p[0] = kDiscoveryReplyMark0;
+    p[1] = kDiscoveryReplyMark1;
+    p[2] = quint8(options_.kind);
+    std::memcpy(&p[3], options_.mac.data(), options_.mac.size());
+    WriteAddress(&p[9], ip_);
+    WriteAddress(&p[13], netmask_);
+    if (options_.kind == kKindWithVideoBoard)
+        WriteAddress(&p[17], boardIp_.isNull() ? QHostAddress(QHostAddress::Broadcast) : boardIp_);
+    WriteAddress(&p[21], QHostAddress((ip_.toIPv4Address() & 0xFFFFFF00u) | 1u));
+    return zq::MakeShortFrame(opcode, p.data());
+}
+
+void SimProcessor::BroadcastDiscoveryReply(quint16 opcode)
+{
+    SendDatagram(DiscoveryReplyFrame(opcode), QHostAddress(QHostAddress::Broadcast), options_.replyPort);
+}
+
+bool SimProcessor::IsOwnDatagram(const QHostAddress &sender, quint16 senderPort) const
+{
+    return senderPort == options_.port && localAddresses_.contains(sender.toIPv4Address());
+}
+
+void SimProcessor::RefreshLocalAddresses()
+{
+    localAddresses_.clear();
+    const QList<QHostAddress> addresses = QNetworkInterface::allAddresses();
+    for (const QHostAddress &address : addresses) {
+        if (address.protocol() == QAbstractSocket::IPv4Protocol)
+            localAddresses_.insert(address.toIPv4Address());
+    }
+}
+
+void SimProcessor::LearnPc(const QHostAddress &address, bool fromHostIp)
+{
+    if (!IsUsableHost(address) || (pcFromHostIp_ && !fromHostIp))
+        return;
+    if (pc_ != address)
+        qCDebug(lcSim, "PC is %s", qPrintable(address.toString()));
+    pc_ = address;
+    pcFromHostIp_ = pcFromHostIp_ || fromHostIp;
+    if (announceTimer_)
+        announceTimer_->stop();
+}
+
+void SimProcessor::OnHeartbeatTimer()
+{
+    if (options_.faults.silent || pc_.isNull())
+        return;
+    SendDatagram(machine_.HeartbeatFrame(), pc_, options_.pcPort);
+}
+
+void SimProcessor::OnAnnounceTimer()
+{
+    if (!pc_.isNull()) {
+        announceTimer_->stop();
+        return;
+    }
+    if (!options_.faults.silent)
+        BroadcastDiscoveryReply(op::Announce);
+}
+
+} // namespace sim

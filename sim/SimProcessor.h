@@ -1,0 +1,79 @@
+#pragma once
+
+// The network side of the simulated processor: one UDP socket on the
+// processor port, acknowledgements with their fault switches, discovery,
+// address assignment, heartbeats, the record of received frames. What a
+// command does to the state is SimMachine's business.
+
+#include "SimMachine.h"
+#include "SimOptions.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QHostAddress>
+#include <QObject>
+#include <QSet>
+
+#include <memory>
+#include <vector>
+
+class QTimer;
+class QUdpSocket;
+
+namespace sim {
+
+class SimProcessor : public QObject
+{
+    Q_OBJECT
+public:
+    SimProcessor(const SimOptions &options, const MachineData &initial, QObject *parent = nullptr);
+    ~SimProcessor() override;
+
+    // Binds the socket and starts the timers; false (with a log line) when
+    // the port cannot be bound or the record file cannot be opened.
+    bool Start();
+
+    void ToggleSilent();
+    // Re-reads the control file; keeps the switches as they were on failure.
+    void ReloadControl();
+
+    const SimMachine &Machine() const { return machine_; }
+
+private:
+    void OnReadyRead();
+    void OnHeartbeatTimer();
+    void OnAnnounceTimer();
+
+    void HandleDatagram(const QByteArray &datagram, const QHostAddress &sender, quint16 senderPort);
+    void HandleFrame(const quint8 *params, quint16 opcode, const QHostAddress &sender, quint16 senderPort);
+    void HandleDiscovery(const quint8 *params);
+    void HandleReaddress(const quint8 *params);
+    void Record(quint16 opcode, const quint8 *params);
+
+    // Acknowledges the frame whose checksum byte and opcode are given.
+    void QueueAck(quint8 checksum, quint16 opcode, const QHostAddress &to, quint16 port);
+    void QueueReports(const ReportList &reports, const QHostAddress &to, quint16 port);
+    void SendFrames(const std::vector<QByteArray> &frames, const QHostAddress &to, quint16 port);
+    void SendDatagram(const QByteArray &datagram, const QHostAddress &to, quint16 port);
+
+    QByteArray DiscoveryReplyFrame(quint16 opcode) const;
+    void BroadcastDiscoveryReply(quint16 opcode);
+    bool IsOwnDatagram(const QHostAddress &sender, quint16 senderPort) const;
+    void RefreshLocalAddresses();
+    void LearnPc(const QHostAddress &address, bool fromHostIp);
+
+    SimOptions options_;
+    SimMachine machine_;
+    QUdpSocket *socket_ = nullptr;
+    QTimer *heartbeatTimer_ = nullptr;
+    QTimer *announceTimer_ = nullptr;
+    std::unique_ptr<QFile> record_;
+    QSet<quint32> localAddresses_;
+    QHostAddress ip_;
+    QHostAddress boardIp_;
+    QHostAddress netmask_;
+    QHostAddress pc_;
+    bool pcFromHostIp_ = false;
+};
+
+} // namespace sim
