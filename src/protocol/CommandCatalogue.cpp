@@ -195,14 +195,21 @@ BuiltCommand BuildLayerSet(const void *obj, const quint8 *X)
     Params &p = c.params;
 
     if (sub == LAYERSET_RAW) {
+        // The count says how many extra bytes the caller gave; the frame holds at most 32.
         const int n = *static_cast<const quint8 *>(obj);
         if (n > kParamSize)
             return Refuse("raw layer byte count beyond the parameter area");
         std::memcpy(p.data(), X, std::size_t(n));
         return c;
     }
+    if (sub > LAYERSET_ROTATION)
+        return c; // an unknown sub-command still goes out, carrying nothing
+    if (X[1] >= kMosaicLayerCount)
+        return Refuse("layer index out of range");
 
     const auto &l = *static_cast<const LayerCfg *>(obj);
+    p[0] = quint8(sub);
+    p[2] = X[1];
     switch (sub) {
     case LAYERSET_ONOFF:
         Put8(p, 3, {l.OnOff});
@@ -222,14 +229,7 @@ BuiltCommand BuildLayerSet(const void *obj, const quint8 *X)
     case LAYERSET_ROTATION:
         Put8(p, 3, {quint8(l.Rotation)});
         break;
-    default:
-        // An unknown sub-command still goes out, carrying nothing.
-        return c;
     }
-    if (X[1] >= kMosaicLayerCount)
-        return Refuse("layer index out of range");
-    p[0] = quint8(sub);
-    p[2] = X[1];
     return c;
 }
 
