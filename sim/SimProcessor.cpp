@@ -5,14 +5,21 @@
 #include "SimLog.h"
 #include "SimProtocol.h"
 
+#include "MachineDataJson.h"
+
+#include <QJsonDocument>
 #include <QNetworkDatagram>
 #include <QNetworkInterface>
+#include <QProcess>
+#include <QSaveFile>
 #include <QTimer>
 #include <QUdpSocket>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <map>
+#include <sys/stat.h>
 
 namespace sim {
 
@@ -55,6 +62,24 @@ bool IsUsableHost(const QHostAddress &address)
 {
     const quint32 v = address.toIPv4Address();
     return v != 0 && v != 0xFFFFFFFFu && !address.isMulticast();
+}
+
+// Length of a contiguous netmask, or -1.
+int PrefixLength(const QHostAddress &mask)
+{
+    const quint32 v = mask.toIPv4Address();
+    const int ones = qPopulationCount(v);
+    const quint32 expected = ones == 0 ? 0u : ~quint32(0) << (32 - ones);
+    return v == expected ? ones : -1;
+}
+
+bool InPrivateNetworkNamespace()
+{
+    struct stat own = {};
+    struct stat init = {};
+    if (::stat("/proc/self/ns/net", &own) != 0 || ::stat("/proc/1/ns/net", &init) != 0)
+        return false;
+    return own.st_ino != init.st_ino || own.st_dev != init.st_dev;
 }
 
 QHostAddress DefaultOwnAddress()
@@ -270,7 +295,71 @@ void SimProcessor::HandleReaddress(const quint8 *params)
 {
     if (std::memcmp(params, options_.mac.data(), options_.mac.size()) != 0)
         return;
-    qCDebug(lcSim, "address assignment for this processor (not handled yet)");
+    const bool boardOnly = params[14] == kReaddressBoardOnly;
+    const quint8 *board = params + 15;
+    const bool boardGiven = !std::all_of(board, board + 4, [](quint8 b) { return b == zq::kFill; });
+    if (options_.kind == kKindWithVideoBoard && (boardOnly || boardGiven)) {
+        const QHostAddress boardIp = ReadAddress(board);
+        if (IsUsableHost(boardIp)) {
+            boardIp_ = boardIp;
+            qCDebug(lcSim, "video board address now %s", qPrintable(boardIp_.toString()));
+        }
+    }
+    if (!boardOnly) {
+        const QHostAddress address = ReadAddress(params + 6);
+        const int prefix = PrefixLength(ReadAddress(params + 10));
+        if (!IsUsableHost(address) || address.isLoopback() || prefix < 1 || prefix > 30) {
+            qWarning("zq770-sim: refusing address assignment %s/%d", qPrintable(address.toString()), prefix);
+        } else if (ChangeOwnAddress(address, prefix)) {
+            ip_ = address;
+            netmask_ = ReadAddress(params + 10);
+            RefreshLocalAddresses();
+        }
+    }
+    BroadcastDiscoveryReply(op::Readdress);
+}
+
+bool SimProcessor::ChangeOwnAddress(const QHostAddress &address, int prefix)
+{
+    if (!options_.readdress) {
+        qCDebug(lcSim, "address now %s/%d (interface left alone)", qPrintable(address.toString()), prefix);
+        return true;
+    }
+    // Only inside a network namespace of its own: never renumber the machine.
+    if (options_.iface.isEmpty() || options_.iface == QLatin1String("lo") || !InPrivateNetworkNamespace()) {
+        qWarning("zq770-sim: not changing the address of interface '%s' here", qPrintable(options_.iface));
+        return false;
+    }
+    const QString withPrefix = QString("%1/%2").arg(address.toString()).arg(prefix);
+    const QString oldWithPrefix = QString("%1/%2").arg(ip_.toString()).arg(PrefixLength(netmask_));
+    auto run = [](const QStringList &arguments) {
+        const int rc = QProcess::execute(QStringLiteral("ip"), arguments);
+        if (rc != 0)
+            qWarning("zq770-sim: ip %s failed (%d)", qPrintable(arguments.join(' ')), rc);
+        return rc == 0;
+    };
+    if (!run({"addr", "flush", "dev", options_.iface}))
+        return false;
+    if (!run({"addr", "add", withPrefix, "brd", "+", "dev", options_.iface})) {
+        run({"addr", "add", oldWithPrefix, "brd", "+", "dev", options_.iface});
+        return false;
+    }
+    qCDebug(lcSim, "address now %s on %s", qPrintable(withPrefix), qPrintable(options_.iface));
+    return true;
+}
+
+void SimProcessor::DumpState() const
+{
+    if (options_.dumpPath.isEmpty())
+        return;
+    QSaveFile file(options_.dumpPath);
+    if (!file.open(QIODevice::WriteOnly)) {
+        qWarning("zq770-sim: cannot write %s", qPrintable(options_.dumpPath));
+        return;
+    }
+    file.write(QJsonDocument(MachineDataToJson(machine_.Data())).toJson());
+    if (!file.commit())
+        qWarning("zq770-sim: cannot write %s", qPrintable(options_.dumpPath));
 }
 
 void SimProcessor::Record(quint16 opcode, const quint8 *params)

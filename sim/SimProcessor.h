@@ -39,6 +39,9 @@ public:
 
     const SimMachine &Machine() const { return machine_; }
 
+    // Writes the state as JSON to the --dump file, if there is one.
+    void DumpState() const;
+
 private:
     void OnReadyRead();
     void OnHeartbeatTimer();
@@ -48,6 +51,8 @@ private:
     void HandleFrame(const quint8 *params, quint16 opcode, const QHostAddress &sender, quint16 senderPort);
     void HandleDiscovery(const quint8 *params);
     void HandleReaddress(const quint8 *params);
+    // Moves the interface to the new address; false when it stays as it was.
+    bool ChangeOwnAddress(const QHostAddress &address, int prefix);
     void Record(quint16 opcode, const quint8 *params);
 
     // Acknowledges the frame whose checksum byte and opcode are given.

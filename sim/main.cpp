@@ -1,9 +1,11 @@
 // zq770-sim: a headless simulated ZQ770 processor for the application's
 // default run and for the end-to-end tests.
 
+#include "SimDefaults.h"
 #include "SimLog.h"
 #include "SimOptions.h"
 #include "SimProcessor.h"
+#include "SimState.h"
 #include "UnixSignalBridge.h"
 
 #include <QCoreApplication>
@@ -26,17 +28,26 @@ int main(int argc, char *argv[])
     }
     QLoggingCategory::setFilterRules(options.log ? "zq.sim.debug=true" : "zq.sim.debug=false");
 
-    sim::SimProcessor processor(options, MachineData());
+    MachineData initial = sim::BelievableMachineData();
+    if (!options.statePath.isEmpty() && !sim::LoadInitialState(options.statePath, initial, error)) {
+        std::fprintf(stderr, "zq770-sim: %s\n", qPrintable(error));
+        return 2;
+    }
+
+    sim::SimProcessor processor(options, initial);
     if (!processor.Start())
         return 1;
 
     sim::UnixSignalBridge unixSignals;
-    for (int number : {SIGUSR1, SIGHUP, SIGTERM, SIGINT})
+    for (int number : {SIGUSR1, SIGUSR2, SIGHUP, SIGTERM, SIGINT})
         unixSignals.Watch(number);
     QObject::connect(&unixSignals, &sim::UnixSignalBridge::received, &processor, [&processor](int number) {
         switch (number) {
         case SIGUSR1:
             processor.ToggleSilent();
+            break;
+        case SIGUSR2:
+            processor.DumpState();
             break;
         case SIGHUP:
             processor.ReloadControl();
@@ -46,5 +57,7 @@ int main(int argc, char *argv[])
             break;
         }
     });
-    return app.exec();
+    const int rc = app.exec();
+    processor.DumpState();
+    return rc;
 }
