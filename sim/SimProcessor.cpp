@@ -7,6 +7,7 @@
 
 #include "MachineDataJson.h"
 
+#include <QDir>
 #include <QJsonDocument>
 #include <QNetworkDatagram>
 #include <QNetworkInterface>
@@ -73,13 +74,22 @@ int PrefixLength(const QHostAddress &mask)
     return v == expected ? ones : -1;
 }
 
-bool InPrivateNetworkNamespace()
+// True inside a named network namespace (one under /run/netns, as the lab
+// creates them): only there may the simulator renumber an interface.
+bool InNamedNetworkNamespace()
 {
     struct stat own = {};
-    struct stat init = {};
-    if (::stat("/proc/self/ns/net", &own) != 0 || ::stat("/proc/1/ns/net", &init) != 0)
+    if (::stat("/proc/self/ns/net", &own) != 0)
         return false;
-    return own.st_ino != init.st_ino || own.st_dev != init.st_dev;
+    const QDir dir(QStringLiteral("/run/netns"));
+    const QStringList names = dir.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString &name : names) {
+        struct stat named = {};
+        if (::stat(QFile::encodeName(dir.filePath(name)).constData(), &named) == 0 &&
+            named.st_ino == own.st_ino && named.st_dev == own.st_dev)
+            return true;
+    }
+    return false;
 }
 
 QHostAddress DefaultOwnAddress()
@@ -325,24 +335,34 @@ bool SimProcessor::ChangeOwnAddress(const QHostAddress &address, int prefix)
         qCDebug(lcSim, "address now %s/%d (interface left alone)", qPrintable(address.toString()), prefix);
         return true;
     }
-    // Only inside a network namespace of its own: never renumber the machine.
-    if (options_.iface.isEmpty() || options_.iface == QLatin1String("lo") || !InPrivateNetworkNamespace()) {
-        qWarning("zq770-sim: not changing the address of interface '%s' here", qPrintable(options_.iface));
+    // Only inside a lab namespace: never renumber the machine itself.
+    if (options_.iface.isEmpty() || options_.iface == QLatin1String("lo") || !InNamedNetworkNamespace()) {
+        qWarning("zq770-sim: not changing the address of interface '%s' outside a lab namespace",
+                 qPrintable(options_.iface));
         return false;
     }
-    const QString withPrefix = QString("%1/%2").arg(address.toString()).arg(prefix);
-    const QString oldWithPrefix = QString("%1/%2").arg(ip_.toString()).arg(PrefixLength(netmask_));
     auto run = [](const QStringList &arguments) {
         const int rc = QProcess::execute(QStringLiteral("ip"), arguments);
         if (rc != 0)
             qWarning("zq770-sim: ip %s failed (%d)", qPrintable(arguments.join(' ')), rc);
         return rc == 0;
     };
-    if (!run({"addr", "flush", "dev", options_.iface}))
+    const QString withPrefix = QString("%1/%2").arg(address.toString()).arg(prefix);
+    // The new address goes on before the old ones come off: removing the last
+    // address of an interface would take its routes (the default route and
+    // the broadcast route the confirmation needs) with it.
+    const QNetworkInterface iface = QNetworkInterface::interfaceFromName(options_.iface);
+    const QList<QNetworkAddressEntry> entries = iface.addressEntries();
+    const bool alreadyThere = std::any_of(entries.begin(), entries.end(), [&](const QNetworkAddressEntry &e) {
+        return e.ip() == address && e.prefixLength() == prefix;
+    });
+    if (!alreadyThere && !run({"addr", "add", withPrefix, "brd", "+", "dev", options_.iface}))
         return false;
-    if (!run({"addr", "add", withPrefix, "brd", "+", "dev", options_.iface})) {
-        run({"addr", "add", oldWithPrefix, "brd", "+", "dev", options_.iface});
-        return false;
+    for (const QNetworkAddressEntry &entry : entries) {
+        if (entry.ip().protocol() != QAbstractSocket::IPv4Protocol || entry.ip() == address)
+            continue;
+        run({"addr", "del", QString("%1/%2").arg(entry.ip().toString()).arg(entry.prefixLength()), "dev",
+             options_.iface});
     }
     qCDebug(lcSim, "address now %s on %s", qPrintable(withPrefix), qPrintable(options_.iface));
     return true;
