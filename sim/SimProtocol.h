@@ -3,37 +3,40 @@
 // The device side of the processor protocol: the opcodes a processor receives
 // and the reports it sends, as the simulated processor uses them.
 
+#include "CommandCatalogue.h"
+#include "Discovery.h"
+
 #include <QtGlobal>
 
 namespace sim {
 
 namespace op {
-// Requests from the PC.
-constexpr quint16 TimeSync = 0x001F;
-constexpr quint16 HostIp = 0x0401;
-constexpr quint16 MultiTake1 = 0x0580;
-constexpr quint16 MultiTake2 = 0x0581;
-constexpr quint16 Factory = 0x05F0;
-constexpr quint16 Inquire = 0x0600;
-constexpr quint16 AllCfg = 0x0601;
-constexpr quint16 Preset = 0x0603;
-constexpr quint16 PresetInquire = 0x0604;
-constexpr quint16 Logo = 0x0605;
-constexpr quint16 Task = 0x0607;
-constexpr quint16 InputAct = 0x0611;
-constexpr quint16 InputCrop = 0x0614;
-constexpr quint16 InputTile = 0x0616;
-constexpr quint16 InputEdid = 0x0618;
-constexpr quint16 OutputReso = 0x0630;
-constexpr quint16 OutputWindow = 0x0632;
-constexpr quint16 HdmiCfg = 0x0634;
-constexpr quint16 LayerSet = 0x0650;
-constexpr quint16 LayerParam = 0x0651;
-constexpr quint16 VideoFormat = 0x0670;
-constexpr quint16 Take = 0x0700;
-constexpr quint16 VersionInquire = 0x0710;
-constexpr quint16 Discover = 0x8080;
-constexpr quint16 Readdress = 0x8100;
+// Requests from the PC, as the protocol layer names them.
+using zq::op::AllCfg;
+using zq::op::Discover;
+using zq::op::Factory;
+using zq::op::HdmiCfg;
+using zq::op::HostIp;
+using zq::op::InputAct;
+using zq::op::InputCrop;
+using zq::op::InputEdid;
+using zq::op::InputTile;
+using zq::op::Inquire;
+using zq::op::LayerParam;
+using zq::op::LayerSet;
+using zq::op::Logo;
+using zq::op::MultiTake1;
+using zq::op::MultiTake2;
+using zq::op::OutputReso;
+using zq::op::OutputWindow;
+using zq::op::Preset;
+using zq::op::PresetInquire;
+using zq::op::Take;
+using zq::op::Task;
+using zq::op::TimeSync;
+using zq::op::VersionInquire;
+using zq::op::VideoFormat;
+constexpr quint16 Readdress = zq::kOpAssignAddress;
 
 // Reports to the PC.
 constexpr quint16 PresetResult = 0x0000;
@@ -56,7 +59,7 @@ constexpr quint16 LayerReport = 0x0661;
 constexpr quint16 VideoFormatReport = 0x0671;
 constexpr quint16 TakeReport = 0x0701;
 constexpr quint16 VersionReport = 0x0710;
-constexpr quint16 Announce = 0x8081;
+constexpr quint16 Announce = zq::kOpAnnounce;
 } // namespace op
 
 // Parameter byte 0 of a discovery request, and bytes 0-1 of a discovery reply.
