@@ -1,0 +1,240 @@
+// MiddleHandler's paths from received bytes to the send rings (the
+// acknowledgement) and to the keyboard signal, and its keyboard frames. The
+// links stay unbound and the sender thread is stopped before anything is
+// queued, so nothing reaches a socket; the test polls the rings itself.
+
+#include "FrameCodec.h"
+#include "LogCapture.h"
+#include "MiddleHandler.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <array>
+#include <vector>
+
+using namespace zq;
+
+namespace {
+
+const QString kProcessor = QStringLiteral("127.0.0.1");
+
+std::array<quint8, kParamSize> Params(quint8 tag)
+{
+    std::array<quint8, kParamSize> p;
+    p.fill(kFill);
+    p[0] = tag;
+    return p;
+}
+
+// The processor's acknowledgement of `frame`: its checksum byte, then its
+// opcode, low byte first.
+std::array<quint8, kParamSize> AckParams(const QByteArray &frame)
+{
+    std::array<quint8, kParamSize> p;
+    p.fill(kFill);
+    p[0] = quint8(frame[kShortFrameSize - 1]);
+    p[1] = quint8(frame[4]);
+    p[2] = quint8(frame[5]);
+    return p;
+}
+
+QByteArray AckFrame(const std::array<quint8, kParamSize> &params)
+{
+    return MakeShortFrame(kOpAck, params.data());
+}
+
+QByteArray UsbReport(quint16 opcode, const QByteArray &payload)
+{
+    QByteArray f = QByteArray::fromHex("EDCB2838");
+    f.append(char(opcode)).append(char(opcode >> 8)).append(char(payload.size())).append(payload);
+    f.append(char(SumBytes(reinterpret_cast<const quint8 *>(f.constData()) + 3, std::size_t(f.size() - 3))));
+    return f;
+}
+
+} // namespace
+
+class TestCoreFacade : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<MiddleHandler> handler_;
+
+    // Queues one frame and takes it to the waiting state; returns its bytes.
+    QByteArray SendHead()
+    {
+        handler_->PushCommand(0x0650, Params(1).data(), kProcessor);
+        handler_->PushCommand(0x0651, Params(2).data(), kProcessor);
+        SendRings::Outgoing out;
+        if (handler_->Rings().Poll(SendRings::Clock::now(), &out) != SendRings::PollResult::Send)
+            return QByteArray();
+        return out.frame;
+    }
+
+private slots:
+    void init();
+    void cleanup();
+    void acknowledgementFreesHead_data();
+    void acknowledgementFreesHead();
+    void dispatchReplyTakesAcknowledgement();
+    void keyReportsBecomeSignals_data();
+    void keyReportsBecomeSignals();
+    void usbCommandFrame();
+};
+
+void TestCoreFacade::init()
+{
+    handler_ = std::make_unique<MiddleHandler>();
+    handler_->Sender().Stop();
+}
+
+void TestCoreFacade::cleanup()
+{
+    handler_.reset();
+}
+
+void TestCoreFacade::acknowledgementFreesHead_data()
+{
+    QTest::addColumn<int>("variant");
+    QTest::addColumn<bool>("frees");
+    QTest::addColumn<int>("checksumErrors");
+
+    QTest::newRow("matching acknowledgement") << 0 << true << 0;
+    QTest::newRow("from another address") << 1 << true << 0;
+    QTest::newRow("opcode bytes swapped") << 2 << false << 0;
+    QTest::newRow("checksum byte differs") << 3 << false << 0;
+    QTest::newRow("acknowledgement frame itself corrupt") << 4 << false << 1;
+    QTest::newRow("inside a long 0x0402 frame") << 5 << true << 0;
+    QTest::newRow("after garbage and another report") << 6 << true << 0;
+}
+
+void TestCoreFacade::acknowledgementFreesHead()
+{
+    QFETCH(int, variant);
+    QFETCH(bool, frees);
+    QFETCH(int, checksumErrors);
+
+    const QByteArray head = SendHead();
+    QCOMPARE(head, MakeShortFrame(0x0650, Params(1).data()));
+
+    auto params = AckParams(head);
+    QString from = kProcessor;
+    QByteArray datagram;
+    switch (variant) {
+    case 1:
+        from = QStringLiteral("10.0.0.99");
+        datagram = AckFrame(params);
+        break;
+    case 2:
+        std::swap(params[1], params[2]);
+        datagram = AckFrame(params);
+        break;
+    case 3:
+        params[0] = quint8(params[0] ^ 0x01);
+        datagram = AckFrame(params);
+        break;
+    case 4:
+        datagram = AckFrame(params);
+        datagram[10] = char(datagram[10] ^ 0x01);
+        break;
+    case 5: {
+        std::vector<quint8> area(kLongDataSize, kFill);
+        const QByteArray ack = AckFrame(params);
+        std::copy(ack.begin(), ack.end(), area.begin());
+        datagram.resize(kLongFrameSize);
+        BuildLongFrame(reinterpret_cast<quint8 *>(datagram.data()), kOpLongBatch, area.data(), 1);
+        break;
+    }
+    case 6:
+        datagram =
+            QByteArray::fromHex("00ED11") + MakeShortFrame(0x0661, Params(7).data()) + AckFrame(params);
+        break;
+    default:
+        datagram = AckFrame(params);
+        break;
+    }
+
+    LogCapture log;
+    handler_->ParseNetData(datagram, from);
+    QCOMPARE(int(log.messages().count(QStringLiteral("chech Sum Error\n"))), checksumErrors);
+
+    auto &rings = handler_->Rings();
+    QCOMPARE(rings.IsReady(), frees);
+    QCOMPARE(rings.BusyShortSlots(), frees ? 1 : 2);
+    SendRings::Outgoing out;
+    const auto next = rings.Poll(SendRings::Clock::now(), &out);
+    if (frees) {
+        QVERIFY(next == SendRings::PollResult::Send);
+        QCOMPARE(out.frame, MakeShortFrame(0x0651, Params(2).data()));
+    } else {
+        QVERIFY(next == SendRings::PollResult::Waiting);
+    }
+}
+
+void TestCoreFacade::dispatchReplyTakesAcknowledgement()
+{
+    const QByteArray head = SendHead();
+    QVERIFY(!head.isEmpty());
+    const auto params = AckParams(head);
+    handler_->DispatchReply(params.data(), kOpAck, kParamSize, kProcessor);
+    QVERIFY(handler_->Rings().IsReady());
+    QCOMPARE(handler_->Rings().BusyShortSlots(), 1);
+}
+
+void TestCoreFacade::keyReportsBecomeSignals_data()
+{
+    QTest::addColumn<QByteArray>("transfer");
+    QTest::addColumn<QList<QByteArray>>("emitted");
+
+    const QByteArray ten = QByteArray::fromHex("0102030405060708090A");
+    QTest::newRow("key report, n = 10") << UsbReport(kOpUsbKeyReport, ten) << QList<QByteArray>{ten};
+    QTest::newRow("other opcode") << UsbReport(0x00AD, ten) << QList<QByteArray>{};
+    QTest::newRow("two reports, one of another opcode")
+        << UsbReport(0x00AB, ten) + UsbReport(kOpUsbKeyReport, "\x07\x08") << QList<QByteArray>{"\x07\x08"};
+    QTest::newRow("64-byte transfer with two key reports")
+        << (UsbReport(kOpUsbKeyReport, ten) + UsbReport(kOpUsbKeyReport, QByteArray(1, '\0')))
+               .leftJustified(64, '\0')
+        << QList<QByteArray>{ten, QByteArray(1, '\0')};
+    QTest::newRow("truncated key report") << UsbReport(kOpUsbKeyReport, ten).left(14) << QList<QByteArray>{};
+}
+
+void TestCoreFacade::keyReportsBecomeSignals()
+{
+    QFETCH(QByteArray, transfer);
+    QFETCH(QList<QByteArray>, emitted);
+
+    QSignalSpy spy(handler_.get(), &MiddleHandler::SigUsbNormalToPc);
+    handler_->ParseUsbData(transfer);
+    QList<QByteArray> got;
+    for (const QList<QVariant> &args : spy)
+        got << args.at(0).toByteArray();
+    QCOMPARE(got, emitted);
+}
+
+void TestCoreFacade::usbCommandFrame()
+{
+    QVERIFY(!handler_->SendUsbCommand(0x0031, nullptr, 0)); // no keyboard attached
+
+    QList<QByteArray> written;
+    bool accept = true;
+    handler_->SetUsbWriter([&](const QByteArray &frame) {
+        written << frame;
+        return accept;
+    });
+    const quint8 data[] = {0x01, 0x02, 0x03};
+    QVERIFY(handler_->SendUsbCommand(0x0031, data, 3));
+    accept = false;
+    QVERIFY(!handler_->SendUsbCommand(0x0031, data, 3));
+
+    const QByteArray expected =
+        QByteArray::fromHex("EDCB28383100010203"
+                            "5555555555555555555555555555555555555555555555555555555555"
+                            "10");
+    QCOMPARE(written.size(), 2);
+    QCOMPARE(written[0].toHex(' '), expected.toHex(' '));
+    QCOMPARE(written[1], expected);
+}
+
+QTEST_GUILESS_MAIN(TestCoreFacade)
+#include "tst_core_facade.moc"
