@@ -10,6 +10,9 @@ class CoreBroadcastUdp : public QObject
 {
     Q_OBJECT
 public:
+    // Discovery answers are short; longer datagrams are cut to this size.
+    static constexpr std::size_t kReceiveBufferSize = 2048;
+
     explicit CoreBroadcastUdp(QObject *parent = nullptr);
     ~CoreBroadcastUdp() override;
 

@@ -11,6 +11,9 @@ class CoreNetWorkUDP : public QObject
 {
     Q_OBJECT
 public:
+    // Room for the longest reply frame with margin; longer datagrams are cut.
+    static constexpr std::size_t kReceiveBufferSize = 8192;
+
     explicit CoreNetWorkUDP(QObject *parent = nullptr);
     ~CoreNetWorkUDP() override;
 

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 #include <boost/asio/io_context.hpp>
@@ -33,12 +34,24 @@ signals:
     void sigRecvData(QByteArray data, QString address);
 
 private:
-    void ReadLoop(boost::asio::ip::tcp::socket *socket);
-    void StopReader();
+    using Socket = boost::asio::ip::tcp::socket;
+
+    void ReadLoop(std::shared_ptr<Socket> socket, QString peerAddress);
+    void StopReaderLocked();
 
     boost::asio::io_context io_;
-    std::unique_ptr<boost::asio::ip::tcp::socket> socket_;
-    std::unique_ptr<std::thread> reader_;
     std::atomic<bool> running_{false};
+
+    // Serialises ConnectServer and Disconnect; held while the reader is joined,
+    // so a receiver of sigRecvData must not connect or disconnect this link
+    // from the reader thread.
+    std::mutex lifecycleMutex_;
+    std::unique_ptr<std::thread> reader_;
     QString peerAddress_;
+
+    // Guards the socket pointer only. A write in progress keeps its own
+    // reference, so Disconnect can shut the connection down under it (which
+    // ends the write) without waiting for it.
+    std::mutex socketMutex_;
+    std::shared_ptr<Socket> socket_;
 };

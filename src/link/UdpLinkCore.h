@@ -24,6 +24,12 @@ public:
     enum class Kind { Unicast, Broadcast };
     using Receiver = std::function<void(const QByteArray &data, const QString &senderAddress)>;
 
+    // Where a bound broadcast link sends, whatever remote address is stored.
+    static constexpr const char *kBroadcastAddress = "255.255.255.255";
+    // Least kernel receive buffer of the unicast socket, so that a burst of
+    // long replies is not dropped.
+    static constexpr int kUnicastSocketReceiveBufferSize = 8192;
+
     UdpLinkCore(Kind kind, std::size_t receiveBufferSize, Receiver receiver);
     ~UdpLinkCore();
     UdpLinkCore(const UdpLinkCore &) = delete;
@@ -46,19 +52,29 @@ public:
     bool IsBound() const;
 
 private:
-    void ReceiveLoop();
+    void ReceiveLoop(boost::asio::ip::udp::socket *socket);
     bool ResolveLocked(const QString &address, quint16 port);
+    bool OpenSocket(const QString &localAddress, quint16 localPort);
+    void CloseLocked();
 
     const Kind kind_;
     const std::size_t receiveBufferSize_;
     Receiver receiver_;
 
     boost::asio::io_context io_;
-    std::unique_ptr<boost::asio::ip::udp::socket> socket_;
-    std::unique_ptr<std::thread> thread_;
     std::atomic<bool> running_{false};
 
-    mutable std::mutex remoteMutex_;
+    // Serialises BindLocal and Close; held while the receive thread is joined,
+    // so the receiver must not bind or close its own link.
+    std::mutex lifecycleMutex_;
+    std::unique_ptr<std::thread> thread_;
+
+    // Guards the socket pointer, the remote endpoint and the local address:
+    // the GUI thread binds and aims the link while the sender thread aims it
+    // and sends. The receive thread never takes it; it gets the socket it
+    // reads when it starts, and that socket lives until the thread is joined.
+    mutable std::mutex mutex_;
+    std::unique_ptr<boost::asio::ip::udp::socket> socket_;
     QString remoteAddress_;
     quint16 remotePort_ = 0;
     boost::asio::ip::udp::resolver::results_type remoteEndpoints_;
