@@ -5,6 +5,7 @@
 #include "FrameScanner.h"
 #include "LocalAddresses.h"
 #include "SyncTcpClient.h"
+#include "SyncUSBport.h"
 
 #include <QDebug>
 #include <QMutex>
@@ -31,7 +32,8 @@ MiddleHandler *MiddleHandler::GetInstance()
 
 MiddleHandler::MiddleHandler(QObject *parent)
     : QObject(parent), unicast_(std::make_unique<CoreNetWorkUDP>()),
-      broadcast_(std::make_unique<CoreBroadcastUdp>()), tcp_(std::make_unique<SyncTcpClient>())
+      broadcast_(std::make_unique<CoreBroadcastUdp>()), tcp_(std::make_unique<SyncTcpClient>()),
+      usb_(std::make_unique<SyncUSBport>())
 {
     qRegisterMetaType<VerInfo_Enum>("VerInfo_Enum");
     broadcast_->SetRemote(QString::fromLatin1(kBroadcastAddress), kProcessorPort);
@@ -39,6 +41,7 @@ MiddleHandler::MiddleHandler(QObject *parent)
     connect(unicast_.get(), &CoreNetWorkUDP::sigReadData, this, &MiddleHandler::On_ReadData);
     connect(broadcast_.get(), &CoreBroadcastUdp::sigBroadcastReadData, this, &MiddleHandler::On_ReadData);
     connect(tcp_.get(), &SyncTcpClient::sigRecvData, this, &MiddleHandler::On_TcpReadData);
+    connect(usb_.get(), &SyncUSBport::sigUsbReadData, this, &MiddleHandler::On_ReadUsbData);
 
     Discovery::Hooks hooks;
     hooks.localAddress = [this] { return broadcast_->LocalAddress(); };
@@ -70,6 +73,7 @@ MiddleHandler::~MiddleHandler()
     unicast_->Close();
     broadcast_->Close();
     tcp_->Disconnect();
+    usb_->CloseDevice();
 }
 
 void MiddleHandler::TransmitFromSender(const QString &address, const QByteArray &frame)
@@ -93,7 +97,10 @@ bool MiddleHandler::SendUsbCommand(quint16 opcode, const quint8 *data, int lengt
 {
     BuildUsbFrame(scratch_, opcode, data, length);
     const QByteArray frame(reinterpret_cast<const char *>(scratch_), kUsbFrameSize);
-    return usbWriter_ ? usbWriter_(frame) : false;
+    if (usbWriter_) {
+        return usbWriter_(frame);
+    }
+    return usb_->WriteFrame(frame.constData(), frame.size());
 }
 
 void MiddleHandler::SendBroadcastCommand(quint16 opcode, const quint8 *params, quint8 byte2, quint8 byte3)
@@ -132,6 +139,17 @@ bool MiddleHandler::ConnectTcp(const QString &address, quint16 port)
 void MiddleHandler::DisconnectTcp()
 {
     tcp_->Disconnect();
+}
+
+bool MiddleHandler::OpenUsb(quint16 vendorId, quint16 productId)
+{
+    usb_->CloseDevice();
+    return usb_->OpenDevice(vendorId, productId);
+}
+
+void MiddleHandler::CloseUsb()
+{
+    usb_->CloseDevice();
 }
 
 bool MiddleHandler::SendTcp(const char *bytes, int length)

@@ -23,6 +23,7 @@
 class CoreNetWorkUDP;
 class CoreBroadcastUdp;
 class SyncTcpClient;
+class SyncUSBport;
 
 typedef unsigned char BYTE;
 
@@ -66,9 +67,14 @@ public:
     CoreNetWorkUDP *UnicastLink() const { return unicast_.get(); }
     CoreBroadcastUdp *BroadcastLink() const { return broadcast_.get(); }
     SyncTcpClient *TcpLink() const { return tcp_.get(); }
+    SyncUSBport *UsbLink() const { return usb_.get(); }
 
-    // Until the USB keyboard link is attached, frames for the keyboard go to
-    // this writer (tests capture them here); without one they are not sent.
+    // The USB control keyboard: opening always closes first.
+    bool OpenUsb(quint16 vendorId, quint16 productId);
+    void CloseUsb();
+
+    // A writer set here takes the keyboard frames instead of the USB link
+    // (tests capture them this way).
     using UsbWriter = std::function<bool(const QByteArray &frame)>;
     void SetUsbWriter(UsbWriter writer) { usbWriter_ = std::move(writer); }
 
@@ -130,6 +136,7 @@ private:
     std::unique_ptr<CoreNetWorkUDP> unicast_;
     std::unique_ptr<CoreBroadcastUdp> broadcast_;
     std::unique_ptr<SyncTcpClient> tcp_;
+    std::unique_ptr<SyncUSBport> usb_;
     std::unique_ptr<zq::FrameSender> sender_;
     UsbWriter usbWriter_;
     QTimer inquireTimer_;
