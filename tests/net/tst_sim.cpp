@@ -289,6 +289,8 @@ private slots:
     void inquiryReportsTheWholeStateThenEnds();
     void commandIsAnsweredByItsReport_data();
     void commandIsAnsweredByItsReport();
+    void slowOperationReportsItsProgress_data();
+    void slowOperationReportsItsProgress();
     void machineDataJsonHasTheRecordShape();
     void startsFromAProjectFile();
 
@@ -720,6 +722,47 @@ void tst_sim::commandIsAnsweredByItsReport()
     QCOMPARE(At(state, path).toInt(), value);
     const QString diff = FirstDifference(MachineDataToJson(record), state);
     QVERIFY2(diff.isEmpty(), qPrintable(diff));
+}
+
+void tst_sim::slowOperationReportsItsProgress_data()
+{
+    QTest::addColumn<quint16>("opcode");
+    QTest::addColumn<QByteArray>("params");
+    QTest::addColumn<quint16>("report");
+    // The first five parameter bytes of each report, in order.
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("factory reset: started, done")
+        << quint16(0x05F0) << Params({0}) << quint16(0x05F1) << QStringList{"0000555555", "0001555555"};
+    QTest::newRow("test pattern rebuild: busy with progress, then ready")
+        << quint16(0x05F0) << Params({1}) << quint16(0x05F1)
+        << QStringList{"0100010055", "0100011455", "0100012855", "0100013c55",
+                       "0100015055", "0100016455", "0101000055"};
+    QTest::newRow("take: on air, then done after the fade")
+        << quint16(0x0700) << Params({}) << quint16(0x0701) << QStringList{"5555555501", "5555555500"};
+}
+
+void tst_sim::slowOperationReportsItsProgress()
+{
+    QFETCH(quint16, opcode);
+    QFETCH(QByteArray, params);
+    QFETCH(quint16, report);
+    QFETCH(QStringList, expected);
+    Sim sim({});
+    QVERIFY(sim.Ready());
+
+    Send(sim, Short(opcode, params));
+    auto reports = [report](const std::vector<QByteArray> &frames) {
+        QStringList out;
+        for (const QByteArray &f : frames)
+            if (OpcodeOf(f) == report)
+                out << f.mid(6, 5).toHex();
+        return out;
+    };
+    const int count = expected.size();
+    const std::vector<QByteArray> frames = Frames(Receive(
+        pc_, 6000, [&](const auto &f) { return reports(f).size() >= count; }, 0));
+    QCOMPARE(reports(frames), expected);
 }
 
 void tst_sim::machineDataJsonHasTheRecordShape()
