@@ -15,12 +15,12 @@ constexpr quint8 kCapabilityHigh = 2;
 constexpr quint8 kCapabilityStandard = 1;
 constexpr quint8 kAlphaOpaque = 64;
 
-struct ChannelSpec {
+struct ChannelKind {
     int type;
     quint8 capability;
 };
 
-struct SignalSpec {
+struct SignalShape {
     quint16 width;
     quint16 height;
     quint16 totalWidth;
@@ -29,20 +29,20 @@ struct SignalSpec {
     bool twoHalves;
 };
 
-void SetPort(MachineData &m, int port, std::initializer_list<ChannelSpec> channels)
+void SetPort(MachineData &m, int port, std::initializer_list<ChannelKind> channels)
 {
     PortCfgRecord &rec = m.PortCfg[port];
     rec.PortNum = quint8(channels.size());
     rec.ActId = 0;
     int c = 0;
-    for (const ChannelSpec &spec : channels) {
-        rec.InputType[c] = spec.type;
-        rec.ChnlId[c] = spec.capability;
+    for (const ChannelKind &kind : channels) {
+        rec.InputType[c] = kind.type;
+        rec.ChnlId[c] = kind.capability;
         ++c;
     }
 }
 
-void SetSignal(MachineData &m, int port, int channel, const SignalSpec &s)
+void SetSignal(MachineData &m, int port, int channel, const SignalShape &s)
 {
     InputSignalRecord &sig = m.InputSignal[port];
     const int rows = s.twoHalves ? 2 : 1;
