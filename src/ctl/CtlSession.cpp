@@ -1,6 +1,7 @@
 #include "CtlSession.h"
 
 #include "CommandCatalogue.h"
+#include "CoreNetWorkUDP.h"
 #include "LocalAddresses.h"
 
 #include <QCoreApplication>

@@ -13,6 +13,11 @@ CoreNetWorkUDP::~CoreNetWorkUDP()
     core_.Close();
 }
 
+bool CoreNetWorkUDP::SendDataTo(const QString &address, quint16 port, const QByteArray &data)
+{
+    return core_.SendDataTo(address, port, data);
+}
+
 bool CoreNetWorkUDP::SendData(QByteArray data)
 {
     return core_.SendData(data);

@@ -24,6 +24,9 @@ public:
     virtual quint16 RemotePort();
     virtual bool SetRemote(QString address, quint16 port);
 
+    // SetRemote and SendData as one step, for the sender thread.
+    bool SendDataTo(const QString &address, quint16 port, const QByteArray &data);
+
     bool BindLocal(QString localAddress, quint16 localPort);
     void Close();
 

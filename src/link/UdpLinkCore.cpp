@@ -1,5 +1,6 @@
 #include "UdpLinkCore.h"
 
+#include "BroadcastSocket.h"
 #include "LinkLog.h"
 
 #include <boost/asio/buffer.hpp>
@@ -175,7 +176,10 @@ bool UdpLinkCore::OpenSocket(const QString &localAddress, quint16 localPort)
             LogLinkError(ec, "open");
             return false;
         }
-        socket->bind(endpoint, ec);
+        if (kind_ == Kind::Broadcast)
+            BindBroadcastSocket(*socket, address, localPort, ec);
+        else
+            socket->bind(endpoint, ec);
         if (ec) {
             LogLinkError(ec, "bind");
             return false;
@@ -244,9 +248,23 @@ void UdpLinkCore::CloseLocked()
     }
 }
 
+bool UdpLinkCore::SendDataTo(const QString &address, quint16 port, const QByteArray &data)
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    remoteAddress_ = address;
+    remotePort_ = port;
+    ResolveLocked(address, port);
+    return SendLocked(data);
+}
+
 bool UdpLinkCore::SendData(const QByteArray &data)
 {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::unique_lock<std::mutex> lock(mutex_);
+    return SendLocked(data);
+}
+
+bool UdpLinkCore::SendLocked(const QByteArray &data)
+{
     if (!socket_ || remoteEndpoints_.empty()) {
         return true;
     }

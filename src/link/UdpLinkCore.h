@@ -48,6 +48,9 @@ public:
     bool BindLocal(const QString &localAddress, quint16 localPort);
     void Close();
     bool SendData(const QByteArray &data);
+    // Aims the link and sends under one lock, so that another thread aiming
+    // the link in between cannot send the datagram elsewhere.
+    bool SendDataTo(const QString &address, quint16 port, const QByteArray &data);
 
     bool IsBound() const;
 
@@ -56,6 +59,7 @@ private:
     bool ResolveLocked(const QString &address, quint16 port);
     bool OpenSocket(const QString &localAddress, quint16 localPort);
     void CloseLocked();
+    bool SendLocked(const QByteArray &data);
 
     const Kind kind_;
     const std::size_t receiveBufferSize_;

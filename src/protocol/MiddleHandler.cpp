@@ -78,8 +78,7 @@ MiddleHandler::~MiddleHandler()
 
 void MiddleHandler::TransmitFromSender(const QString &address, const QByteArray &frame)
 {
-    unicast_->SetRemote(address, kProcessorPort);
-    unicast_->SendData(frame);
+    unicast_->SendDataTo(address, kProcessorPort, frame);
 }
 
 void MiddleHandler::PushCommand(quint16 opcode, const quint8 *params, const QString &address, quint8 byte2,

@@ -139,7 +139,8 @@ bool reportIcmpErrorsOnUdpSocketAt(quint16 port)
         socklen_t typeLength = sizeof type;
         if (getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length) != 0 ||
             address.sin_family != AF_INET || ntohs(address.sin_port) != port ||
-            address.sin_addr.s_addr != htonl(INADDR_LOOPBACK) ||
+            // The broadcast link holds the wildcard address, tied to its interface.
+            (address.sin_addr.s_addr != htonl(INADDR_LOOPBACK) && address.sin_addr.s_addr != htonl(INADDR_ANY)) ||
             getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &typeLength) != 0 || type != SOCK_DGRAM) {
             continue;
         }
@@ -253,7 +254,10 @@ void TestUdpLinks::bindingAgainReplacesTheBinding()
 
     const QString otherAddress = QStringLiteral("127.0.0.4");
     QVERIFY(link.bind(otherAddress, port));
-    QVERIFY(portIsFree(kLinkAddress, port));
+    // The broadcast link binds the wildcard address on its interface (see
+    // BroadcastSocket.h), so only the unicast link frees the old address.
+    if (kind == QLatin1String("unicast"))
+        QVERIFY(portIsFree(kLinkAddress, port));
     peer.writeDatagram("two", QHostAddress(otherAddress), port);
     QTRY_COMPARE_WITH_TIMEOUT(collector.received.size(), 2, kArrivalMs);
     QCOMPARE(collector.received.back().data, QByteArray("two"));
