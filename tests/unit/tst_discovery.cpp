@@ -1,0 +1,621 @@
+// Discovery over the machine list, run on capturing hooks: nothing is sent.
+// Replies, announcements and confirmations are laid out byte by byte here;
+// the address assignments the class asks to broadcast are checked byte for
+// byte against frames written out by hand.
+
+#include "Discovery.h"
+#include "FrameCodec.h"
+
+#include <QtTest>
+
+#include <QSet>
+
+#include <array>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+using namespace zq;
+
+namespace {
+
+constexpr quint8 kUnused = 0x55;
+const QString kPc = QStringLiteral("192.168.1.7");
+
+using Mac = std::array<quint8, 6>;
+const Mac kMacA = {0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x01};
+const Mac kMacB = {0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x02};
+const Mac kMacC = {0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x03};
+const Mac kMacD = {0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x04};
+
+Mac MacNumber(int i)
+{
+    return {0x00, 0x1A, 0x2B, 0x3C, 0x4E, quint8(i)};
+}
+
+void PutAddress(std::vector<quint8> &p, int at, const QString &address)
+{
+    const QStringList parts = address.split('.');
+    QVERIFY(parts.size() == 4);
+    for (int i = 0; i < 4; ++i)
+        p.at(std::size_t(at + i)) = quint8(parts[i].toInt());
+}
+
+// A discovery reply (0x8080, 0x8081) or an assignment confirmation (0x8100)
+// as a processor sends it, in exactly 32 heap bytes.
+std::vector<quint8> Reply(quint8 kind, const Mac &mac, const QString &address,
+                          const QString &boardAddress = QString())
+{
+    std::vector<quint8> p(kParamSize, kUnused);
+    p[0] = 2;
+    p[1] = 0x0E;
+    p[2] = kind;
+    std::copy(mac.begin(), mac.end(), p.begin() + 3);
+    if (!address.isEmpty())
+        PutAddress(p, 9, address);
+    if (!boardAddress.isEmpty())
+        PutAddress(p, 17, boardAddress);
+    return p;
+}
+
+QByteArray Hex(const char *hex)
+{
+    return QByteArray::fromHex(hex);
+}
+
+struct Listed {
+    QString ip;
+    QByteArray mac; // empty for a null MAC
+    QString ethIp;
+    bool operator==(const Listed &o) const { return ip == o.ip && mac == o.mac && ethIp == o.ethIp; }
+};
+
+QByteArray MacBytes(const Mac &mac)
+{
+    return QByteArray(reinterpret_cast<const char *>(mac.data()), 6);
+}
+
+const Listed kEndOfPass = {QString(), QByteArray(), QString()};
+
+QString TextOf(const Listed &l)
+{
+    return QStringLiteral("(%1, %2, %3)").arg(l.ip, QString::fromLatin1(l.mac.toHex(':')), l.ethIp);
+}
+
+// Found by QCOMPARE through argument-dependent lookup.
+char *toString(const Listed &l)
+{
+    return qstrdup(TextOf(l).toLatin1().constData());
+}
+
+char *toString(const std::vector<Listed> &list)
+{
+    QStringList texts;
+    for (const Listed &l : list)
+        texts << TextOf(l);
+    return qstrdup(texts.join(QStringLiteral(", ")).toLatin1().constData());
+}
+
+// The machine list and a Discovery whose hooks record what it asks for.
+struct Harness {
+    MachineList machines;
+    QString pc = kPc;
+    QMap<QString, QString> netmasks;
+    std::vector<QByteArray> assignments; // 0x8100 parameters
+    QStringList pointedAt;
+    std::vector<QByteArray> requests; // 0x8080 parameters
+    std::vector<Listed> listed;
+    std::unique_ptr<Discovery> discovery;
+
+    Harness()
+    {
+        Discovery::Hooks h;
+        h.localAddress = [this] { return pc; };
+        h.netmaskOf = [this](const QString &address) { return netmasks.value(address); };
+        h.broadcastAssign = [this](const quint8 *p) {
+            assignments.push_back(QByteArray(reinterpret_cast<const char *>(p), kParamSize));
+        };
+        h.pointBroadcastAt = [this](const QString &address) { pointedAt << address; };
+        h.sendDiscoveryRequest = [this](const quint8 *p) {
+            requests.push_back(QByteArray(reinterpret_cast<const char *>(p), kParamSize));
+        };
+        h.machineListed = [this](const QString &ip, quint8 *mac, const QString &ethIp) {
+            listed.push_back(
+                {ip, mac ? QByteArray(reinterpret_cast<const char *>(mac), 6) : QByteArray(), ethIp});
+        };
+        discovery = std::make_unique<Discovery>(machines, std::move(h));
+    }
+
+    void frame(quint16 opcode, const std::vector<quint8> &p) { discovery->OnFrame(p.data(), opcode); }
+
+    // Forget what the hooks saw so far.
+    void clearSeen()
+    {
+        assignments.clear();
+        pointedAt.clear();
+        requests.clear();
+        listed.clear();
+    }
+
+    MachineEntry *entry(int i) { return machines.At(i); }
+
+    QStringList addresses() const
+    {
+        QStringList out;
+        for (int i = 0; i < machines.GetMachineCount(); ++i)
+            out << machines.At(i)->IpAddr;
+        return out;
+    }
+};
+
+// The 0x8100 parameters for a processor alone: MAC, address, netmask, byte 14
+// 0x55, no board, gateway.
+QByteArray Assignment(const Mac &mac, const char *addressHex, const char *maskHex, const char *gatewayHex)
+{
+    return MacBytes(mac) + Hex(addressHex) + Hex(maskHex) + Hex("55") + Hex("555555555555555555555555") +
+           Hex(gatewayHex) + Hex("55");
+}
+
+} // namespace
+
+class TestDiscovery : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void lastNumberHelpers_data();
+    void lastNumberHelpers();
+    void successor_data();
+    void successor();
+
+    void foreignProcessorIsRenumberedIntoOurSubnet_data();
+    void foreignProcessorIsRenumberedIntoOurSubnet();
+    void confirmationListsItOnce_data();
+    void confirmationListsItOnce();
+    void confirmationThatDoesNotMatchChangesNothing_data();
+    void confirmationThatDoesNotMatchChangesNothing();
+    void sharedAddressesEndDistinct_data();
+    void sharedAddressesEndDistinct();
+    void everyPassEndsWithTheEndMarker();
+    void listedOnceUntilItsAddressChanges();
+    void framesThatAreNoReplyAddNothing_data();
+    void framesThatAreNoReplyAddNothing();
+    void processorWithBoard();
+    void boardOnBroadcastAddressIsNotAdded();
+    void foreignProcessorAndBoardAssignedTogether();
+    void foreignBoardAloneAssignedWithByte14FF();
+    void announcementIsAnsweredAndChecked();
+    void announcementForcesANewReport();
+    void noPcAddressAddsNothing();
+};
+
+void TestDiscovery::lastNumberHelpers_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<int>("last");
+    QTest::addColumn<int>("renumberTo");
+    QTest::addColumn<QString>("renumbered");
+
+    QTest::newRow("100 to 20") << "192.168.1.100" << 100 << 20 << "192.168.1.20";
+    QTest::newRow("7 to 254") << "10.0.0.7" << 7 << 254 << "10.0.0.254";
+    QTest::newRow("whole text after the point") << "192.168.1.x7" << -1 << 20 << "192.168.1.20";
+    QTest::newRow("empty last number") << "192.168.1." << -1 << 21 << "192.168.1.21";
+}
+
+void TestDiscovery::lastNumberHelpers()
+{
+    QFETCH(QString, address);
+    QFETCH(int, last);
+    QFETCH(int, renumberTo);
+    QFETCH(QString, renumbered);
+    QCOMPARE(Discovery::LastNumber(address), last);
+    QCOMPARE(Discovery::WithLastNumber(address, renumberTo), renumbered);
+}
+
+void TestDiscovery::successor_data()
+{
+    QTest::addColumn<int>("n");
+    QTest::addColumn<int>("next");
+    QTest::newRow("0") << 0 << 20;
+    QTest::newRow("254") << 254 << 20;
+    QTest::newRow("253") << 253 << 254;
+    QTest::newRow("not a number") << -1 << 20;
+    QTest::newRow("7") << 7 << 8;
+    QTest::newRow("19") << 19 << 20;
+}
+
+void TestDiscovery::successor()
+{
+    QFETCH(int, n);
+    QFETCH(int, next);
+    QCOMPARE(Discovery::Successor(n), next);
+}
+
+void TestDiscovery::foreignProcessorIsRenumberedIntoOurSubnet_data()
+{
+    QTest::addColumn<QString>("netmask"); // what the PC's interface list says for the new address
+    QTest::addColumn<QByteArray>("assignment");
+
+    QTest::newRow("no interface entry: 255.255.255.0")
+        << QString() << Assignment(kMacA, "C0A80108", "FFFFFF00", "C0A80101");
+    QTest::newRow("interface entry's netmask")
+        << QStringLiteral("255.255.0.0") << Assignment(kMacA, "C0A80108", "FFFF0000", "C0A80101");
+}
+
+void TestDiscovery::foreignProcessorIsRenumberedIntoOurSubnet()
+{
+    QFETCH(QString, netmask);
+    QFETCH(QByteArray, assignment);
+
+    Harness h;
+    if (!netmask.isEmpty())
+        h.netmasks.insert(QStringLiteral("192.168.1.8"), netmask);
+    h.frame(kOpDiscover, Reply(0, kMacA, "10.0.0.5"));
+    QCOMPARE(h.machines.GetMachineCount(), 1);
+    QVERIFY(h.assignments.empty());
+
+    h.discovery->AddressCheck();
+    const MachineEntry &e = *h.entry(0);
+    QVERIFY(e.IpAddr.startsWith(QLatin1String("192.168.1.")));
+    QVERIFY(e.IpAddr != kPc);
+    QCOMPARE(e.IpAddr, QStringLiteral("192.168.1.8"));
+    QCOMPARE(int(e.IpChanged), 1);
+
+    QCOMPARE(int(h.assignments.size()), 1);
+    QCOMPARE(h.assignments[0].toHex(), assignment.toHex());
+    QCOMPARE(h.listed, std::vector<Listed>{kEndOfPass}); // not listed before it confirms
+}
+
+void TestDiscovery::confirmationListsItOnce_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("kind 0") << 0;
+    QTest::newRow("kind 1") << 1;
+    // A processor with a video board confirms in the same reply layout.
+    QTest::newRow("kind 2") << 2;
+}
+
+void TestDiscovery::confirmationListsItOnce()
+{
+    QFETCH(int, kind);
+    Harness h;
+    h.frame(kOpDiscover, Reply(0, kMacA, "10.0.0.5"));
+    h.discovery->AddressCheck();
+    const QString given = h.entry(0)->IpAddr;
+    h.clearSeen();
+
+    h.frame(kOpAssignAddress, Reply(quint8(kind), kMacA, given));
+    QCOMPARE(int(h.entry(0)->IpChanged), 0);
+    QCOMPARE(h.listed, std::vector<Listed>({{given, MacBytes(kMacA), QString()}}));
+
+    h.frame(kOpAssignAddress, Reply(quint8(kind), kMacA, given));
+    h.discovery->AddressCheck();
+    QCOMPARE(h.listed, std::vector<Listed>({{given, MacBytes(kMacA), QString()}, kEndOfPass}));
+    QVERIFY(h.assignments.empty());
+}
+
+void TestDiscovery::confirmationThatDoesNotMatchChangesNothing_data()
+{
+    QTest::addColumn<QByteArray>("confirmation");
+
+    auto bytes = [](const std::vector<quint8> &p) {
+        return QByteArray(reinterpret_cast<const char *>(p.data()), int(p.size()));
+    };
+    QTest::newRow("old address still") << bytes(Reply(0, kMacA, "10.0.0.5"));
+    QTest::newRow("another address") << bytes(Reply(0, kMacA, "192.168.1.9"));
+    QTest::newRow("another MAC") << bytes(Reply(0, kMacB, "192.168.1.8"));
+    QTest::newRow("kind 3") << bytes(Reply(3, kMacA, "192.168.1.8"));
+    std::vector<quint8> noReply = Reply(0, kMacA, "192.168.1.8");
+    noReply[1] = 0x0D;
+    QTest::newRow("not a reply") << bytes(noReply);
+}
+
+void TestDiscovery::confirmationThatDoesNotMatchChangesNothing()
+{
+    QFETCH(QByteArray, confirmation);
+    Harness h;
+    h.frame(kOpDiscover, Reply(0, kMacA, "10.0.0.5"));
+    h.discovery->AddressCheck();
+    QCOMPARE(h.entry(0)->IpAddr, QStringLiteral("192.168.1.8"));
+    h.clearSeen();
+
+    const std::vector<quint8> p(confirmation.begin(), confirmation.end());
+    h.frame(kOpAssignAddress, p);
+    QCOMPARE(int(h.entry(0)->IpChanged), 1);
+    QVERIFY(h.listed.empty());
+
+    // Still pending: the next pass assigns again and lists nothing.
+    h.discovery->AddressCheck();
+    QCOMPARE(int(h.assignments.size()), 1);
+    QCOMPARE(h.listed, std::vector<Listed>{kEndOfPass});
+}
+
+// Processors reply with the addresses in `replies` (in list order; one
+// outside 192.168.1.x is foreign); after the address check every address is
+// distinct, none is the PC's, and those that had to move were assigned.
+void TestDiscovery::sharedAddressesEndDistinct_data()
+{
+    QTest::addColumn<QString>("pc");
+    QTest::addColumn<QStringList>("replies");
+    QTest::addColumn<QStringList>("after");
+
+    QTest::newRow("two on one address: the earlier moves")
+        << kPc << QStringList{"192.168.1.30", "192.168.1.30"} << QStringList{"192.168.1.31", "192.168.1.30"};
+    QTest::newRow("three on one address")
+        << kPc << QStringList{"192.168.1.30", "192.168.1.30", "192.168.1.30"}
+        << QStringList{"192.168.1.31", "192.168.1.32", "192.168.1.30"};
+    QTest::newRow("four on one address")
+        << kPc << QStringList{"192.168.1.40", "192.168.1.40", "192.168.1.40", "192.168.1.40"}
+        << QStringList{"192.168.1.41", "192.168.1.42", "192.168.1.43", "192.168.1.40"};
+    QTest::newRow("next number taken by another entry")
+        << kPc << QStringList{"192.168.1.30", "192.168.1.30", "192.168.1.31"}
+        << QStringList{"192.168.1.32", "192.168.1.30", "192.168.1.31"};
+    QTest::newRow("next numbers taken, out of order")
+        << kPc << QStringList{"192.168.1.33", "192.168.1.30", "192.168.1.31", "192.168.1.30", "192.168.1.32"}
+        << QStringList{"192.168.1.33", "192.168.1.34", "192.168.1.31", "192.168.1.30", "192.168.1.32"};
+    QTest::newRow("next number is the PC's")
+        << kPc << QStringList{"192.168.1.6", "192.168.1.6"} << QStringList{"192.168.1.8", "192.168.1.6"};
+    QTest::newRow("254 wraps to 20") << kPc << QStringList{"192.168.1.254", "192.168.1.254"}
+                                     << QStringList{"192.168.1.20", "192.168.1.254"};
+    QTest::newRow("two foreign processors")
+        << kPc << QStringList{"10.0.0.5", "10.0.0.5"} << QStringList{"192.168.1.9", "192.168.1.8"};
+    QTest::newRow("foreign one numbered after the last entry")
+        << kPc << QStringList{"10.0.0.5", "192.168.1.50"} << QStringList{"192.168.1.51", "192.168.1.50"};
+    QTest::newRow("foreign one, its number taken")
+        << kPc << QStringList{"10.0.0.5", "192.168.1.21", "192.168.1.20"}
+        << QStringList{"192.168.1.22", "192.168.1.21", "192.168.1.20"};
+    QTest::newRow("foreign one would get the PC's number")
+        << QStringLiteral("192.168.1.21") << QStringList{"10.0.0.5", "192.168.1.20"}
+        << QStringList{"192.168.1.22", "192.168.1.20"};
+    QTest::newRow("on the PC's own address")
+        << kPc << QStringList{"192.168.1.7", "192.168.1.30"} << QStringList{"192.168.1.31", "192.168.1.30"};
+}
+
+void TestDiscovery::sharedAddressesEndDistinct()
+{
+    QFETCH(QString, pc);
+    QFETCH(QStringList, replies);
+    QFETCH(QStringList, after);
+
+    Harness h;
+    h.pc = pc;
+    for (int i = 0; i < replies.size(); ++i)
+        h.frame(kOpDiscover, Reply(0, MacNumber(i), replies[i]));
+    QCOMPARE(h.machines.GetMachineCount(), replies.size());
+    h.discovery->AddressCheck();
+
+    const QStringList got = h.addresses();
+    QCOMPARE(got, after);
+    QCOMPARE(QSet<QString>(got.begin(), got.end()).size(), got.size());
+    QVERIFY(!got.contains(pc));
+
+    // Every entry that moved is assigned its new address and not listed; the
+    // others are listed.
+    QStringList assigned, listed;
+    for (const QByteArray &a : h.assignments)
+        assigned << QStringLiteral("%1.%2.%3.%4")
+                        .arg(quint8(a[6]))
+                        .arg(quint8(a[7]))
+                        .arg(quint8(a[8]))
+                        .arg(quint8(a[9]));
+    for (const Listed &l : h.listed)
+        if (!l.ip.isEmpty())
+            listed << l.ip;
+    for (int i = 0; i < got.size(); ++i) {
+        const bool moved = got[i] != replies[i];
+        QCOMPARE(int(h.entry(i)->IpChanged), moved ? 1 : 0);
+        QCOMPARE(assigned.contains(got[i]), moved);
+        QCOMPARE(listed.contains(got[i]), !moved);
+    }
+    QCOMPARE(h.listed.back(), kEndOfPass);
+}
+
+void TestDiscovery::everyPassEndsWithTheEndMarker()
+{
+    Harness h;
+    h.discovery->AddressCheck();
+    QCOMPARE(h.listed, std::vector<Listed>{kEndOfPass});
+
+    h.frame(kOpDiscover, Reply(0, kMacA, "192.168.1.30"));
+    h.frame(kOpDiscover, Reply(0, kMacB, "10.0.0.5"));
+    h.clearSeen();
+    h.discovery->AddressCheck();
+    QCOMPARE(h.listed, std::vector<Listed>({{"192.168.1.30", MacBytes(kMacA), QString()}, kEndOfPass}));
+
+    h.clearSeen();
+    h.discovery->AddressCheck();
+    QCOMPARE(h.listed, std::vector<Listed>{kEndOfPass});
+}
+
+void TestDiscovery::listedOnceUntilItsAddressChanges()
+{
+    Harness h;
+    h.frame(kOpDiscover, Reply(0, kMacA, "192.168.1.30"));
+    h.discovery->AddressCheck();
+    QCOMPARE(h.listed.front(), (Listed{"192.168.1.30", MacBytes(kMacA), QString()}));
+    QCOMPARE(int(h.entry(0)->Notified), 1);
+
+    // The next search finds it again on the same address: not listed again.
+    h.clearSeen();
+    h.frame(kOpDiscover, Reply(0, kMacA, "192.168.1.30"));
+    h.discovery->AddressCheck();
+    QCOMPARE(h.machines.GetMachineCount(), 1);
+    QCOMPARE(h.listed, std::vector<Listed>{kEndOfPass});
+
+    // It was given another address by other means: listed again, still once.
+    h.clearSeen();
+    h.frame(kOpDiscover, Reply(0, kMacA, "192.168.1.40"));
+    h.discovery->AddressCheck();
+    QCOMPARE(h.machines.GetMachineCount(), 1);
+    QCOMPARE(h.listed, std::vector<Listed>({{"192.168.1.40", MacBytes(kMacA), QString()}, kEndOfPass}));
+    QVERIFY(h.assignments.empty());
+}
+
+void TestDiscovery::framesThatAreNoReplyAddNothing_data()
+{
+    QTest::addColumn<quint16>("opcode");
+    QTest::addColumn<QByteArray>("params");
+
+    auto bytes = [](std::vector<quint8> p) {
+        return QByteArray(reinterpret_cast<const char *>(p.data()), 32);
+    };
+    std::vector<quint8> own = Reply(0, kMacA, "192.168.1.30");
+    own[0] = 0xFF;
+    QTest::newRow("our own request") << kOpDiscover << bytes(own);
+    std::vector<quint8> request(kParamSize, kUnused);
+    request[0] = 0xFF;
+    request[1] = 192;
+    request[2] = 168;
+    request[3] = 1;
+    request[4] = 7;
+    QTest::newRow("our own request as sent") << kOpDiscover << bytes(request);
+    std::vector<quint8> bad = Reply(0, kMacA, "192.168.1.30");
+    bad[1] = 0x0F;
+    QTest::newRow("byte 1 not 0x0E") << kOpDiscover << bytes(bad);
+    bad = Reply(0, kMacA, "192.168.1.30");
+    bad[0] = 3;
+    QTest::newRow("byte 0 not 2") << kOpAnnounce << bytes(bad);
+    QTest::newRow("processor address starting with 0") << kOpDiscover << bytes(Reply(0, kMacA, "0.0.0.0"));
+    QTest::newRow("another opcode") << quint16(0x0602) << bytes(Reply(0, kMacA, "192.168.1.30"));
+}
+
+void TestDiscovery::framesThatAreNoReplyAddNothing()
+{
+    QFETCH(quint16, opcode);
+    QFETCH(QByteArray, params);
+    Harness h;
+    h.frame(opcode, std::vector<quint8>(params.begin(), params.end()));
+    QCOMPARE(h.machines.GetMachineCount(), 0);
+    QVERIFY(h.requests.empty());
+    QVERIFY(h.pointedAt.isEmpty());
+    QVERIFY(h.listed.empty());
+}
+
+void TestDiscovery::processorWithBoard()
+{
+    Harness h;
+    h.frame(kOpDiscover, Reply(2, kMacA, "192.168.1.30", "192.168.1.31"));
+    QCOMPARE(h.machines.GetMachineCount(), 2);
+    QCOMPARE(int(h.entry(0)->IsEthBoard), 1);
+    QCOMPARE(h.entry(0)->IpAddr, QStringLiteral("192.168.1.31"));
+    QCOMPARE(int(h.entry(1)->IsEthBoard), 0);
+    QCOMPARE(h.entry(1)->IpAddr, QStringLiteral("192.168.1.30"));
+    QVERIFY(std::memcmp(h.entry(0)->MacAddr, kMacA.data(), 6) == 0);
+
+    h.discovery->AddressCheck();
+    QVERIFY(h.assignments.empty());
+    QCOMPARE(h.listed, std::vector<Listed>({{"192.168.1.30", MacBytes(kMacA), "192.168.1.31"}, kEndOfPass}));
+
+    // A later search that finds the board elsewhere moves the one board entry.
+    h.clearSeen();
+    h.frame(kOpDiscover, Reply(2, kMacA, "192.168.1.30", "192.168.1.32"));
+    QCOMPARE(h.machines.GetMachineCount(), 2);
+    QCOMPARE(h.entry(0)->IpAddr, QStringLiteral("192.168.1.32"));
+}
+
+void TestDiscovery::boardOnBroadcastAddressIsNotAdded()
+{
+    Harness h;
+    h.frame(kOpDiscover, Reply(2, kMacA, "192.168.1.30", "255.255.255.255"));
+    QCOMPARE(h.machines.GetMachineCount(), 1);
+    QCOMPARE(int(h.entry(0)->IsEthBoard), 0);
+    h.discovery->AddressCheck();
+    QCOMPARE(h.listed, std::vector<Listed>({{"192.168.1.30", MacBytes(kMacA), QString()}, kEndOfPass}));
+}
+
+void TestDiscovery::foreignProcessorAndBoardAssignedTogether()
+{
+    Harness h;
+    h.frame(kOpDiscover, Reply(2, kMacA, "10.0.0.5", "10.0.0.6"));
+    h.discovery->AddressCheck();
+    const QString board = h.entry(0)->IpAddr, processor = h.entry(1)->IpAddr;
+    QCOMPARE(board, QStringLiteral("192.168.1.9"));
+    QCOMPARE(processor, QStringLiteral("192.168.1.8"));
+
+    // One assignment carries both: processor 6-13 and 27-30, board 15-26.
+    QCOMPARE(int(h.assignments.size()), 1);
+    const QByteArray want = MacBytes(kMacA) + Hex("C0A80108") + Hex("FFFFFF00") + Hex("55") +
+                            Hex("C0A80109") + Hex("FFFFFF00") + Hex("C0A80101") + Hex("C0A80101") + Hex("55");
+    QCOMPARE(h.assignments[0].toHex(), want.toHex());
+    QCOMPARE(h.listed, std::vector<Listed>{kEndOfPass});
+
+    // The processor's confirmation covers both addresses.
+    h.clearSeen();
+    h.frame(kOpAssignAddress, Reply(2, kMacA, processor, board));
+    QCOMPARE(int(h.entry(0)->IpChanged), 0);
+    QCOMPARE(int(h.entry(1)->IpChanged), 0);
+    QCOMPARE(h.listed, std::vector<Listed>({{processor, MacBytes(kMacA), board}}));
+}
+
+void TestDiscovery::foreignBoardAloneAssignedWithByte14FF()
+{
+    Harness h;
+    h.frame(kOpDiscover, Reply(2, kMacA, "192.168.1.30", "10.0.0.6"));
+    h.discovery->AddressCheck();
+    QCOMPARE(h.entry(0)->IpAddr, QStringLiteral("192.168.1.31"));
+    QCOMPARE(int(h.entry(1)->IpChanged), 0);
+
+    QCOMPARE(int(h.assignments.size()), 1);
+    const QByteArray want = MacBytes(kMacA) + Hex("C0A8011E") + Hex("FFFFFF00") + Hex("FF") +
+                            Hex("C0A8011F") + Hex("FFFFFF00") + Hex("C0A80101") + Hex("C0A80101") + Hex("55");
+    QCOMPARE(h.assignments[0].toHex(), want.toHex());
+    QCOMPARE(h.listed, std::vector<Listed>{kEndOfPass}); // waits for its board
+
+    h.clearSeen();
+    h.frame(kOpAssignAddress, Reply(2, kMacA, "192.168.1.30", "192.168.1.31"));
+    QCOMPARE(int(h.entry(0)->IpChanged), 0);
+    QCOMPARE(h.listed, std::vector<Listed>({{"192.168.1.30", MacBytes(kMacA), "192.168.1.31"}}));
+}
+
+void TestDiscovery::announcementIsAnsweredAndChecked()
+{
+    Harness h;
+    h.frame(kOpAnnounce, Reply(0, kMacA, "192.168.1.30"));
+
+    QCOMPARE(h.pointedAt, QStringList{"192.168.1.30"});
+    QCOMPARE(int(h.requests.size()), 1);
+    QCOMPARE(h.requests[0].toHex(), (Hex("FFC0A80107") + QByteArray(27, char(kUnused))).toHex());
+    // The address check ran at once: listed, and the announcement consumed.
+    QCOMPARE(h.listed, std::vector<Listed>({{"192.168.1.30", MacBytes(kMacA), QString()}, kEndOfPass}));
+    QCOMPARE(int(h.entry(0)->Announced), 0);
+
+    // A foreign processor that announces itself is renumbered in the same step.
+    h.clearSeen();
+    h.frame(kOpAnnounce, Reply(0, kMacB, "10.0.0.5"));
+    QCOMPARE(h.pointedAt, QStringList{"10.0.0.5"});
+    QCOMPARE(int(h.assignments.size()), 1);
+    QCOMPARE(h.entry(1)->IpAddr, QStringLiteral("192.168.1.8"));
+}
+
+void TestDiscovery::announcementForcesANewReport()
+{
+    Harness h;
+    h.frame(kOpDiscover, Reply(0, kMacA, "192.168.1.30"));
+    h.frame(kOpDiscover, Reply(0, kMacC, "192.168.1.31"));
+    h.discovery->AddressCheck();
+    h.clearSeen();
+
+    // A processor that restarted announces itself on the address it had.
+    h.frame(kOpAnnounce, Reply(0, kMacA, "192.168.1.30"));
+    QCOMPARE(h.listed, std::vector<Listed>({{"192.168.1.30", MacBytes(kMacA), QString()}, kEndOfPass}));
+    QCOMPARE(int(h.entry(0)->Announced), 0);
+    QCOMPARE(h.machines.GetMachineCount(), 2);
+
+    // An ordinary reply on the same address does not list it again.
+    h.clearSeen();
+    h.frame(kOpDiscover, Reply(0, kMacA, "192.168.1.30"));
+    h.frame(kOpDiscover, Reply(0, kMacD, "192.168.1.32"));
+    h.discovery->AddressCheck();
+    QCOMPARE(h.listed, std::vector<Listed>({{"192.168.1.32", MacBytes(kMacD), QString()}, kEndOfPass}));
+}
+
+void TestDiscovery::noPcAddressAddsNothing()
+{
+    Harness h;
+    h.pc = QString();
+    h.frame(kOpDiscover, Reply(0, kMacA, "192.168.1.30"));
+    QCOMPARE(h.machines.GetMachineCount(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestDiscovery)
+#include "tst_discovery.moc"
