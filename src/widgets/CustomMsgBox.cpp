@@ -1,0 +1,161 @@
+#include "CustomMsgBox.h"
+#include "ui_CustomMsgBox.h"
+
+#include "ResourcePaths.h"
+#include "StyleLoader.h"
+
+#include <QAbstractButton>
+#include <QEvent>
+#include <QMouseEvent>
+#include <QPushButton>
+
+namespace {
+constexpr int kTitlePointSize = 12;
+constexpr int kTitleWeight = 80;
+constexpr int kMessagePointSize = 14;
+constexpr int kCloseIconSize = 16;
+} // namespace
+
+CustomMsgBox::CustomMsgBox(QWidget *parent, const QString &title, const QString &text,
+                           QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
+    : QDialog(parent), ui(new Ui::CustomMsgBox)
+{
+    zq::InitWidgetResources();
+    ui->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    // Modality is fixed when the window is first shown, so it is set before
+    // the box shows itself; a later exec() then blocks as expected.
+    setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+    setWindowTitle(title);
+
+    ui->IconLabel->setPixmap(QPixmap(QString::fromLatin1(zq::res::kAppIcon)));
+    ui->IconLabel->installEventFilter(this);
+    ui->TitleLabel->setFont(zq::UiFont(kTitlePointSize, kTitleWeight));
+    ui->TitleLabel->setText(title);
+    ui->MessageLabel->setFont(zq::UiFont(kMessagePointSize));
+    ui->MessageLabel->setText(text);
+    ui->CloseButton->setIcon(QIcon(QString::fromLatin1(zq::res::kCloseWindow)));
+    ui->CloseButton->setIconSize(QSize(kCloseIconSize, kCloseIconSize));
+
+    ui->buttonBox->setStandardButtons(QDialogButtonBox::StandardButtons(int(buttons)));
+    for (QAbstractButton *button : ui->buttonBox->buttons())
+        button->setFixedSize(kButtonWidth, kButtonHeight);
+    retranslateButtons();
+
+    connect(ui->buttonBox, &QDialogButtonBox::clicked, this, &CustomMsgBox::onButtonClicked);
+    connect(ui->CloseButton, &QPushButton::clicked, this, &CustomMsgBox::sltOnBtnClose);
+
+    if (defaultButton != QMessageBox::NoButton)
+        SetDefaultButton(defaultButton);
+    show();
+}
+
+CustomMsgBox::~CustomMsgBox()
+{
+    delete ui;
+}
+
+void CustomMsgBox::SetDefaultButton(QMessageBox::StandardButton button)
+{
+    auto *push = qobject_cast<QPushButton *>(Button(button));
+    if (!push)
+        return;
+    push->setDefault(true);
+    push->setFocus();
+}
+
+QString CustomMsgBox::Title() const
+{
+    return ui->TitleLabel->text();
+}
+
+QString CustomMsgBox::Text() const
+{
+    return ui->MessageLabel->text();
+}
+
+QAbstractButton *CustomMsgBox::Button(QMessageBox::StandardButton button) const
+{
+    return ui->buttonBox->button(QDialogButtonBox::StandardButton(int(button)));
+}
+
+CustomMsgBox *CustomMsgBox::ShowNotice(QWidget *parent, const QString &title, const QString &text)
+{
+    auto *box = new CustomMsgBox(parent, title, text, QMessageBox::Ok, QMessageBox::Ok);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    return box;
+}
+
+int CustomMsgBox::Ask(QWidget *parent, const QString &title, const QString &text,
+                      QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
+{
+    CustomMsgBox box(parent, title, text, buttons, defaultButton);
+    return box.exec();
+}
+
+void CustomMsgBox::onButtonClicked(QAbstractButton *button)
+{
+    done(int(ui->buttonBox->standardButton(button)));
+}
+
+void CustomMsgBox::sltOnBtnClose()
+{
+    close();
+}
+
+void CustomMsgBox::retranslateButtons()
+{
+    for (QAbstractButton *button : ui->buttonBox->buttons()) {
+        switch (ui->buttonBox->standardButton(button)) {
+        case QDialogButtonBox::Ok:
+        case QDialogButtonBox::Yes:
+            button->setText(tr("Ok"));
+            break;
+        case QDialogButtonBox::Cancel:
+            button->setText(tr("Cancel"));
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void CustomMsgBox::changeEvent(QEvent *event)
+{
+    // The button box resets its standard texts on the same event, possibly
+    // after this handler: ours go on top once it is done.
+    if (event->type() == QEvent::LanguageChange)
+        QMetaObject::invokeMethod(this, &CustomMsgBox::retranslateButtons, Qt::QueuedConnection);
+    QDialog::changeEvent(event);
+}
+
+bool CustomMsgBox::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui->IconLabel && event->type() == QEvent::MouseButtonDblClick) {
+        sltOnBtnClose();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void CustomMsgBox::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton) {
+        pressed_ = true;
+        dragOffset_ = event->globalPos() - pos();
+    }
+    QDialog::mousePressEvent(event);
+}
+
+void CustomMsgBox::mouseMoveEvent(QMouseEvent *event)
+{
+    if (pressed_ && (event->buttons() & Qt::LeftButton))
+        move(event->globalPos() - dragOffset_);
+    QDialog::mouseMoveEvent(event);
+}
+
+void CustomMsgBox::mouseReleaseEvent(QMouseEvent *event)
+{
+    pressed_ = false;
+    QDialog::mouseReleaseEvent(event);
+}

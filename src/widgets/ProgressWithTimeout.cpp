@@ -1,0 +1,143 @@
+#include "ProgressWithTimeout.h"
+
+#include "CustomMsgBox.h"
+#include "MiddleHandler.h"
+#include "StyleLoader.h"
+
+#include <QEvent>
+#include <QProgressDialog>
+
+namespace {
+
+constexpr char kProgressStyle[] = "QProgressDialog { background-color: rgb(46, 46, 46); }"
+                                  "QLabel { color: rgb(235, 235, 235); font: bold 14px \"Microsoft YaHei\"; }"
+                                  "QProgressBar {"
+                                  "  border: 2px solid white;"
+                                  "  border-radius: 10px;"
+                                  "  min-height: 32px;"
+                                  "  max-height: 32px;"
+                                  "  background-image: url(:/res/Image/PrograssBkg.png);"
+                                  "  text-align: center;"
+                                  "  color: rgb(255, 255, 0);"
+                                  "  font: bold 14px \"Microsoft YaHei\";"
+                                  "}"
+                                  "QProgressBar::chunk {"
+                                  "  border-image: url(:/res/Image/Chnl_BK.png);"
+                                  "  border-radius: 8px;"
+                                  "}"
+                                  "QPushButton {"
+                                  "  min-width: 76px; max-width: 76px;"
+                                  "  min-height: 32px; max-height: 32px;"
+                                  "  padding: 0px;"
+                                  "  color: rgb(239, 156, 0);"
+                                  "  font: bold 12pt \"Microsoft YaHei\";"
+                                  "  border-image: url(:/res/Image/HPageOff.png);"
+                                  "}"
+                                  "QPushButton:hover { border-image: url(:/res/Image/HPageOn.png); }"
+                                  "QPushButton:pressed { padding-left: 2px; padding-top: 2px; }";
+
+} // namespace
+
+ProgressWithTimeout::ProgressWithTimeout(QWidget *owner) : QObject(owner), owner_(owner)
+{
+    zq::InitWidgetResources();
+    dialog_ = new QProgressDialog(QString(), tr("Cancel"), 0, kSteps, owner);
+    dialog_->setObjectName(QStringLiteral("ProgressWithTimeout"));
+    dialog_->setWindowModality(Qt::WindowModal);
+    dialog_->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    dialog_->setFixedSize(kDialogWidth, kDialogHeight);
+    dialog_->setStyleSheet(QString::fromLatin1(kProgressStyle));
+    dialog_->installEventFilter(this);
+    // The dialog would show itself after its minimum duration unless it is
+    // completed now, before that duration drops to 0.
+    dialog_->setValue(kSteps);
+    // Shown from the first tick: these waits are known to be long.
+    dialog_->setMinimumDuration(0);
+
+    connect(&timer_, &QTimer::timeout, this, &ProgressWithTimeout::updateProgressDialog);
+}
+
+ProgressWithTimeout::~ProgressWithTimeout()
+{
+    timer_.stop();
+    // Without an owner nothing else would delete the dialog.
+    if (!owner_)
+        delete dialog_.data();
+}
+
+void ProgressWithTimeout::FinishOnRequestEnd(MiddleHandler *handler)
+{
+    FinishOn(handler, &MiddleHandler::SigUIRefreshRequstCmdEnd);
+}
+
+void ProgressWithTimeout::SetCancelText(const QString &text)
+{
+    if (dialog_)
+        dialog_->setCancelButtonText(text);
+}
+
+void ProgressWithTimeout::start(const QString &label, bool run, int periodMs)
+{
+    label_ = label;
+    if (!dialog_)
+        return;
+    dialog_->setLabelText(label);
+    if (!run) {
+        // A stopped wait must not leave a modal dialog standing at 0.
+        const bool wasRunning = timer_.isActive();
+        complete();
+        if (wasRunning)
+            emit SigFinished();
+        return;
+    }
+    counter_ = 0;
+    dialog_->reset();
+    dialog_->setValue(0);
+    timer_.start(periodMs > 0 ? periodMs : kDefaultPeriodMs);
+}
+
+void ProgressWithTimeout::updateProgressDialog()
+{
+    if (!timer_.isActive() || !dialog_)
+        return;
+    ++counter_;
+    if (counter_ < kSteps) {
+        if (dialog_->wasCanceled()) {
+            // The operator no longer watches; the time-out still runs.
+            dialog_->hide();
+            return;
+        }
+        // Setting the value of a modal dialog processes pending events.
+        dialog_->setValue(counter_);
+        return;
+    }
+    complete();
+    emit SigTimedOut();
+    if (timeoutBoxEnabled_)
+        timeoutBox_ = CustomMsgBox::ShowNotice(owner_, tr("Tips"), timeoutMessage_);
+}
+
+void ProgressWithTimeout::Finish()
+{
+    const bool wasRunning = timer_.isActive();
+    complete();
+    if (wasRunning)
+        emit SigFinished();
+}
+
+void ProgressWithTimeout::complete()
+{
+    timer_.stop();
+    counter_ = kSteps;
+    // A completed dialog has been reset below its minimum; completing it
+    // again would show it for a moment.
+    if (dialog_ && dialog_->value() >= dialog_->minimum())
+        dialog_->setValue(kSteps);
+}
+
+bool ProgressWithTimeout::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == dialog_ && event->type() == QEvent::LanguageChange)
+        dialog_->setCancelButtonText(tr("Cancel"));
+    return QObject::eventFilter(watched, event);
+}
