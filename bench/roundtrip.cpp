@@ -2,6 +2,7 @@
 // simulated processor on loopback, the same with a sender that only polls
 // every 10 ms, and the core's CPU use while idle.
 
+#include "CoreNetWorkUDP.h"
 #include "MiddleHandler.h"
 
 #include <QCoreApplication>

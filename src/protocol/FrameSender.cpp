@@ -40,6 +40,8 @@ void FrameSender::Run()
             continue;
         if (plainPolling_)
             std::this_thread::sleep_for(kSenderPollInterval);
+        else if (result == SendRings::PollResult::Idle)
+            rings_.WaitForChange(); // nothing queued, nothing waiting: no clock to watch
         else
             rings_.WaitForChange(kSenderPollInterval);
     }

@@ -2,7 +2,9 @@
 
 // The sender thread: polls the send rings and hands each frame due to the
 // transmit function. It wakes at once on an enqueue or an acknowledgement, and
-// at least every 10 ms to watch the reply time-out.
+// while a frame waits for its acknowledgement at least every 10 ms to watch the
+// reply time-out. With nothing queued and nothing waiting it sleeps until the
+// next enqueue.
 
 #include "SendRings.h"
 

@@ -141,6 +141,13 @@ void SendRings::WaitForChange(std::chrono::milliseconds maxWait)
     changePending_ = false;
 }
 
+void SendRings::WaitForChange()
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] { return changePending_; });
+    changePending_ = false;
+}
+
 void SendRings::Wake()
 {
     std::lock_guard<std::mutex> lock(mutex_);

@@ -63,6 +63,8 @@ public:
     // Blocks until something changed (enqueue, acknowledgement, Wake) or
     // `maxWait` passed.
     void WaitForChange(std::chrono::milliseconds maxWait);
+    // Blocks until something changed (enqueue, acknowledgement, Wake).
+    void WaitForChange();
     void Wake();
 
     // Observers for tests and diagnostics.
