@@ -20,6 +20,8 @@ namespace {
 
 const QString kProcessor = QStringLiteral("10.0.0.5");
 constexpr auto kDeadline = 10s;
+constexpr std::chrono::milliseconds kWakeDeadline = 5s;
+constexpr std::chrono::milliseconds kWaiterLimit = 15s;
 // Far below the reply time-out, so nothing may legitimately be sent meanwhile.
 constexpr auto kQuietPeriod = 200ms;
 
@@ -167,9 +169,11 @@ void TestFrameSender::waitEndsOnChange()
     std::mutex mutex;
     std::condition_variable cv;
     bool returned = false;
-    // The wait is far longer than the test: it can only end on the change.
+    // The wait is far longer than the check below allows: only the change
+    // can end it in time. It is still finite so that a missed wake-up fails
+    // the test instead of hanging it.
     std::thread waiter([&] {
-        rings.WaitForChange(std::chrono::hours(1));
+        rings.WaitForChange(kWaiterLimit);
         std::lock_guard<std::mutex> lock(mutex);
         returned = true;
         cv.notify_all();
@@ -199,7 +203,7 @@ void TestFrameSender::waitEndsOnChange()
         rings.Wake();
         break;
     }
-    const bool woke = waitReturned(std::chrono::duration_cast<std::chrono::milliseconds>(kDeadline));
+    const bool woke = waitReturned(kWakeDeadline);
     if (!woke)
         rings.Wake();
     waiter.join();
