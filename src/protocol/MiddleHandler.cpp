@@ -196,8 +196,110 @@ void MiddleHandler::DispatchReply(const quint8 *p, quint16 opcode, int length, c
         rings_.Acknowledge(ReadLe16(p + 1), p[0]);
         return;
     }
+    if (opcode == kOpDiscover || opcode == kOpAnnounce || opcode == kOpAssignAddress) {
+        discovery_->OnFrame(p, opcode);
+        return;
+    }
+    bool isCurrent = false;
+    MachineData *data = machines_.FindMachineData(address, &isCurrent);
+    const DecodeResult result = DecodeReport(p, opcode, data, isCurrent, machines_.DefaultData());
+    for (const RefreshEvent &event : result.refreshes)
+        EmitRefresh(event);
+    if (result.heartbeat)
+        emit SigHpsEvent(address);
 }
 
 void MiddleHandler::On_InquireTimer()
 {
+    discovery_->AddressCheck();
+}
+
+void MiddleHandler::EmitRefresh(const RefreshEvent &e)
+{
+    switch (e.kind) {
+    case Refresh::RequestEnd:
+        emit SigUIRefreshRequstCmdEnd();
+        break;
+    case Refresh::AllCfg:
+        emit SigUIRefreshAllCfg();
+        break;
+    case Refresh::Freeze:
+        emit SigUIRefreshFreeze();
+        break;
+    case Refresh::PresetValid:
+        emit SigUiRefreshPresetValid();
+        break;
+    case Refresh::PresetOpResult:
+        emit SigUiRefreshPresetOPResult(e.a);
+        break;
+    case Refresh::InputCfg:
+        emit SigUIRefreshInputCfg();
+        break;
+    case Refresh::InputSignal:
+        emit SigUIRefreshInputSignal(e.a, e.b);
+        break;
+    case Refresh::InputCrop:
+        emit SigUIRefreshInputCrop(e.a, e.b);
+        break;
+    case Refresh::InputEdid:
+        emit SigUIRefreshInputEdid(e.a, e.b);
+        break;
+    case Refresh::InputTile:
+        emit SigUIRefreshInputTile();
+        break;
+    case Refresh::OutputReso:
+        emit SigUIRefreshOutputReso();
+        break;
+    case Refresh::OutputWindow:
+        emit SigUIRefreshOutputWindow(e.a);
+        break;
+    case Refresh::OutputHdmiSetting:
+        emit SigUIRefreshOutputHdmiSetting(e.a);
+        break;
+    case Refresh::LayerData:
+        emit SigUIRefreshLayerData(e.a);
+        break;
+    case Refresh::PictureData:
+        emit SigUIRefreshPictureData(e.a);
+        break;
+    case Refresh::LayerZoomData:
+        emit SigUIRefreshLayerZoomData(e.a);
+        break;
+    case Refresh::LayerChromaKey:
+        emit SigUIRefreshLayerChromaKey(e.a);
+        break;
+    case Refresh::TakeData:
+        emit SigUIRefreshTakeData();
+        break;
+    case Refresh::TakeStatus:
+        emit SigUiRefreshTakeStatus(e.a);
+        break;
+    case Refresh::MachineVer:
+        emit SigUIRefreshMachineVer(VerInfo_Enum(e.a));
+        break;
+    case Refresh::MachineElectric:
+        emit SigUIRefreshMachineElectric();
+        break;
+    case Refresh::LogoData:
+        emit SigUIRefreshLogoData(e.a);
+        break;
+    case Refresh::TestPattern:
+        emit SigUIRefreshTestPattern(e.a, e.b);
+        break;
+    case Refresh::ResetFactory:
+        emit SigUIRefreshResetFactory(e.a);
+        break;
+    case Refresh::TaskData:
+        emit SigUIRefreshTaskData();
+        break;
+    case Refresh::SyncLock:
+        emit SigUIRefreshSyncLock(e.a);
+        break;
+    case Refresh::HdrStatus:
+        emit SigUIRefreshHDRStatus(e.a);
+        break;
+    case Refresh::IpBoardVideoFormat:
+        emit SigIpBoardVideoFormat(e.a);
+        break;
+    }
 }

@@ -1293,10 +1293,6 @@ void Dispatch(MiddleHandler &h, quint16 opcode, const Report &report, const QStr
 
 } // namespace
 
-// DispatchReply does not hand reports to the decoder yet; these markers go
-// once it does.
-#define EXPECT_DISPATCH_FAULT() QEXPECT_FAIL("", "known fault: DispatchReply ignores reports", Abort)
-
 class TestReplyDecoder : public QObject
 {
     Q_OBJECT
@@ -1486,7 +1482,6 @@ void TestReplyDecoder::dispatchSignals()
     const std::vector<quint8> buffer(params.begin(), params.end());
     handler_->DispatchReply(buffer.data(), opcode, kParamSize, kCurrent);
 
-    EXPECT_DISPATCH_FAULT();
     QCOMPARE(refreshes.taken(), emitted);
     QCOMPARE(hps.count(), heartbeats);
     if (heartbeats)
@@ -1504,7 +1499,6 @@ void TestReplyDecoder::dispatchUnknownAddress()
 
     Dispatch(*handler_, 0x0602, Report().put(0, {0xFF, 2, 30, 5, 9, 1, 0, 1, 1}), kUnknown);
     Dispatch(*handler_, 0x0633, Report().put(0, {1, 1}).le16(2, 100), kUnknown);
-    EXPECT_DISPATCH_FAULT();
     QCOMPARE(hps.count(), 2);
     QCOMPARE(hps.at(0).at(0).toString(), kUnknown);
     QCOMPARE(refreshes.taken(), QStringList());
@@ -1530,7 +1524,6 @@ void TestReplyDecoder::dispatchAllConfigCurrentAndOther()
     RefreshSignals refreshes(handler_.get());
 
     Dispatch(*handler_, 0x0602, all, kOther);
-    EXPECT_DISPATCH_FAULT();
     CHECK_RECORD(applied(other), *handler_->FindMachineData(kOther));
     CHECK_RECORD(current, *handler_->FindMachineData(kCurrent));
     QCOMPARE(refreshes.taken(), QStringList());
@@ -1547,7 +1540,6 @@ void TestReplyDecoder::dispatchPortsSignalWithTheLastPort()
 
     Dispatch(*handler_, 0x0612, Report().put(0, {0, 8, 3}).put(4, {0, 1}).put(12, {1, 2}).put(20, {2, 0}),
              kCurrent);
-    EXPECT_DISPATCH_FAULT();
     QCOMPARE(int(data.PortCfg[2].PortNum), 2);
     QCOMPARE(refreshes.taken(), QStringList());
 
@@ -1571,7 +1563,6 @@ void TestReplyDecoder::dispatchEmptyNamesFromTheDefaultRecord()
     Dispatch(*handler_, 0x0612, Report().put(0, {1, 8, 2}).put(4, {1, 0}).put(12, {2, 0}), kCurrent);
     Dispatch(*handler_, 0x0604, Report().put(0, {1, 4, 1, 1}), kCurrent);
 
-    EXPECT_DISPATCH_FAULT();
     QCOMPARE(data.PortCfg[1].Name, QStringLiteral("Camera"));
     QCOMPARE(data.PortCfg[2].Name, QStringLiteral("Stage"));
     QCOMPARE(data.PresetName[4][0], QStringLiteral("Show"));
@@ -1586,7 +1577,6 @@ void TestReplyDecoder::dispatchLayerOfAnotherSetIsSilent()
     RefreshSignals refreshes(handler_.get());
 
     Dispatch(*handler_, 0x0661, Report().put(0, {4, 1, 1, 0, 1}).le32(16, 64).le32(24, 1280), kCurrent);
-    EXPECT_DISPATCH_FAULT();
     QCOMPARE(data.BackupLayer.Layer[1].HS, quint32(64));
     QCOMPARE(data.BackupLayer.Layer[1].HAct, quint32(1280));
     QCOMPARE(int(data.BackupLayer.Layer[1].BMain), 1);
@@ -1600,7 +1590,6 @@ void TestReplyDecoder::dispatchSwitchPictureOnlyForGroupOne()
     RefreshSignals refreshes(handler_.get());
 
     Dispatch(*handler_, 0x0661, Report().put(0, {2, 0, 2, 1, 40}), kCurrent);
-    EXPECT_DISPATCH_FAULT();
     QCOMPARE(int(data.SwitchLayer.Picture[0][2].Brightness), 40);
     QCOMPARE(refreshes.taken(), QStringList());
 
@@ -1614,7 +1603,6 @@ void TestReplyDecoder::dispatchLogoSizeIntoEveryLayer()
     MachineData &data = *handler_->GetMachineData();
     Dispatch(*handler_, 0x0606, Report().put(0, {0, 1}).le16(10, 256).le16(12, 128), kCurrent);
 
-    EXPECT_DISPATCH_FAULT();
     QCOMPARE(data.LogoCfg.Width, quint16(256));
     std::vector<const LayerCfg *> layers;
     for (const LayerCfg &l : data.MosaicLayer.Layer)
