@@ -1,0 +1,47 @@
+#pragma once
+
+// Saving and loading a processor's configuration as an XML project file, and
+// the settings file that remembers the project opened last.
+//
+// A project file is written element by element in a fixed order and read back
+// by a forward-only scan that looks each element up by name, so a file read
+// here must keep that order. Loading never touches the fields the file does not
+// carry, and keeps each input port's channel count, active channel, channel ids
+// and interface types, which belong to the processor's hardware.
+
+#include "MachineData.h"
+
+#include <QString>
+
+class QIODevice;
+
+constexpr char kProjectRootElement[] = "PROJECTDATA";
+constexpr char kProjectFileFilter[] = "Config Files (*.OPrj)";
+// Installed beside the program; loaded at start-up when the last project is gone.
+constexpr char kFallbackProjectName[] = "PRO.xml";
+// Beside the program; holds only the path of the project opened last.
+constexpr char kSettingsFileName[] = "Config_orq4.xml";
+constexpr char kProjectPathElement[] = "PROJECTPATH";
+
+// Writes `data` to `path`. The previous file is replaced only once the new one
+// is complete; on failure it is left whole, false is returned and `error` (when
+// given) says why.
+bool SaveProject(const QString &path, const MachineData &data, QString *error = nullptr);
+bool SaveProject(QIODevice *device, const MachineData &data, QString *error = nullptr);
+
+// Reads the project at `path` into `data`. A file that cannot be opened or that
+// declares a document type changes nothing. On malformed or truncated XML the
+// elements read before the fault are applied and nothing after it. False, with
+// `error`, in all these cases; missing elements and text that is not a number
+// are not errors (the field is left alone or set to 0).
+bool LoadProject(const QString &path, MachineData &data, QString *error = nullptr);
+bool LoadProject(QIODevice *device, MachineData &data, QString *error = nullptr);
+
+// The settings file of the application directory and the fallback project.
+// Both need the application object.
+QString SettingsFilePath();
+QString FallbackProjectPath();
+
+// Empty when the settings file cannot be read or holds no path.
+QString ReadLastProjectPath(const QString &settingsPath);
+bool WriteLastProjectPath(const QString &settingsPath, const QString &projectPath, QString *error = nullptr);
