@@ -48,8 +48,6 @@ constexpr quint8 kResoCustomFlag = 2;
 constexpr int kTaskRecordSize = 12;
 constexpr int kTasksPerFrame = 2;
 
-constexpr int kCropFrames = kPortCount * kChannelCount;
-constexpr int kOutputFrames = 1 + kOutputWindowCount;
 constexpr int kTaskFrames = kTaskCount / kTasksPerFrame;
 
 using Params = std::array<quint8, kParamSize>;

@@ -62,10 +62,14 @@ bool SendRings::Acknowledge(quint16 opcode, quint8 checksum)
     std::lock_guard<std::mutex> lock(mutex_);
     const auto &s = short_.frame[short_.read];
     const auto &l = long_.frame[long_.read];
-    if (ReadLe16(s.data() + 4) == opcode && s[kShortFrameSize - 1] == checksum) {
+    // A late second acknowledgement (of a resent frame) must not free an idle
+    // slot: that would move the read index past the write index and stall the
+    // ring until it wrapped.
+    if (short_.busy[short_.read] && ReadLe16(s.data() + 4) == opcode && s[kShortFrameSize - 1] == checksum) {
         short_.busy[short_.read] = false;
         short_.read = (short_.read + 1) % kShortRingSlots;
-    } else if (ReadLe16(l.data() + 8) == opcode && l[kLongFrameSize - 1] == checksum) {
+    } else if (long_.busy[long_.read] && ReadLe16(l.data() + 8) == opcode &&
+               l[kLongFrameSize - 1] == checksum) {
         long_.busy[long_.read] = false;
         long_.read = (long_.read + 1) % kLongRingSlots;
     } else {

@@ -413,12 +413,9 @@ void TestSendRings::lateDuplicateAcknowledgementKeepsRingInStep()
     QVERIFY(!ExpectSend(rings, now).isEmpty());
     const AckKey key = KeyOf(waiting);
     QVERIFY(rings.Acknowledge(key.opcode, key.checksum));
-    QEXPECT_FAIL("", "Acknowledge matches an idle head slot and advances the read index past the write index",
-                 Continue);
     QVERIFY(!rings.Acknowledge(key.opcode, key.checksum));
 
     QVERIFY(rings.PushShort(0x0602, Params(2).data(), kProcessor, kByte2, kByte3));
-    QEXPECT_FAIL("", "the frame queued after the duplicate acknowledgement is never sent", Continue);
     QCOMPARE(PollAt(rings, now).result, Result::Send);
 }
 
