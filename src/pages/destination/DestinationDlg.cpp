@@ -1,0 +1,228 @@
+#include "DestinationDlg.h"
+
+#include "ui_DestinationDlg.h"
+
+#include "CommandCatalogue.h"
+#include "DestinationGroups.h"
+#include "LocalAddresses.h"
+#include "MachinePageDlg.h"
+#include "ProgressWithTimeout.h"
+
+#include <QEvent>
+#include <QHostAddress>
+
+namespace {
+
+// The four numbers of a dotted IPv4 address, most significant first.
+bool SplitAddress(const QString &address, quint8 *octets)
+{
+    bool ok = false;
+    const quint32 value = QHostAddress(address).toIPv4Address(&ok);
+    if (!ok)
+        return false;
+    for (int i = 0; i < 4; ++i)
+        octets[i] = quint8(value >> (24 - 8 * i));
+    return true;
+}
+
+} // namespace
+
+DestinationDlg::DestinationDlg(QWidget *parent) : QWidget(parent), ui(new Ui::DestinationDlg)
+{
+    ui->setupUi(this);
+    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+    setAttribute(Qt::WA_TranslucentBackground);
+
+    hooks_.localAddresses = [] { return zq::LocalIpv4Addresses(); };
+    hooks_.bindBroadcast = [](const QString &address) {
+        return MiddleHandler::GetInstance()->BindBroadcast(address, zq::kBroadcastLocalPort);
+    };
+    hooks_.sendDiscovery = [](quint8 *octets) { SendCommand(octets, SEND_DISCOVERCMD, nullptr, QString()); };
+
+    MiddleHandler *handler = MiddleHandler::GetInstance();
+    connect(handler, &MiddleHandler::SigMachineIPEvent, this, &DestinationDlg::On_MachineIpEvent);
+    for (int i = 0; i < kPageCount; ++i) {
+        auto *page = new MachinePageDlg(i, ui->tabWidget);
+        pages_.append(page);
+        ui->tabWidget->addTab(page, QString());
+        connect(handler, &MiddleHandler::SigMachineIPEvent, page, &MachinePageDlg::On_MachineIpEvent);
+        connect(handler, &MiddleHandler::SigHpsEvent, page, &MachinePageDlg::On_sigHpsEvent);
+        connect(handler, &MiddleHandler::SigUIRefreshRequstCmdEnd, page,
+                &MachinePageDlg::On_SigUIRefreshRequstCmdEnd);
+        connect(this, &DestinationDlg::SigSearchMachine, page, &MachinePageDlg::On_SigSearchMachine);
+        connect(page, &MachinePageDlg::sigMachineOnOffLine, this, &DestinationDlg::On_sigMachineOnOffLine);
+        connect(page, &MachinePageDlg::sigInquireMachineData, this,
+                &DestinationDlg::On_sigInquireMachineData);
+        connect(page, &MachinePageDlg::sigGroupCheckMachineIp, this,
+                &DestinationDlg::On_sigGroupCheckMachineIp);
+        connect(page, &MachinePageDlg::sigConnectEthBoard, this, &DestinationDlg::On_sigConnectEthBoard);
+        // The group pages open once a search has found more than one processor.
+        ui->tabWidget->setTabEnabled(i, i == 0);
+    }
+    RetranslatePages();
+    ui->tabWidget->setCurrentIndex(0);
+    connect(ui->tabWidget, &QTabWidget::currentChanged, this, &DestinationDlg::On_tabWidgetChanged);
+    On_tabWidgetChanged(ui->tabWidget->currentIndex());
+
+    searchProgress_ = new ProgressWithTimeout(this);
+    // The search ends quietly when no processor answers.
+    searchProgress_->SetTimeoutBoxEnabled(false);
+
+    searchTimer_.setInterval(kSearchPeriodMs);
+    connect(&searchTimer_, &QTimer::timeout, this, &DestinationDlg::On_SearchTimeOut);
+    inquireTimer_.setSingleShot(true);
+    inquireTimer_.setInterval(kDiscoveryDelayMs);
+    connect(&inquireTimer_, &QTimer::timeout, this, &DestinationDlg::On_InquireTimer);
+}
+
+DestinationDlg::~DestinationDlg()
+{
+    delete ui;
+}
+
+MachinePageDlg *DestinationDlg::Page(int index) const
+{
+    return pages_.value(index);
+}
+
+void DestinationDlg::RetranslatePages()
+{
+    ui->tabWidget->setTabText(0, tr("All Destinations"));
+    for (int i = 1; i < kPageCount; ++i)
+        ui->tabWidget->setTabText(i, tr("MACHINEPAGE-%1").arg(i));
+}
+
+void DestinationDlg::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        ui->retranslateUi(this);
+        RetranslatePages();
+    }
+    QWidget::changeEvent(event);
+}
+
+void DestinationDlg::on_pushButton_clicked()
+{
+    StartSearch();
+}
+
+void DestinationDlg::StartSearch()
+{
+    searchTimer_.stop();
+    inquireTimer_.stop();
+    index_ = -1;
+    addresses_ = hooks_.localAddresses ? hooks_.localAddresses() : QStringList();
+    if (addresses_.isEmpty()) {
+        qDebug("No local IPv4 address to search from");
+        return;
+    }
+    SearchOn(0);
+}
+
+void DestinationDlg::SearchOn(int index)
+{
+    index_ = index;
+    const QString address = addresses_.at(index);
+    qDebug("Search machines from %s", qPrintable(address));
+    if (!hooks_.bindBroadcast || !hooks_.bindBroadcast(address))
+        qDebug("Cannot bind the broadcast link to %s", qPrintable(address));
+    emit SigSearchMachine();
+    // The tiles whose check buttons made the groups are gone.
+    zq::DestinationGroups::Instance().ClearGroups();
+    inquireTimer_.start();
+    searchTimer_.start();
+    searchProgress_->start(tr("Search Machine..."), true, kSearchProgressPeriodMs);
+}
+
+void DestinationDlg::On_InquireTimer()
+{
+    if (index_ < 0 || index_ >= addresses_.size())
+        return;
+    const QString address = addresses_.at(index_);
+    quint8 octets[4];
+    if (!SplitAddress(address, octets)) {
+        qDebug("Cannot search from %s: no IPv4 address", qPrintable(address));
+        return;
+    }
+    if (hooks_.sendDiscovery)
+        hooks_.sendDiscovery(octets);
+    zq::CommandContext::Instance().SetDiscoveryLocalAddress(address);
+}
+
+void DestinationDlg::On_SearchTimeOut()
+{
+    if (index_ + 1 >= addresses_.size()) {
+        searchTimer_.stop();
+        searchProgress_->Finish();
+        return;
+    }
+    SearchOn(index_ + 1);
+}
+
+void DestinationDlg::updateProgressDialog()
+{
+    searchProgress_->updateProgressDialog();
+}
+
+int DestinationDlg::ProcessorCount() const
+{
+    // Video boards have entries of their own; the groups are for processors.
+    zq::MachineList &machines = MiddleHandler::GetInstance()->Machines();
+    int count = 0;
+    for (int i = 0; i < machines.GetMachineCount(); ++i)
+        count += machines.At(i)->IsEthBoard ? 0 : 1;
+    return count;
+}
+
+void DestinationDlg::On_MachineIpEvent(QString ip, BYTE *macAddr, QString EthIp)
+{
+    Q_UNUSED(macAddr);
+    Q_UNUSED(EthIp);
+    if (ip.isEmpty())
+        return;
+    searchTimer_.stop();
+    searchProgress_->Finish();
+    const bool several = ProcessorCount() > 1;
+    for (int i = 1; i < kPageCount; ++i)
+        ui->tabWidget->setTabEnabled(i, several);
+}
+
+void DestinationDlg::On_sigMachineOnOffLine(bool bOnLine)
+{
+    emit sigMachineOnOffLine(bOnLine);
+}
+
+void DestinationDlg::On_sigInquireMachineData(QString mIpaddr)
+{
+    emit sigInquireMachineData();
+    QWidget *shown = ui->tabWidget->currentWidget();
+    for (MachinePageDlg *page : qAsConst(pages_)) {
+        if (page != shown)
+            page->SelectOnly(mIpaddr);
+    }
+}
+
+void DestinationDlg::On_sigGroupCheckMachineIp(QString mIpAddr, bool bChecked)
+{
+    auto *page = qobject_cast<MachinePageDlg *>(sender());
+    if (!page)
+        return;
+    bool ok = false;
+    const quint32 value = QHostAddress(mIpAddr).toIPv4Address(&ok);
+    if (!ok) {
+        qDebug("Group %d: %s is no IPv4 address", page->Number(), qPrintable(mIpAddr));
+        return;
+    }
+    zq::DestinationGroups::Instance().Check(page->Number(), quint8(value & 0xFF), bChecked);
+}
+
+void DestinationDlg::On_sigConnectEthBoard(QString EthIpaddr)
+{
+    emit sigConnectEthBoard(EthIpaddr);
+}
+
+void DestinationDlg::On_tabWidgetChanged(int indx)
+{
+    zq::DestinationGroups::Instance().SetCurrentGroup(
+        indx >= 1 && indx < kPageCount ? indx : zq::DestinationGroups::kNoGroup);
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+// The "COMM." page: searches the local network for processors over every
+// local IPv4 address in turn, shows them on five pages of tiles (all
+// destinations, then destination groups 1-4), and passes the choice of the
+// processor the application drives on to the main window.
+
+#include "MiddleHandler.h"
+
+#include <QStringList>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+
+class MachinePageDlg;
+class ProgressWithTimeout;
+
+namespace Ui {
+class DestinationDlg;
+}
+
+class DestinationDlg : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int kPageCount = 5;
+    // How long each local address is given for an answer.
+    static constexpr int kSearchPeriodMs = 4000;
+    static constexpr int kSearchProgressPeriodMs = 50;
+    // The broadcast link is bound this long before the request goes out.
+    static constexpr int kDiscoveryDelayMs = 500;
+
+    // Where a search reaches the network. The defaults use the local address
+    // list, MiddleHandler's broadcast link and SEND_DISCOVERCMD; tests put
+    // recorders here so that nothing is broadcast.
+    struct SearchHooks {
+        std::function<QStringList()> localAddresses;
+        std::function<bool(const QString &address)> bindBroadcast;
+        std::function<void(quint8 *octets)> sendDiscovery; // the PC's four address numbers
+    };
+
+    explicit DestinationDlg(QWidget *parent = nullptr);
+    ~DestinationDlg() override;
+
+    void SetSearchHooks(SearchHooks hooks) { hooks_ = std::move(hooks); }
+
+    // The search button's action: a new search from the first local address.
+    void StartSearch();
+
+    MachinePageDlg *Page(int index) const;
+    QStringList SearchAddresses() const { return addresses_; }
+    // Position of the address being searched in SearchAddresses(), -1 before
+    // the first search.
+    int SearchIndex() const { return index_; }
+    bool IsSearching() const { return searchTimer_.isActive() || inquireTimer_.isActive(); }
+    ProgressWithTimeout *SearchProgress() const { return searchProgress_; }
+
+signals:
+    void SigSearchMachine();
+    void sigMachineOnOffLine(bool bOnLine);
+    void sigInquireMachineData();
+    void sigConnectEthBoard(QString EthIp);
+
+public slots:
+    void On_MachineIpEvent(QString ip, BYTE *macAddr, QString EthIp);
+    void On_sigMachineOnOffLine(bool bOnLine);
+    void On_sigGroupCheckMachineIp(QString mIpAddr, bool bChecked);
+    void On_sigInquireMachineData(QString mIpaddr);
+    void On_sigConnectEthBoard(QString EthIpaddr);
+    void On_tabWidgetChanged(int indx);
+
+private slots:
+    void on_pushButton_clicked();
+    void On_InquireTimer();
+    void On_SearchTimeOut();
+    void updateProgressDialog();
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void SearchOn(int index);
+    void RetranslatePages();
+    int ProcessorCount() const;
+
+    Ui::DestinationDlg *ui;
+    QList<MachinePageDlg *> pages_;
+    ProgressWithTimeout *searchProgress_;
+    QTimer searchTimer_;
+    QTimer inquireTimer_;
+    QStringList addresses_;
+    int index_ = -1;
+    SearchHooks hooks_;
+};

@@ -1,0 +1,153 @@
+#include "MachineCell.h"
+
+#include "ui_MachineCell.h"
+
+#include "StyleLoader.h"
+
+#include <QMouseEvent>
+
+namespace {
+
+const char *FrameStyle(bool selected, bool online)
+{
+    if (selected)
+        return online ? "background-color:rgb(239,156,0);border-radius:5px;border-width: 2px;border-style: "
+                        "solid;border-color: rgb(0, 255, 0);"
+                      : "background-color:rgb(239,156,0);border-radius:5px;border-width: 2px;border-style: "
+                        "solid;border-color: rgb(255, 0, 0);";
+    return online ? "background-color:rgb(46,46,46);border-radius:5px;border-width: 2px;border-style: "
+                    "solid;border-color: rgb(0, 255, 0);"
+                  : "background-color:rgb(46,46,46);border-radius:5px;border-width: 2px;border-style: "
+                    "solid;border-color: rgb(255, 0, 0);";
+}
+
+const char *LabelStyle(bool selected)
+{
+    return selected ? "background-color:rgb(239,156,0);color:rgb(16,16,16);border-width: 2px;border-style: "
+                      "solid;border-color: rgb(239,156,0);"
+                    : "background-color:rgb(46,46,46);color:rgb(235,235,235);border-width: 2px;border-style: "
+                      "solid;border-color: rgb(46,46,46);";
+}
+
+} // namespace
+
+MachineCell::MachineCell(QWidget *parent) : QWidget(parent), ui(new Ui::MachineCell)
+{
+    zq::InitWidgetResources();
+    ui->setupUi(this);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setMinimumSize(kMinWidth, kMinHeight);
+    setMaximumSize(kMaxWidth, kMaxHeight);
+    ui->CheckBtn->setFixedSize(kCheckButtonSize, kCheckButtonSize);
+    const QFont font = zq::UiFont(kLabelPointSize, kLabelWeight);
+    for (QLabel *label : Labels())
+        label->setFont(font);
+    ApplyStyle();
+
+    connect(ui->CheckBtn, &QPushButton::clicked, this, &MachineCell::OnClickedCheckBtn);
+    connect(&heartbeat_, &QTimer::timeout, this, &MachineCell::On_HeartBeatOnLine);
+    heartbeat_.start(kHeartbeatMs);
+}
+
+MachineCell::~MachineCell()
+{
+    delete ui;
+}
+
+QList<QLabel *> MachineCell::Labels() const
+{
+    return {ui->NameLabel, ui->IpLabel, ui->EthIpLabel, ui->MacLabel};
+}
+
+void MachineCell::SetName(const QString &name)
+{
+    name_ = name;
+    ui->NameLabel->setText(QStringLiteral("Name:%1").arg(name));
+}
+
+void MachineCell::SetIp(const QString &ip)
+{
+    ip_ = ip;
+    ui->IpLabel->setText(QStringLiteral("IpAddr:%1").arg(ip));
+}
+
+void MachineCell::SetEthIp(const QString &ethIp)
+{
+    ethIp_ = ethIp;
+    ui->EthIpLabel->setText(QStringLiteral("EthIpAddr:%1").arg(ethIp));
+}
+
+void MachineCell::SetMac(const QString &mac)
+{
+    mac_ = mac;
+    ui->MacLabel->setText(QStringLiteral("MacAddr:%1").arg(mac));
+}
+
+void MachineCell::SetSelected(bool selected)
+{
+    selected_ = selected;
+    ApplyStyle();
+}
+
+void MachineCell::SetOnline(bool online)
+{
+    online_ = online;
+    // Only silence in a row counts: any sign of life starts the count afresh.
+    if (online)
+        missCount_ = 0;
+    heartbeat_.start(kHeartbeatMs);
+    if (shownOnline_ == online)
+        return;
+    shownOnline_ = online;
+    ApplyStyle();
+    if (selected_)
+        emit sigMachineOnOffLine(online);
+}
+
+void MachineCell::ShowCheckButton(bool show)
+{
+    ui->CheckBtn->setVisible(show);
+}
+
+bool MachineCell::IsChecked() const
+{
+    return ui->CheckBtn->isChecked();
+}
+
+QPushButton *MachineCell::CheckButton() const
+{
+    return ui->CheckBtn;
+}
+
+void MachineCell::On_HeartBeatOnLine()
+{
+    if (++missCount_ > kMissedWindowsAllowed) {
+        missCount_ = 0;
+        SetOnline(false);
+    }
+}
+
+void MachineCell::OnClickedCheckBtn(bool checked)
+{
+    emit sigMachineCheck(this, checked);
+}
+
+void MachineCell::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    event->accept();
+    // The page may ask the operator and run a new search meanwhile, which
+    // closes this tile: nothing of it is touched after the signal.
+    emit sigClickMachineCell(this);
+}
+
+void MachineCell::ApplyStyle()
+{
+    ui->frame->setStyleSheet(QString::fromLatin1(FrameStyle(selected_, shownOnline_)));
+    const QString labelStyle = QString::fromLatin1(LabelStyle(selected_));
+    for (QLabel *label : Labels())
+        label->setStyleSheet(labelStyle);
+}

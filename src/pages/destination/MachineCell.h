@@ -1,0 +1,84 @@
+#pragma once
+
+// One processor on a page of the destination browser: its name and addresses,
+// whether it is the processor the application drives (selected), whether it is
+// heard from (on line, kept by heartbeats), and on the group pages a check
+// button that puts it into the page's destination group.
+
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+
+namespace Ui {
+class MachineCell;
+}
+
+class MachineCell : public QWidget
+{
+    Q_OBJECT
+public:
+    // A heartbeat window; the tile goes off line after more than
+    // kMissedWindowsAllowed windows in a row without a sign of life.
+    static constexpr int kHeartbeatMs = 6000;
+    static constexpr int kMissedWindowsAllowed = 1;
+    static constexpr int kMinWidth = 220;
+    static constexpr int kMinHeight = 124;
+    static constexpr int kMaxWidth = 240;
+    static constexpr int kMaxHeight = 135;
+    static constexpr int kCheckButtonSize = 36;
+    static constexpr int kLabelPointSize = 9;
+    static constexpr int kLabelWeight = 80;
+
+    explicit MachineCell(QWidget *parent = nullptr);
+    ~MachineCell() override;
+
+    void SetName(const QString &name);
+    void SetIp(const QString &ip);
+    void SetEthIp(const QString &ethIp);
+    void SetMac(const QString &mac);
+    void SetSelected(bool selected);
+    void SetOnline(bool online);
+    bool IsOnline() const { return online_; }
+    void ShowCheckButton(bool show);
+
+    QString Name() const { return name_; }
+    QString Ip() const { return ip_; }
+    QString EthIp() const { return ethIp_; }
+    QString Mac() const { return mac_; }
+    bool IsSelected() const { return selected_; }
+    bool IsShownOnline() const { return shownOnline_; }
+    bool IsChecked() const;
+    int MissCount() const { return missCount_; }
+    QPushButton *CheckButton() const;
+    const QTimer &HeartbeatTimer() const { return heartbeat_; }
+
+signals:
+    void sigClickMachineCell(MachineCell *MCell);
+    void sigMachineOnOffLine(bool bOnline);
+    void sigMachineCheck(MachineCell *MCell, bool bChecked);
+
+public slots:
+    void On_HeartBeatOnLine();
+    void OnClickedCheckBtn(bool checked);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    void ApplyStyle();
+    QList<QLabel *> Labels() const;
+
+    Ui::MachineCell *ui;
+    QString name_;
+    QString ip_;
+    QString ethIp_;
+    QString mac_;
+    bool selected_ = false;
+    bool online_ = false;
+    bool shownOnline_ = false;
+    int missCount_ = 0;
+    QTimer heartbeat_;
+};

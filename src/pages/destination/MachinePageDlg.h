@@ -1,0 +1,75 @@
+#pragma once
+
+// One page of the destination browser: a row of tiles, one per processor that
+// answered the latest search. Page 0 shows all destinations and is where the
+// processor the application drives is chosen and read back; pages 1-4 add a
+// check button to each tile for the destination groups.
+
+#include "MiddleHandler.h"
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+class MachineCell;
+class ProgressWithTimeout;
+
+namespace Ui {
+class MachinePageDlg;
+}
+
+class MachinePageDlg : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr char kModelName[] = "ZQ770";
+    // Read-back progress: one step a second, so it gives up after 100 seconds.
+    static constexpr int kInquirePeriodMs = 1000;
+    static constexpr int kCellSpacing = 20;
+
+    // Page `number` 0-4; its object name is the number as text, and page 0
+    // is the all-destinations page.
+    explicit MachinePageDlg(int number, QWidget *parent = nullptr);
+    ~MachinePageDlg() override;
+
+    int Number() const { return number_; }
+    bool IsAllDestinations() const { return allDestinations_; }
+    const QList<MachineCell *> &Cells() const { return cells_; }
+    ProgressWithTimeout *InquireProgress() const { return inquireProgress_; }
+    QWidget *Content() const;
+
+    // Selects exactly the tiles whose address is `ip`.
+    void SelectOnly(const QString &ip);
+
+signals:
+    void sigMachineOnOffLine(bool bOnLine);
+    void sigConnectEthBoard(QString EthIp);
+    void sigInquireMachineData(QString mIpaddr);
+    void sigGroupCheckMachineIp(QString mIpaddr, bool bChecked);
+
+public slots:
+    void On_MachineIpEvent(QString ip, BYTE *macAddr, QString EthIp);
+    void On_sigClickMachineCell(MachineCell *cell);
+    void On_sigMachineCheck(MachineCell *cell, bool bChecked);
+    void On_sigMachineOnOffLine(bool bOnLine);
+    void On_sigHpsEvent(QString ip);
+    void On_SigSearchMachine();
+    void updateProgressDialog();
+    void On_SigUIRefreshRequstCmdEnd();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    MachineCell *AddCell(const QString &ip, const QString &mac, const QString &ethIp, bool selected);
+    void MakeCurrent(const QString &ip, const QString &ethIp);
+    void StartReadback();
+    void ResizeContent();
+
+    Ui::MachinePageDlg *ui;
+    int number_;
+    bool allDestinations_;
+    QList<MachineCell *> cells_;
+    ProgressWithTimeout *inquireProgress_;
+};
