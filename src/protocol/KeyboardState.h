@@ -1,0 +1,23 @@
+#pragma once
+
+// The keyboard lock and the freeze key of the USB control keyboard. Their
+// flags live with the lamp table (KeyLampTable::KeyboardLock / FreezeKey) and
+// each is shown on the lamp of its own key. GUI thread only.
+
+namespace zq {
+
+// The key whose lamp shows the keyboard lock.
+constexpr int kLockKey = 10;
+// The key whose lamp shows the freeze-key state.
+constexpr int kFreezeKey = 73;
+
+} // namespace zq
+
+// Sets the lock flag, lights the lock key's lamp while locked and writes the
+// changed lamps to the keyboard.
+void SetKeyboardLock(bool locked);
+
+// Sets the freeze-key state, lights the freeze key's lamp while set and
+// writes the changed lamps; with `send`, then asks the current processor to
+// toggle its freeze (SEND_FREEZECMD), whose report brings the new state back.
+void SetFreezeKey(bool frozen, bool send);
