@@ -1,5 +1,6 @@
 #include "ProjectFile.h"
 
+#include "ProgramDirectory.h"
 #include "XmlConfigFile.h"
 
 #include <QCoreApplication>
@@ -351,12 +352,12 @@ bool LoadProject(QIODevice *device, MachineData &data, QString *error)
 
 QString SettingsFilePath()
 {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QLatin1String(kSettingsFileName));
+    return QDir(ConfigDirectory()).filePath(QLatin1String(kSettingsFileName));
 }
 
 QString FallbackProjectPath()
 {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QLatin1String(kFallbackProjectName));
+    return QDir(ProgramDirectory()).filePath(QLatin1String(kFallbackProjectName));
 }
 
 QString ReadLastProjectPath(const QString &settingsPath)

@@ -37,8 +37,8 @@ bool SaveProject(QIODevice *device, const MachineData &data, QString *error = nu
 bool LoadProject(const QString &path, MachineData &data, QString *error = nullptr);
 bool LoadProject(QIODevice *device, MachineData &data, QString *error = nullptr);
 
-// The settings file of the application directory and the fallback project.
-// Both need the application object.
+// The settings file (in ConfigDirectory()) and the fallback project (in
+// ProgramDirectory()). Both need the application object.
 QString SettingsFilePath();
 QString FallbackProjectPath();
 
