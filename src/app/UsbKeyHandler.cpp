@@ -1,0 +1,158 @@
+#include "UsbKeyHandler.h"
+
+#include "CommandCatalogue.h"
+#include "KeyLamps.h"
+#include "KeyboardState.h"
+#include "MiddleHandler.h"
+#include "UsbHotplug.h"
+
+#include <QDebug>
+
+using namespace zq;
+
+namespace {
+
+// Keys that only ask for the lamps to be written.
+constexpr int kRefreshOnlyKeys[] = {kLockKey, 11, 12, kFreezeKey, kTakeGuardKey};
+
+// Lights `key` as the selected one of keys first..last and puts out the
+// others of the group that were selected. The pressed key's lamp is written
+// even when it was selected already, so that a keyboard that lost its lamps
+// shows the selection again.
+void SelectInGroup(int key, int first, int last)
+{
+    KeyLampTable &table = KeyLampTable::Instance();
+    for (int k = first; k <= last; ++k) {
+        KeyLamp *lamp = table.Key(k);
+        if (k == key) {
+            lamp->State = kLampStateSelected;
+            lamp->Changed = true;
+        } else if (lamp->State == kLampStateSelected) {
+            lamp->State = kLampStateNormal;
+            lamp->Changed = true;
+        }
+    }
+}
+
+} // namespace
+
+UsbKeyHandler::UsbKeyHandler(QObject *parent)
+    : UsbKeyHandler(Link{[](quint16 vendorId, quint16 productId) {
+                             return MiddleHandler::GetInstance()->OpenUsb(vendorId, productId);
+                         },
+                         [] { MiddleHandler::GetInstance()->CloseUsb(); }},
+                    parent)
+{
+}
+
+UsbKeyHandler::UsbKeyHandler(Link link, QObject *parent) : QObject(parent), link_(std::move(link))
+{
+}
+
+bool UsbKeyHandler::HandleUsbDevice(quint16 vendorId, quint16 productId, bool removed)
+{
+    if (vendorId != kKeyboardVendorId || productId != kKeyboardProductId)
+        return false;
+    if (removed) {
+        link_.close();
+        open_ = false;
+        emit SigKeyboardOpen(false);
+        return true;
+    }
+    if (!link_.open(vendorId, productId))
+        return false;
+    open_ = true;
+    quint8 hello = 1;
+    SendCommand(&hello, SEND_USBHELLOCMD, nullptr, QString());
+    ResetKeyLamps();
+    emit SigKeyboardOpen(true);
+    return true;
+}
+
+void UsbKeyHandler::OnDeviceArrived(quint16 vendorId, quint16 productId)
+{
+    if (HandleUsbDevice(vendorId, productId, false)) {
+        if (arrivalFlag_) {
+            arrivalFlag_ = false;
+        } else {
+            emit SigReadBackRequested();
+            arrivalFlag_ = true;
+        }
+    }
+    qDebug("设备插入");
+    qDebug("DBT_DEVICEARRIVAL");
+}
+
+void UsbKeyHandler::OnDeviceLeft(quint16 vendorId, quint16 productId)
+{
+    if (HandleUsbDevice(vendorId, productId, true))
+        arrivalFlag_ = true;
+    qDebug("设备插入");
+    qDebug("DBT_DEVICEREMOVECOMPLETE");
+}
+
+bool UsbKeyHandler::IsKeyDown(const QByteArray &bitmap, int key)
+{
+    if (key < 0 || key >= kKeyCount || key / 8 >= bitmap.size())
+        return false;
+    return (quint8(bitmap.at(key / 8)) >> (key % 8)) & 1u;
+}
+
+void UsbKeyHandler::HandleKeyReport(const QByteArray &bitmap)
+{
+    const bool unlockPair = IsKeyDown(bitmap, kLockKey) && IsKeyDown(bitmap, kShiftKey);
+    if (KeyLampTable::Instance().KeyboardLock && !unlockPair)
+        return;
+    qDebug("On_SigUsbNormalToPc");
+
+    HandleCombination(bitmap);
+
+    bool refresh = false;
+    for (int key = 0; key < kKeyCount; ++key) {
+        if (IsKeyDown(bitmap, key))
+            refresh = HandleKey(key) || refresh;
+    }
+    if (refresh)
+        RefreshKeyLamps();
+}
+
+void UsbKeyHandler::HandleCombination(const QByteArray &bitmap)
+{
+    auto down = [&bitmap](int key) { return IsKeyDown(bitmap, key); };
+    KeyLampTable &table = KeyLampTable::Instance();
+    if (down(kLockKey) && down(kShiftKey)) {
+        SetKeyboardLock(!table.KeyboardLock);
+        return;
+    }
+    if (down(kFreezeKey) && down(kShiftKey)) {
+        SetFreezeKey(!table.FreezeKey, true);
+        return;
+    }
+    if (down(kTakeKeyA) && down(kTakeKeyB) && !(down(kTakeGuardKey) && down(kShiftKey))) {
+        qDebug("HandlerKeyCombination");
+        qDebug("CK_USBKEYTAKE SEND_TAKECMD before");
+        SendCommand(nullptr, SEND_TAKECMD, nullptr, QString());
+        qDebug("CK_USBKEYTAKE SEND_TAKECMD after");
+    }
+}
+
+// True when the key asks for a lamp refresh.
+bool UsbKeyHandler::HandleKey(int key)
+{
+    if (key >= kFirstSourceKey && key <= kLastSourceKey) {
+        SelectInGroup(key, kFirstSourceKey, kLastSourceKey);
+        return true;
+    }
+    if (key >= kFirstPresetKey && key <= kLastPresetKey) {
+        SelectInGroup(key, kFirstPresetKey, kLastPresetKey);
+        emit SigPresetKey(key - kFirstPresetKey + 1);
+        return true;
+    }
+    for (int k : kRefreshOnlyKeys) {
+        if (key == k)
+            return true;
+    }
+    if (key == kTimedTakeKey)
+        emit SigTimedTake();
+    return false;
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+// The USB control keyboard as the main window sees it: its plugging and
+// unplugging, and its key reports turned into lamp changes, commands and
+// requests to the pages. No widgets: the window shows what the signals say
+// and forwards the requests to its pages.
+
+#include <QByteArray>
+#include <QObject>
+
+#include <functional>
+
+namespace zq {
+
+// Keys with a meaning of their own (besides the lock and freeze keys of
+// KeyboardState.h).
+constexpr int kShiftKey = 75;     // held with the lock, freeze or take key
+constexpr int kTakeGuardKey = 74; // with the shift key, it vetoes the take pair
+constexpr int kTakeKeyA = 77;     // keys 77 and 78 together: take
+constexpr int kTakeKeyB = 78;
+constexpr int kTimedTakeKey = 76;  // the layer panel's timed take
+constexpr int kFirstSourceKey = 0; // keys 0-9: one lit at a time
+constexpr int kLastSourceKey = 9;
+constexpr int kFirstPresetKey = 13; // keys 13-32: the 20 preset keys, one lit at a time
+constexpr int kLastPresetKey = 32;
+constexpr int kKeyReportSize = 10; // bytes of a key bitmap
+
+} // namespace zq
+
+class UsbKeyHandler : public QObject
+{
+    Q_OBJECT
+public:
+    // How the keyboard is opened and closed. By default through MiddleHandler
+    // (OpenUsb / CloseUsb); tests, having no USB bus, give their own.
+    struct Link {
+        std::function<bool(quint16 vendorId, quint16 productId)> open;
+        std::function<void()> close;
+    };
+
+    explicit UsbKeyHandler(QObject *parent = nullptr);
+    explicit UsbKeyHandler(Link link, QObject *parent = nullptr);
+
+    // The keyboard's arrival or removal. False at once for any other device,
+    // and for an arrival whose open fails; on an open it greets the keyboard
+    // and resets its lamps.
+    bool HandleUsbDevice(quint16 vendorId, quint16 productId, bool removed);
+
+    // Plug notifications. The first arrival after start-up or after a removal
+    // only reopens the keyboard; a second arrival in a row also asks for the
+    // processor's configuration to be read back (SigReadBackRequested).
+    void OnDeviceArrived(quint16 vendorId, quint16 productId);
+    void OnDeviceLeft(quint16 vendorId, quint16 productId);
+
+    bool IsOpen() const { return open_; }
+    bool ArrivalFlag() const { return arrivalFlag_; }
+
+    // One key report: the 10-byte key bitmap (key k is bit k mod 8 of byte
+    // k div 8; set = down). While the keyboard is locked only a report with
+    // the lock and shift keys down is taken.
+    void HandleKeyReport(const QByteArray &bitmap);
+
+    static bool IsKeyDown(const QByteArray &bitmap, int key);
+
+signals:
+    // The keyboard was opened (true) or closed (false): the title bar's icon.
+    void SigKeyboardOpen(bool open);
+    void SigReadBackRequested();
+    // A preset key: the save/load page clicks and checks load button
+    // `button` (1-20) and refreshes its preset lamps.
+    void SigPresetKey(int button);
+    // Key 76: the layer settings panel's timed take.
+    void SigTimedTake();
+
+private:
+    void HandleCombination(const QByteArray &bitmap);
+    bool HandleKey(int key);
+
+    Link link_;
+    bool open_ = false;
+    bool arrivalFlag_ = true;
+};
