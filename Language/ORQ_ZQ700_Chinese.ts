@@ -1,0 +1,131 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN" sourcelanguage="zh_CN">
+<context>
+    <name>CustomMsgBox</name>
+    <message>
+        <source>Ok</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>图像设置</source>
+        <translation>图像设置</translation>
+    </message>
+    <message>
+        <source>输出设置</source>
+        <translation>输出设置</translation>
+    </message>
+    <message>
+        <source>输入设置</source>
+        <translation>输入设置</translation>
+    </message>
+    <message>
+        <source>模式</source>
+        <translation>模式</translation>
+    </message>
+    <message>
+        <source>预设</source>
+        <translation>预设</translation>
+    </message>
+    <message>
+        <source>通讯设置</source>
+        <translation>通讯设置</translation>
+    </message>
+    <message>
+        <source>Misc</source>
+        <translation>系统设置</translation>
+    </message>
+    <message>
+        <source>PICTURE</source>
+        <translation>图像设置</translation>
+    </message>
+    <message>
+        <source>OUTPUT</source>
+        <translation>输出设置</translation>
+    </message>
+    <message>
+        <source>INPUT</source>
+        <translation>输入设置</translation>
+    </message>
+    <message>
+        <source>LAYERS</source>
+        <translation>图层模式</translation>
+    </message>
+    <message>
+        <source>SAVE/LOAD</source>
+        <translation>保存/调用</translation>
+    </message>
+    <message>
+        <source>COMM.</source>
+        <translation>通讯设置</translation>
+    </message>
+    <message>
+        <source>MISC.</source>
+        <translation>系统设置</translation>
+    </message>
+    <message>
+        <source>Show Output</source>
+        <translation>输出预览</translation>
+    </message>
+    <message>
+        <source>Mosaic Mode</source>
+        <translation>拼接模式</translation>
+    </message>
+    <message>
+        <source>Backup Mode</source>
+        <translation>备份模式</translation>
+    </message>
+    <message>
+        <source>HDMI Switcher</source>
+        <translation>HDMI切换模式</translation>
+    </message>
+    <message>
+        <source>DP Switcher Mode</source>
+        <translation>DP切换模式</translation>
+    </message>
+    <message>
+        <source>Switcher Mode</source>
+        <translation>切换模式</translation>
+    </message>
+    <message>
+        <source>: HDMI</source>
+        <translation>: HDMI</translation>
+    </message>
+    <message>
+        <source>: DP</source>
+        <translation>: DP</translation>
+    </message>
+    <message>
+        <source>Tips</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Exit System?</source>
+        <translation>确定退出系统？</translation>
+    </message>
+    <message>
+        <source>The configuration could not be saved to %1.
+%2</source>
+        <translation>配置无法保存到 %1。
+%2</translation>
+    </message>
+</context>
+<context>
+    <name>ProgressWithTimeout</name>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Tips</source>
+        <translation>提示</translation>
+    </message>
+</context>
+</TS>

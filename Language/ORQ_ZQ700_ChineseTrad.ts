@@ -1,0 +1,131 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_TW" sourcelanguage="zh_CN">
+<context>
+    <name>CustomMsgBox</name>
+    <message>
+        <source>Ok</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>图像设置</source>
+        <translation>影像設定</translation>
+    </message>
+    <message>
+        <source>输出设置</source>
+        <translation>輸出設定</translation>
+    </message>
+    <message>
+        <source>输入设置</source>
+        <translation>輸入設定</translation>
+    </message>
+    <message>
+        <source>模式</source>
+        <translation>模式</translation>
+    </message>
+    <message>
+        <source>预设</source>
+        <translation>預設</translation>
+    </message>
+    <message>
+        <source>通讯设置</source>
+        <translation>通訊設定</translation>
+    </message>
+    <message>
+        <source>Misc</source>
+        <translation>系統設定</translation>
+    </message>
+    <message>
+        <source>PICTURE</source>
+        <translation>影像設定</translation>
+    </message>
+    <message>
+        <source>OUTPUT</source>
+        <translation>輸出設定</translation>
+    </message>
+    <message>
+        <source>INPUT</source>
+        <translation>輸入設定</translation>
+    </message>
+    <message>
+        <source>LAYERS</source>
+        <translation>圖層模式</translation>
+    </message>
+    <message>
+        <source>SAVE/LOAD</source>
+        <translation>儲存/調用</translation>
+    </message>
+    <message>
+        <source>COMM.</source>
+        <translation>通訊設定</translation>
+    </message>
+    <message>
+        <source>MISC.</source>
+        <translation>系統設定</translation>
+    </message>
+    <message>
+        <source>Show Output</source>
+        <translation>輸出預覽</translation>
+    </message>
+    <message>
+        <source>Mosaic Mode</source>
+        <translation>拼接模式</translation>
+    </message>
+    <message>
+        <source>Backup Mode</source>
+        <translation>備份模式</translation>
+    </message>
+    <message>
+        <source>HDMI Switcher</source>
+        <translation>HDMI切換模式</translation>
+    </message>
+    <message>
+        <source>DP Switcher Mode</source>
+        <translation>DP切換模式</translation>
+    </message>
+    <message>
+        <source>Switcher Mode</source>
+        <translation>切換模式</translation>
+    </message>
+    <message>
+        <source>: HDMI</source>
+        <translation>: HDMI</translation>
+    </message>
+    <message>
+        <source>: DP</source>
+        <translation>: DP</translation>
+    </message>
+    <message>
+        <source>Tips</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Exit System?</source>
+        <translation>確定退出系統？</translation>
+    </message>
+    <message>
+        <source>The configuration could not be saved to %1.
+%2</source>
+        <translation>設定無法儲存至 %1。
+%2</translation>
+    </message>
+</context>
+<context>
+    <name>ProgressWithTimeout</name>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Tips</source>
+        <translation>提示</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,131 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="zh_CN">
+<context>
+    <name>CustomMsgBox</name>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>图像设置</source>
+        <translation>Picture</translation>
+    </message>
+    <message>
+        <source>输出设置</source>
+        <translation>Output</translation>
+    </message>
+    <message>
+        <source>输入设置</source>
+        <translation>Input</translation>
+    </message>
+    <message>
+        <source>模式</source>
+        <translation>Layers</translation>
+    </message>
+    <message>
+        <source>预设</source>
+        <translation>Presets</translation>
+    </message>
+    <message>
+        <source>通讯设置</source>
+        <translation>Communication</translation>
+    </message>
+    <message>
+        <source>Misc</source>
+        <translation>Misc</translation>
+    </message>
+    <message>
+        <source>PICTURE</source>
+        <translation>PICTURE</translation>
+    </message>
+    <message>
+        <source>OUTPUT</source>
+        <translation>OUTPUT</translation>
+    </message>
+    <message>
+        <source>INPUT</source>
+        <translation>INPUT</translation>
+    </message>
+    <message>
+        <source>LAYERS</source>
+        <translation>LAYERS</translation>
+    </message>
+    <message>
+        <source>SAVE/LOAD</source>
+        <translation>SAVE/LOAD</translation>
+    </message>
+    <message>
+        <source>COMM.</source>
+        <translation>COMM.</translation>
+    </message>
+    <message>
+        <source>MISC.</source>
+        <translation>MISC.</translation>
+    </message>
+    <message>
+        <source>Show Output</source>
+        <translation>Show Output</translation>
+    </message>
+    <message>
+        <source>Mosaic Mode</source>
+        <translation>Mosaic Mode</translation>
+    </message>
+    <message>
+        <source>Backup Mode</source>
+        <translation>Backup Mode</translation>
+    </message>
+    <message>
+        <source>HDMI Switcher</source>
+        <translation>HDMI Switcher</translation>
+    </message>
+    <message>
+        <source>DP Switcher Mode</source>
+        <translation>DP Switcher Mode</translation>
+    </message>
+    <message>
+        <source>Switcher Mode</source>
+        <translation>Switcher Mode</translation>
+    </message>
+    <message>
+        <source>: HDMI</source>
+        <translation>: HDMI</translation>
+    </message>
+    <message>
+        <source>: DP</source>
+        <translation>: DP</translation>
+    </message>
+    <message>
+        <source>Tips</source>
+        <translation>Tips</translation>
+    </message>
+    <message>
+        <source>Exit System?</source>
+        <translation>Exit the system?</translation>
+    </message>
+    <message>
+        <source>The configuration could not be saved to %1.
+%2</source>
+        <translation>The configuration could not be saved to %1.
+%2</translation>
+    </message>
+</context>
+<context>
+    <name>ProgressWithTimeout</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Tips</source>
+        <translation>Tips</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,452 @@
+#include "MainWindow.h"
+#include "ui_MainWindow.h"
+
+#include "CustomMsgBox.h"
+#include "KeyLamps.h"
+#include "MiddleHandler.h"
+#include "PagePlaceholder.h"
+#include "ProgramDirectory.h"
+#include "ProjectFile.h"
+#include "ResourcePaths.h"
+#include "StyleLoader.h"
+#include "TitleBar.h"
+#include "UsbHotplug.h"
+#include "UsbKeyHandler.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDebug>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPushButton>
+#include <QTranslator>
+
+using namespace zq;
+
+namespace {
+
+struct NavigationEntry {
+    PageIndex page;
+    int layoutMode; // -1: the page has no mode
+    const char *caption;
+};
+
+// In the order of the button column (see NavigationButtons()).
+constexpr NavigationEntry kNavigation[] = {
+    {PicturePage, -1, QT_TRANSLATE_NOOP("MainWindow", "PICTURE")},
+    {LayoutPage, 0, QT_TRANSLATE_NOOP("MainWindow", "OUTPUT")},
+    {InputPage, -1, QT_TRANSLATE_NOOP("MainWindow", "INPUT")},
+    {LayoutPage, 1, QT_TRANSLATE_NOOP("MainWindow", "LAYERS")},
+    {PresetPage, -1, QT_TRANSLATE_NOOP("MainWindow", "SAVE/LOAD")},
+    {DestinationPage, -1, QT_TRANSLATE_NOOP("MainWindow", "COMM.")},
+    {SystemPage, -1, QT_TRANSLATE_NOOP("MainWindow", "MISC.")},
+};
+constexpr int kOutputButton = 1;
+
+constexpr int kNavigationPointSize = 14;
+constexpr int kNavigationWeight = 80;
+// The application style gives every page button 12 points and a small minimum
+// height, which would override the form's sizes: the column's buttons keep
+// 168 x 67 (content, 4-pixel side padding and the 6-pixel border image).
+constexpr char kNavigationStyle[] = "QPushButton { font: bold 14pt \"Microsoft YaHei\"; "
+                                    "min-width: 148px; min-height: 55px; }";
+
+constexpr int kVideoWindowTop = 50;
+constexpr int kBorderWidth = 2;
+constexpr QRgb kBorderColor = qRgb(16, 16, 16);
+
+constexpr char kVideoWindowCaption[] = QT_TRANSLATE_NOOP("MainWindow", "Show Output");
+
+// The translator installed by the last language change; process-wide, as the
+// application has one.
+std::unique_ptr<QTranslator> &InstalledTranslator()
+{
+    static std::unique_ptr<QTranslator> translator;
+    return translator;
+}
+
+const char *TranslationFile(LANGUAGE_TYPE language)
+{
+    switch (language) {
+    case LANGUAGE_ENGLISH:
+        return kEnglishTranslation;
+    case LANGUAGE_CHINESE:
+        return kChineseTranslation;
+    case LANGUAGE_CHINESE_TRAD:
+        return kChineseTradTranslation;
+    }
+    return "";
+}
+
+} // namespace
+
+MainWindow::MainWindow(QWidget *parent) : MainWindow(MainWindowOptions(), parent)
+{
+}
+
+MainWindow::MainWindow(const MainWindowOptions &options, QWidget *parent)
+    : QMainWindow(parent), ui(new Ui::MainWindow), options_(options)
+{
+    InitWidgetResources();
+    ui->setupUi(this);
+
+    setWindowTitle(QString::fromLatin1(kAppTitle));
+    setWindowIcon(QIcon(QString::fromLatin1(res::kAppIcon)));
+    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setGeometry(0, 0, kWindowWidth, kWindowHeight);
+    navButtons_ = {ui->PicSet_Btn,   ui->Output_Btn,   ui->pushButton_3, ui->pushButton_4,
+                   ui->pushButton_5, ui->pushButton_6, ui->pushButton_8};
+    for (QPushButton *button : navButtons_) {
+        button->setCheckable(true);
+        button->setAutoExclusive(true);
+        button->setFont(UiFont(kNavigationPointSize, kNavigationWeight));
+        button->setStyleSheet(QString::fromLatin1(kNavigationStyle));
+    }
+
+    titleBar_ = new TitleBar(this);
+    titleBar_->SetTitleIcon(QString::fromLatin1(res::kAppIcon));
+    titleBar_->SetTitleText(kAppTitleText, QString::fromLatin1(kAppTitle));
+    SetStatusIcon(kNetworkIcon, QString::fromLatin1(res::kNetError));
+
+    keyHandler_ = new UsbKeyHandler(this);
+    connect(keyHandler_, &UsbKeyHandler::SigKeyboardOpen, this, [this](bool open) {
+        SetStatusIcon(kKeyboardIcon, open ? QString::fromLatin1(res::kKeyboardOk) : QString());
+    });
+
+    BuildPages();
+
+    LoadApplicationStyle(qApp);
+    MiddleHandler *handler = MiddleHandler::GetInstance();
+    LoadStartupProject();
+    On_sigLanguageChange(LANGUAGE_CHINESE);
+
+    statusTimer_.setInterval(kStatusTickMs);
+    connect(&statusTimer_, &QTimer::timeout, this, &MainWindow::On_StatusOnLine);
+    statusTimer_.start();
+
+    connect(handler, &MiddleHandler::SigUIRefreshSyncLock, this, &MainWindow::On_SigUIRefreshSyncLock);
+    connect(handler, &MiddleHandler::SigUsbNormalToPc, this, &MainWindow::On_SigUsbNormalToPc);
+
+    if (options_.openKeyboard)
+        StartKeyboard();
+}
+
+MainWindow::~MainWindow()
+{
+    if (hotplug_)
+        hotplug_->Stop();
+    delete videoWindow_;
+    delete ui;
+}
+
+void MainWindow::BuildPages()
+{
+    // Each page takes its place here when it is built; until then a
+    // placeholder shows the page's caption.
+    pages_[PicturePage] = new PagePlaceholder({kNavigation[0].caption});
+    pages_[LayoutPage] = new PagePlaceholder({kNavigation[1].caption, kNavigation[3].caption});
+    pages_[InputPage] = new PagePlaceholder({kNavigation[2].caption});
+    pages_[PresetPage] = new PagePlaceholder({kNavigation[4].caption});
+    pages_[DestinationPage] = new PagePlaceholder({kNavigation[5].caption});
+    pages_[SystemPage] = new PagePlaceholder({kNavigation[6].caption});
+
+    videoWindow_ = new PagePlaceholder({kVideoWindowCaption});
+    videoWindow_->setWindowTitle(QString::fromLatin1(kAppTitle));
+    videoWindow_->setGeometry(width() / 2, kVideoWindowTop, width() / 2, (height() - kVideoWindowTop) / 2);
+
+    for (QWidget *page : pages_)
+        ui->stackedWidget->addWidget(page);
+    ui->stackedWidget->setCurrentWidget(pages_[LayoutPage]);
+    navButtons_[kOutputButton]->setChecked(true);
+    on_Output_Btn_clicked();
+
+    // The pages sit below the title bar.
+    ui->OuterLayout->setContentsMargins(ui->OuterLayout->contentsMargins().left(),
+                                        titleBar_->geometry().bottom(),
+                                        ui->OuterLayout->contentsMargins().right(), 0);
+    ui->NavigationColumn->setSpacing(10);
+
+    connect(MiddleHandler::GetInstance(), &MiddleHandler::SigUIRefreshOutputReso, this,
+            &MainWindow::On_SigUIRefreshOutputReso);
+}
+
+void MainWindow::LoadStartupProject()
+{
+    MachineData *data = MiddleHandler::GetInstance()->GetMachineData();
+    QString path = ReadLastProjectPath(SettingsFilePath());
+    if (path.isEmpty() || !QFileInfo::exists(path)) {
+        path = FallbackProjectPath();
+        if (!QFileInfo::exists(path))
+            return;
+    }
+    QString error;
+    if (!LoadProject(path, *data, &error))
+        qDebug("Load project %s: %s", qPrintable(path), qPrintable(error));
+    UiRefreshAll();
+}
+
+void MainWindow::StartKeyboard()
+{
+    HandleUsbDevice(kKeyboardVendorId, kKeyboardProductId, false);
+    hotplug_ = UsbHotplugWatcher::Create(kKeyboardVendorId, kKeyboardProductId);
+    connect(hotplug_.get(), &UsbHotplugWatcher::deviceArrived, keyHandler_, &UsbKeyHandler::OnDeviceArrived);
+    connect(hotplug_.get(), &UsbHotplugWatcher::deviceLeft, keyHandler_, &UsbKeyHandler::OnDeviceLeft);
+    // Without notifications the keyboard is only opened at start-up; the
+    // watcher has logged why.
+    hotplug_->Start();
+}
+
+bool MainWindow::HandleUsbDevice(quint16 vendorId, quint16 productId, bool removed)
+{
+    return keyHandler_->HandleUsbDevice(vendorId, productId, removed);
+}
+
+QWidget *MainWindow::Page(PageIndex index) const
+{
+    return index >= 0 && index < PageCount ? pages_[index] : nullptr;
+}
+
+QString MainWindow::StatusIconPath(int index) const
+{
+    return index >= 0 && index < TitleBar::kStatusIconCount ? statusIcons_[index] : QString();
+}
+
+void MainWindow::SetStatusIcon(int index, const QString &path)
+{
+    statusIcons_[index] = path;
+    titleBar_->SetStatusIcon(index, path);
+}
+
+QString MainWindow::WorkModeCaption(const MachineData &data)
+{
+    QString caption;
+    switch (data.SystemWork) {
+    case WORKMODE_MOSAIC:
+        caption = tr("Mosaic Mode");
+        break;
+    case WORKMODE_BACKUP:
+        caption = tr("Backup Mode");
+        break;
+    case WORKMODE_SWITCH:
+        switch (data.BoardFlag) {
+        case 0:
+            caption = tr("HDMI Switcher");
+            break;
+        case 1:
+            caption = tr("DP Switcher Mode");
+            break;
+        case 4:
+            caption = tr("Switcher Mode");
+            break;
+        default:
+            break;
+        }
+        break;
+    default:
+        break;
+    }
+    switch (data.M_OutputData.OutputMode) {
+    case OUTPUTMODE_FOUR:
+        caption += QStringLiteral(": DVI");
+        break;
+    case OUTPUTMODE_TWO:
+        if (data.BoardFlag == 0)
+            caption += tr(": HDMI");
+        else if (data.BoardFlag == 1)
+            caption += tr(": DP");
+        break;
+    default:
+        break;
+    }
+    return caption;
+}
+
+void MainWindow::RefreshWorkModeCaption()
+{
+    titleBar_->SetTitleText(kWorkModeText, WorkModeCaption(*MiddleHandler::GetInstance()->GetMachineData()));
+}
+
+void MainWindow::SetLayoutPageMode(int mode)
+{
+    layoutPageMode_ = mode;
+}
+
+void MainWindow::ShowNavigationPage(int button)
+{
+    const NavigationEntry &entry = kNavigation[button];
+    if (entry.layoutMode >= 0)
+        SetLayoutPageMode(entry.layoutMode);
+    ui->stackedWidget->setCurrentWidget(pages_[entry.page]);
+    titleBar_->SetTitleText(kPageCaptionText, tr(entry.caption));
+}
+
+void MainWindow::RefreshPageCaption()
+{
+    for (std::size_t i = 0; i < navButtons_.size(); ++i) {
+        if (navButtons_[i]->isChecked()) {
+            titleBar_->SetTitleText(kPageCaptionText, tr(kNavigation[i].caption));
+            return;
+        }
+    }
+}
+
+void MainWindow::on_PicSet_Btn_clicked()
+{
+    ShowNavigationPage(0);
+}
+
+void MainWindow::on_Output_Btn_clicked()
+{
+    ShowNavigationPage(1);
+}
+
+void MainWindow::on_pushButton_3_clicked()
+{
+    ShowNavigationPage(2);
+}
+
+void MainWindow::on_pushButton_4_clicked()
+{
+    ShowNavigationPage(3);
+}
+
+void MainWindow::on_pushButton_5_clicked()
+{
+    ShowNavigationPage(4);
+}
+
+void MainWindow::on_pushButton_6_clicked()
+{
+    ShowNavigationPage(5);
+}
+
+void MainWindow::on_pushButton_8_clicked()
+{
+    ShowNavigationPage(6);
+}
+
+void MainWindow::On_sigVideoShow()
+{
+    videoWindow_->setVisible(!videoWindow_->isVisible());
+}
+
+void MainWindow::On_sigLanguageChange(LANGUAGE_TYPE LanguageType)
+{
+    std::unique_ptr<QTranslator> &installed = InstalledTranslator();
+    if (installed) {
+        QCoreApplication::removeTranslator(installed.get());
+        installed.reset();
+    }
+    auto translator = std::make_unique<QTranslator>();
+    const QString file = ProgramDirectory() + QString::fromLatin1(TranslationFile(LanguageType));
+    if (translator->load(file)) {
+        QCoreApplication::installTranslator(translator.get());
+        installed = std::move(translator);
+    } else {
+        qDebug("Translation %s not loaded", qPrintable(file));
+    }
+    ui->retranslateUi(this);
+    setWindowTitle(QString::fromLatin1(kAppTitle));
+    RefreshPageCaption();
+    RefreshWorkModeCaption();
+}
+
+void MainWindow::On_SigUIRefreshAllCfg()
+{
+    RefreshWorkModeCaption();
+}
+
+void MainWindow::On_SigUIRefreshOutputReso()
+{
+    RefreshWorkModeCaption();
+}
+
+void MainWindow::On_sigMachineOnOffLine(bool bOnLine)
+{
+    onLine_ = bOnLine;
+}
+
+void MainWindow::On_sigInquireMachineData()
+{
+    ResetKeyLamps();
+}
+
+void MainWindow::On_sigConnectEthBoard(QString EthIp)
+{
+    // The network video window and the system page's upgrade controls take
+    // the video board's address once they are built.
+    Q_UNUSED(EthIp);
+}
+
+void MainWindow::On_StatusOnLine()
+{
+    if (onLine_) {
+        SetStatusIcon(kNetworkIcon, QString::fromLatin1(blinkPhase_ ? res::kNetReceive : res::kNetTransmit));
+        blinkPhase_ = !blinkPhase_;
+    } else if (lastOnLine_) {
+        SetStatusIcon(kNetworkIcon, QString::fromLatin1(res::kNetError));
+    }
+    lastOnLine_ = onLine_;
+}
+
+void MainWindow::UiRefreshAll()
+{
+    On_SigUIRefreshAllCfg();
+}
+
+void MainWindow::On_SigUIRefreshSyncLock(int Status)
+{
+    const bool locked = Status != 0;
+    if (!syncLockFirstCall_ && locked == syncLockShown_)
+        return;
+    syncLockFirstCall_ = false;
+    syncLockShown_ = locked;
+    SetStatusIcon(kSyncLockIcon, locked ? QString::fromLatin1(res::kSyncLock) : QString());
+}
+
+void MainWindow::On_SigUsbNormalToPc(QByteArray Qdata)
+{
+    if (!isEnabled())
+        return;
+    keyHandler_->HandleKeyReport(Qdata);
+}
+
+void MainWindow::paintEvent(QPaintEvent *event)
+{
+    Q_UNUSED(event);
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(kContentColor));
+    QPen pen{QColor(kBorderColor)};
+    pen.setWidth(kBorderWidth);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter.setPen(pen);
+    painter.drawRect(
+        rect().adjusted(kBorderWidth / 2, kBorderWidth / 2, -kBorderWidth / 2, -kBorderWidth / 2));
+}
+
+void MainWindow::resizeEvent(QResizeEvent *event)
+{
+    titleBar_->resize(width(), TitleBar::kBarHeight);
+    QMainWindow::resizeEvent(event);
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    const int answer = CustomMsgBox::Ask(this, tr("Tips"), tr("Exit System?"),
+                                         QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok);
+    if (answer != QMessageBox::Ok) {
+        event->ignore();
+        return;
+    }
+    const QString path = ReadLastProjectPath(SettingsFilePath());
+    QString error;
+    if (!path.isEmpty() && !SaveProject(path, *MiddleHandler::GetInstance()->GetMachineData(), &error)) {
+        qDebug("Save project %s: %s", qPrintable(path), qPrintable(error));
+        CustomMsgBox::Ask(this, tr("Tips"),
+                          tr("The configuration could not be saved to %1.\n%2").arg(path, error),
+                          QMessageBox::Ok, QMessageBox::Ok);
+    }
+    videoWindow_->close();
+    event->accept();
+}

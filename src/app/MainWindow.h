@@ -1,0 +1,145 @@
+#pragma once
+
+// The frameless main window: title bar with captions and status icons, the
+// navigation column, the stacked pages and the separate network video window.
+// It loads the last project at start and saves it at exit, switches the
+// interface language and turns the USB control keyboard's plugging and key
+// reports into actions.
+
+#include "MachineData.h"
+
+#include <QByteArray>
+#include <QMainWindow>
+#include <QString>
+#include <QTimer>
+
+#include <memory>
+#include <vector>
+
+class QPushButton;
+class TitleBar;
+class UsbHotplugWatcher;
+class UsbKeyHandler;
+
+namespace Ui {
+class MainWindow;
+}
+
+namespace zq {
+
+// Title-bar items set by the main window.
+constexpr int kAppTitleText = 0;
+constexpr int kPageCaptionText = 1;
+constexpr int kWorkModeText = 3;
+constexpr int kKeyboardIcon = 0;
+constexpr int kSyncLockIcon = 1;
+constexpr int kNetworkIcon = 2;
+
+constexpr int kStatusTickMs = 800;
+constexpr int kWindowWidth = 1366;
+constexpr int kWindowHeight = 768;
+
+constexpr char kAppTitle[] = "LED-ZQ770";
+
+// Translation files below the program's directory, by LANGUAGE_TYPE.
+constexpr char kEnglishTranslation[] = "/Language/ORQ_ZQ700_English.qm";
+constexpr char kChineseTranslation[] = "/Language/ORQ_ZQ700_Chinese.qm";
+constexpr char kChineseTradTranslation[] = "/Language/ORQ_ZQ700_ChineseTrad.qm";
+
+// Stacked pages, in the stacked widget's order.
+enum PageIndex { PicturePage = 0, LayoutPage, InputPage, PresetPage, DestinationPage, SystemPage, PageCount };
+
+// What the window starts besides itself. Tests build it with both off, so
+// that nothing is sent and no device is touched.
+struct MainWindowOptions {
+    bool searchProcessors = true; // the destination browser's search at start-up
+    bool openKeyboard = true;     // open the USB keyboard and follow its plugging
+};
+
+} // namespace zq
+
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit MainWindow(QWidget *parent = nullptr);
+    explicit MainWindow(const zq::MainWindowOptions &options, QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    // The keyboard's arrival or removal (see UsbKeyHandler); updates icon 0.
+    bool HandleUsbDevice(quint16 vendorId, quint16 productId, bool removed);
+
+    // Title-bar text 3 for a processor's working mode, board and output mode;
+    // empty for a mode or board this application does not know.
+    static QString WorkModeCaption(const MachineData &data);
+
+    TitleBar *GetTitleBar() const { return titleBar_; }
+    UsbKeyHandler *KeyHandler() const { return keyHandler_; }
+    QWidget *Page(zq::PageIndex index) const;
+    QWidget *VideoWindow() const { return videoWindow_; }
+    // In the column's order: picture, output, input, layers, save/load,
+    // communication, misc.
+    const std::vector<QPushButton *> &NavigationButtons() const { return navButtons_; }
+    // The layout page's mode: 0 outputs, 1 layers.
+    int LayoutPageMode() const { return layoutPageMode_; }
+    // The image last set on status icon 0-2; empty while it shows nothing.
+    QString StatusIconPath(int index) const;
+    bool IsOnLine() const { return onLine_; }
+    QTimer &StatusTimer() { return statusTimer_; }
+
+public slots:
+    void On_sigVideoShow();
+    void On_sigLanguageChange(LANGUAGE_TYPE LanguageType);
+    void On_SigUIRefreshAllCfg();
+    void On_SigUIRefreshOutputReso();
+    void On_sigMachineOnOffLine(bool bOnLine);
+    void On_sigInquireMachineData();
+    void On_sigConnectEthBoard(QString EthIp);
+    void On_StatusOnLine();
+    void UiRefreshAll();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private slots:
+    void on_PicSet_Btn_clicked();
+    void on_Output_Btn_clicked();
+    void on_pushButton_3_clicked();
+    void on_pushButton_4_clicked();
+    void on_pushButton_5_clicked();
+    void on_pushButton_6_clicked();
+    void on_pushButton_8_clicked();
+    void On_SigUIRefreshSyncLock(int Status);
+    void On_SigUsbNormalToPc(QByteArray Qdata);
+
+private:
+    void BuildPages();
+    void LoadStartupProject();
+    void StartKeyboard();
+    void ShowNavigationPage(int button);
+    void SetLayoutPageMode(int mode);
+    void RefreshPageCaption();
+    void RefreshWorkModeCaption();
+    void SetStatusIcon(int index, const QString &path);
+
+    Ui::MainWindow *ui;
+    TitleBar *titleBar_ = nullptr;
+    QWidget *pages_[zq::PageCount] = {};
+    QWidget *videoWindow_ = nullptr;
+    std::vector<QPushButton *> navButtons_;
+    int layoutPageMode_ = 0;
+    QTimer statusTimer_;
+    bool onLine_ = false;
+
+    bool lastOnLine_ = false;
+    bool blinkPhase_ = false;
+    bool syncLockFirstCall_ = true;
+    bool syncLockShown_ = false;
+    QString statusIcons_[3];
+
+    UsbKeyHandler *keyHandler_ = nullptr;
+    std::unique_ptr<UsbHotplugWatcher> hotplug_;
+    zq::MainWindowOptions options_;
+};

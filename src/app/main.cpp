@@ -1,0 +1,46 @@
+#include "MainWindow.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QEvent>
+#include <QScreen>
+
+#include <cstdio>
+
+namespace {
+
+// The start-up benchmark's probe: with ZQ_REPORT_SHOWN=1 the moment the
+// window is first shown is printed as "shown_at_ms: <ms since the epoch>".
+class ShownReporter : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            std::printf("shown_at_ms: %lld\n", static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
+            std::fflush(stdout);
+            watched->removeEventFilter(this);
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QScreen *screen = QGuiApplication::screens().first();
+
+    MainWindow window;
+    ShownReporter reporter;
+    if (qEnvironmentVariableIntValue("ZQ_REPORT_SHOWN") == 1)
+        window.installEventFilter(&reporter);
+    const QRect area = screen->geometry();
+    window.move((area.width() - window.width()) / 2, (area.height() - window.height()) / 2);
+    window.show();
+    return app.exec();
+}
