@@ -109,7 +109,8 @@ MainWindow::MainWindow(const MainWindowOptions &options, QWidget *parent)
     titleBar_->SetTitleText(kAppTitleText, QString::fromLatin1(kAppTitle));
     SetStatusIcon(kNetworkIcon, QString::fromLatin1(res::kNetError));
 
-    keyHandler_ = new UsbKeyHandler(this);
+    keyHandler_ =
+        options_.keyboardLink.open ? new UsbKeyHandler(options_.keyboardLink, this) : new UsbKeyHandler(this);
     connect(keyHandler_, &UsbKeyHandler::SigKeyboardOpen, this, [this](bool open) {
         SetStatusIcon(kKeyboardIcon, open ? QString::fromLatin1(res::kKeyboardOk) : QString());
     });

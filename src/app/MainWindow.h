@@ -7,6 +7,7 @@
 // reports into actions.
 
 #include "MachineData.h"
+#include "UsbKeyHandler.h"
 
 #include <QByteArray>
 #include <QMainWindow>
@@ -19,7 +20,6 @@
 class QPushButton;
 class TitleBar;
 class UsbHotplugWatcher;
-class UsbKeyHandler;
 
 namespace Ui {
 class MainWindow;
@@ -54,6 +54,8 @@ enum PageIndex { PicturePage = 0, LayoutPage, InputPage, PresetPage, Destination
 struct MainWindowOptions {
     bool searchProcessors = true; // the destination browser's search at start-up
     bool openKeyboard = true;     // open the USB keyboard and follow its plugging
+    // How the keyboard is opened and closed; empty: through MiddleHandler.
+    UsbKeyHandler::Link keyboardLink;
 };
 
 } // namespace zq

@@ -1,0 +1,9 @@
+# The main window on the offscreen platform. It reads the built translations
+# (copied into a program directory of the test's own).
+zq_add_qtest(tst_mainwindow
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_mainwindow.cpp
+  LIBS zq_app
+  LABELS pages
+  OFFSCREEN)
+add_dependencies(tst_mainwindow zq770_translations)
+target_compile_definitions(tst_mainwindow PRIVATE ZQ_QM_DIR="$<TARGET_FILE_DIR:zq770>/Language")
