@@ -32,6 +32,10 @@ protected:
 
 int main(int argc, char *argv[])
 {
+    // Every widget paints with the raster engine (the canvas cells too), so
+    // windows need no OpenGL surface; offering one would load the GL driver at
+    // the first show (on Linux without a GPU, Mesa with its LLVM: about 50 MB).
+    QApplication::setAttribute(Qt::AA_ForceRasterWidgets);
     QApplication app(argc, argv);
     QScreen *screen = QGuiApplication::screens().first();
 
