@@ -1,4 +1,5 @@
 #include "MainWindow.h"
+#include "MiddleHandler.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -37,14 +38,19 @@ int main(int argc, char *argv[])
     // the first show (on Linux without a GPU, Mesa with its LLVM: about 50 MB).
     QApplication::setAttribute(Qt::AA_ForceRasterWidgets);
     QApplication app(argc, argv);
-    QScreen *screen = QGuiApplication::screens().first();
-
-    MainWindow window;
-    ShownReporter reporter;
-    if (qEnvironmentVariableIntValue("ZQ_REPORT_SHOWN") == 1)
-        window.installEventFilter(&reporter);
-    const QRect area = screen->geometry();
-    window.move((area.width() - window.width()) / 2, (area.height() - window.height()) / 2);
-    window.show();
-    return app.exec();
+    int code = 0;
+    {
+        QScreen *screen = QGuiApplication::screens().first();
+        MainWindow window;
+        ShownReporter reporter;
+        if (qEnvironmentVariableIntValue("ZQ_REPORT_SHOWN") == 1)
+            window.installEventFilter(&reporter);
+        const QRect area = screen->geometry();
+        window.move((area.width() - window.width()) / 2, (area.height() - window.height()) / 2);
+        window.show();
+        code = app.exec();
+    }
+    // The links stop and join their threads before the process ends.
+    delete MiddleHandler::GetInstance();
+    return code;
 }
