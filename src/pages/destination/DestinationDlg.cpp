@@ -45,7 +45,6 @@ DestinationDlg::DestinationDlg(QWidget *parent) : QWidget(parent), ui(new Ui::De
         auto *page = new MachinePageDlg(i, ui->tabWidget);
         pages_.append(page);
         ui->tabWidget->addTab(page, QString());
-        connect(handler, &MiddleHandler::SigMachineIPEvent, page, &MachinePageDlg::On_MachineIpEvent);
         connect(handler, &MiddleHandler::SigHpsEvent, page, &MachinePageDlg::On_sigHpsEvent);
         connect(handler, &MiddleHandler::SigUIRefreshRequstCmdEnd, page,
                 &MachinePageDlg::On_SigUIRefreshRequstCmdEnd);
@@ -59,6 +58,11 @@ DestinationDlg::DestinationDlg(QWidget *parent) : QWidget(parent), ui(new Ui::De
         // The group pages open once a search has found more than one processor.
         ui->tabWidget->setTabEnabled(i, i == 0);
     }
+    // The all-destinations page hears of an answer last: when it makes a
+    // processor current, the other pages select its tiles by address, so they
+    // must already know the address the processor answered from.
+    for (int i = kPageCount - 1; i >= 0; --i)
+        connect(handler, &MiddleHandler::SigMachineIPEvent, pages_[i], &MachinePageDlg::On_MachineIpEvent);
     RetranslatePages();
     ui->tabWidget->setCurrentIndex(0);
     connect(ui->tabWidget, &QTabWidget::currentChanged, this, &DestinationDlg::On_tabWidgetChanged);

@@ -89,8 +89,6 @@ MachineCell *MachinePageDlg::AddCell(const QString &ip, const QString &mac, cons
     connect(cell, &MachineCell::sigClickMachineCell, this, &MachinePageDlg::On_sigClickMachineCell);
     connect(cell, &MachineCell::sigMachineOnOffLine, this, &MachinePageDlg::On_sigMachineOnOffLine);
     connect(cell, &MachineCell::sigMachineCheck, this, &MachinePageDlg::On_sigMachineCheck);
-    connect(cell, &QObject::destroyed, this,
-            [this](QObject *gone) { cells_.removeAll(static_cast<MachineCell *>(gone)); });
     const int before = cells_.size();
     ui->horizontalLayout->addWidget(cell);
     cells_.append(cell);
@@ -126,7 +124,7 @@ void MachinePageDlg::On_sigClickMachineCell(MachineCell *cell)
                                          QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok);
     // A search that ran while the box was open took the tile away with the
     // processor list: there is nothing left to choose.
-    if (answer != QMessageBox::Ok || !clicked)
+    if (answer != QMessageBox::Ok || !clicked || !cells_.contains(clicked.data()))
         return;
 
     MiddleHandler *handler = MiddleHandler::GetInstance();
