@@ -13,6 +13,44 @@
     </message>
 </context>
 <context>
+    <name>DestinationDlg</name>
+    <message>
+        <source>Search Destinations</source>
+        <translation>搜索设备</translation>
+    </message>
+    <message>
+        <source>All Destinations</source>
+        <translation>全部设备</translation>
+    </message>
+    <message>
+        <source>MACHINEPAGE-%1</source>
+        <translation>设备页-%1</translation>
+    </message>
+    <message>
+        <source>Search Machine...</source>
+        <translation>正在搜索设备...</translation>
+    </message>
+</context>
+<context>
+    <name>MachinePageDlg</name>
+    <message>
+        <source>Tips</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Inquire The Machine Data?</source>
+        <translation>是否读取设备数据？</translation>
+    </message>
+    <message>
+        <source>Inquire Machine Data Timeout.</source>
+        <translation>读取设备数据超时。</translation>
+    </message>
+    <message>
+        <source>Inquire Machine Data.</source>
+        <translation>正在读取设备数据...</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>图像设置</source>

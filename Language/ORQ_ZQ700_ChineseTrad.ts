@@ -13,6 +13,44 @@
     </message>
 </context>
 <context>
+    <name>DestinationDlg</name>
+    <message>
+        <source>Search Destinations</source>
+        <translation>搜尋裝置</translation>
+    </message>
+    <message>
+        <source>All Destinations</source>
+        <translation>全部裝置</translation>
+    </message>
+    <message>
+        <source>MACHINEPAGE-%1</source>
+        <translation>裝置頁-%1</translation>
+    </message>
+    <message>
+        <source>Search Machine...</source>
+        <translation>正在搜尋裝置...</translation>
+    </message>
+</context>
+<context>
+    <name>MachinePageDlg</name>
+    <message>
+        <source>Tips</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Inquire The Machine Data?</source>
+        <translation>是否讀取裝置資料？</translation>
+    </message>
+    <message>
+        <source>Inquire Machine Data Timeout.</source>
+        <translation>讀取裝置資料逾時。</translation>
+    </message>
+    <message>
+        <source>Inquire Machine Data.</source>
+        <translation>正在讀取裝置資料...</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>图像设置</source>

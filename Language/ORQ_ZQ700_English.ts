@@ -13,6 +13,44 @@
     </message>
 </context>
 <context>
+    <name>DestinationDlg</name>
+    <message>
+        <source>Search Destinations</source>
+        <translation>Search Destinations</translation>
+    </message>
+    <message>
+        <source>All Destinations</source>
+        <translation>All Destinations</translation>
+    </message>
+    <message>
+        <source>MACHINEPAGE-%1</source>
+        <translation>MACHINE PAGE %1</translation>
+    </message>
+    <message>
+        <source>Search Machine...</source>
+        <translation>Searching for machines...</translation>
+    </message>
+</context>
+<context>
+    <name>MachinePageDlg</name>
+    <message>
+        <source>Tips</source>
+        <translation>Tips</translation>
+    </message>
+    <message>
+        <source>Inquire The Machine Data?</source>
+        <translation>Read back the machine data?</translation>
+    </message>
+    <message>
+        <source>Inquire Machine Data Timeout.</source>
+        <translation>Reading back the machine data timed out.</translation>
+    </message>
+    <message>
+        <source>Inquire Machine Data.</source>
+        <translation>Reading back the machine data...</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>图像设置</source>
