@@ -107,6 +107,18 @@ QHostAddress DefaultOwnAddress()
     return QHostAddress(QHostAddress::LocalHost);
 }
 
+// An address added in the subnet of one already on the interface is a
+// secondary address, and the kernel deletes secondaries together with their
+// primary unless the interface promotes them. The setting belongs to the
+// network namespace the simulator runs in.
+bool PromoteSecondaries(const QString &iface)
+{
+    if (iface.contains(QLatin1Char('/')))
+        return false;
+    QFile setting(QStringLiteral("/proc/sys/net/ipv4/conf/%1/promote_secondaries").arg(iface));
+    return setting.open(QIODevice::WriteOnly) && setting.write("1\n") == 2;
+}
+
 // The interface and netmask that carry `address`, if any interface does.
 bool FindInterfaceOf(const QHostAddress &address, QString *name, QHostAddress *netmask)
 {
@@ -358,6 +370,8 @@ bool SimProcessor::ChangeOwnAddress(const QHostAddress &address, int prefix)
     });
     if (!alreadyThere && !run({"addr", "add", withPrefix, "brd", "+", "dev", options_.iface}))
         return false;
+    if (!PromoteSecondaries(options_.iface))
+        qWarning("zq770-sim: cannot make %s keep a secondary address", qPrintable(options_.iface));
     for (const QNetworkAddressEntry &entry : entries) {
         if (entry.ip().protocol() != QAbstractSocket::IPv4Protocol || entry.ip() == address)
             continue;
