@@ -1,6 +1,7 @@
 #include "SyncTcpClient.h"
 
 #include "LinkLog.h"
+#include "PlatformSocket.h"
 
 #include <boost/asio/buffer.hpp>
 #include <boost/asio/error.hpp>
@@ -45,6 +46,7 @@ bool SyncTcpClient::ConnectServer(QString address, quint16 port)
             StopReaderLocked();
             return false;
         }
+        zq::KeepSocketFromChildren(*socket);
         socket->set_option(boost::asio::socket_base::send_buffer_size(kSendBufferSize), ec);
         if (ec) {
             qDebug("Set sendbuffsize failed");

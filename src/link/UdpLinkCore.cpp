@@ -1,7 +1,7 @@
 #include "UdpLinkCore.h"
 
-#include "BroadcastSocket.h"
 #include "LinkLog.h"
+#include "PlatformSocket.h"
 
 #include <boost/asio/buffer.hpp>
 #include <boost/asio/error.hpp>
@@ -176,6 +176,7 @@ bool UdpLinkCore::OpenSocket(const QString &localAddress, quint16 localPort)
             LogLinkError(ec, "open");
             return false;
         }
+        KeepSocketFromChildren(*socket);
         if (kind_ == Kind::Broadcast)
             BindBroadcastSocket(*socket, address, localPort, ec);
         else

@@ -1,9 +1,11 @@
-#include "BroadcastSocket.h"
+#include "PlatformSocket.h"
 
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+
+#include <fcntl.h>
 
 #include <cerrno>
 #include <cstring>
@@ -57,6 +59,27 @@ void BindBroadcastSocket(boost::asio::ip::udp::socket &socket, const boost::asio
         return;
     }
     socket.bind(udp::endpoint(udp::v4(), port), ec);
+}
+
+namespace {
+
+void SetCloseOnExec(int fd)
+{
+    const int flags = fcntl(fd, F_GETFD);
+    if (flags >= 0)
+        fcntl(fd, F_SETFD, flags | FD_CLOEXEC);
+}
+
+} // namespace
+
+void KeepSocketFromChildren(boost::asio::ip::udp::socket &socket)
+{
+    SetCloseOnExec(socket.native_handle());
+}
+
+void KeepSocketFromChildren(boost::asio::ip::tcp::socket &socket)
+{
+    SetCloseOnExec(socket.native_handle());
 }
 
 } // namespace zq
