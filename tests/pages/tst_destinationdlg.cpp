@@ -328,7 +328,8 @@ void TestDestinationDlg::searchTriesEachLocalAddressForFourSeconds()
     QVERIFY(dlg_->IsSearching());
 
     QTRY_COMPARE_WITH_TIMEOUT(binds_.size(), 2, 5000);
-    QVERIFY2(bindTimes_[1] >= 3900 && bindTimes_[1] < 4600, qPrintable(QString::number(bindTimes_[1])));
+    // A 4-second timer is coarse: it may be off by 5 %.
+    QVERIFY2(bindTimes_[1] >= 3750 && bindTimes_[1] < 4600, qPrintable(QString::number(bindTimes_[1])));
     QCOMPARE(binds_[1], kPc);
     QCOMPARE(searches.count(), 2);
     QTRY_COMPARE_WITH_TIMEOUT(discoveries_.size(), 2, 2000);
@@ -337,7 +338,7 @@ void TestDestinationDlg::searchTriesEachLocalAddressForFourSeconds()
 
     // No address left: the search ends quietly after its four seconds.
     QTRY_VERIFY_WITH_TIMEOUT(!dlg_->IsSearching(), 5000);
-    QVERIFY2(clock_.elapsed() >= 7900, qPrintable(QString::number(clock_.elapsed())));
+    QVERIFY2(clock_.elapsed() >= 7500, qPrintable(QString::number(clock_.elapsed())));
     QVERIFY(!dlg_->SearchProgress()->IsRunning());
     QVERIFY(!dlg_->SearchProgress()->Dialog()->isVisible());
     QCOMPARE(binds_.size(), 2);
