@@ -166,7 +166,6 @@ void MainWindow::BuildPages()
     ui->OuterLayout->setContentsMargins(ui->OuterLayout->contentsMargins().left(),
                                         titleBar_->geometry().bottom(),
                                         ui->OuterLayout->contentsMargins().right(), 0);
-    ui->NavigationColumn->setSpacing(10);
 
     connect(MiddleHandler::GetInstance(), &MiddleHandler::SigUIRefreshOutputReso, this,
             &MainWindow::On_SigUIRefreshOutputReso);

@@ -52,8 +52,10 @@ enum PageIndex { PicturePage = 0, LayoutPage, InputPage, PresetPage, Destination
 // What the window starts besides itself. Tests build it with both off, so
 // that nothing is sent and no device is touched.
 struct MainWindowOptions {
-    bool searchProcessors = true; // the destination browser's search at start-up
-    bool openKeyboard = true;     // open the USB keyboard and follow its plugging
+    // The destination browser's search at start-up; it takes effect once the
+    // browser replaces its placeholder.
+    bool searchProcessors = true;
+    bool openKeyboard = true; // open the USB keyboard and follow its plugging
     // How the keyboard is opened and closed; empty: through MiddleHandler.
     UsbKeyHandler::Link keyboardLink;
 };
