@@ -2,6 +2,7 @@
 #include "ui_MainWindow.h"
 
 #include "CustomMsgBox.h"
+#include "DestinationDlg.h"
 #include "KeyLamps.h"
 #include "MiddleHandler.h"
 #include "PagePlaceholder.h"
@@ -129,6 +130,8 @@ MainWindow::MainWindow(const MainWindowOptions &options, QWidget *parent)
     connect(handler, &MiddleHandler::SigUIRefreshSyncLock, this, &MainWindow::On_SigUIRefreshSyncLock);
     connect(handler, &MiddleHandler::SigUsbNormalToPc, this, &MainWindow::On_SigUsbNormalToPc);
 
+    if (options_.searchProcessors)
+        destination_->StartSearch();
     if (options_.openKeyboard)
         StartKeyboard();
 }
@@ -149,7 +152,12 @@ void MainWindow::BuildPages()
     pages_[LayoutPage] = new PagePlaceholder({kNavigation[1].caption, kNavigation[3].caption});
     pages_[InputPage] = new PagePlaceholder({kNavigation[2].caption});
     pages_[PresetPage] = new PagePlaceholder({kNavigation[4].caption});
-    pages_[DestinationPage] = new PagePlaceholder({kNavigation[5].caption});
+    destination_ = new DestinationDlg;
+    pages_[DestinationPage] = destination_;
+    connect(destination_, &DestinationDlg::sigMachineOnOffLine, this, &MainWindow::On_sigMachineOnOffLine);
+    connect(destination_, &DestinationDlg::sigInquireMachineData, this,
+            &MainWindow::On_sigInquireMachineData);
+    connect(destination_, &DestinationDlg::sigConnectEthBoard, this, &MainWindow::On_sigConnectEthBoard);
     pages_[SystemPage] = new PagePlaceholder({kNavigation[6].caption});
 
     videoWindow_ = new PagePlaceholder({kVideoWindowCaption});

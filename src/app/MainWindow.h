@@ -18,6 +18,7 @@
 #include <vector>
 
 class QPushButton;
+class DestinationDlg;
 class TitleBar;
 class UsbHotplugWatcher;
 
@@ -52,10 +53,8 @@ enum PageIndex { PicturePage = 0, LayoutPage, InputPage, PresetPage, Destination
 // What the window starts besides itself. Tests build it with both off, so
 // that nothing is sent and no device is touched.
 struct MainWindowOptions {
-    // The destination browser's search at start-up; it takes effect once the
-    // browser replaces its placeholder.
-    bool searchProcessors = true;
-    bool openKeyboard = true; // open the USB keyboard and follow its plugging
+    bool searchProcessors = true; // the destination browser's search at start-up
+    bool openKeyboard = true;     // open the USB keyboard and follow its plugging
     // How the keyboard is opened and closed; empty: through MiddleHandler.
     UsbKeyHandler::Link keyboardLink;
 };
@@ -131,6 +130,7 @@ private:
     Ui::MainWindow *ui;
     TitleBar *titleBar_ = nullptr;
     QWidget *pages_[zq::PageCount] = {};
+    DestinationDlg *destination_ = nullptr;
     QWidget *videoWindow_ = nullptr;
     std::vector<QPushButton *> navButtons_;
     int layoutPageMode_ = 0;
