@@ -8,7 +8,6 @@
 #include "FrameCodec.h"
 #include "MiddleHandler.h"
 
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -109,8 +108,15 @@ private slots:
                   {"--ip", "10.0.0.5", "--mac", "02:00:00:00:00:35", "--no-readdress"});
         QTest::qWait(500);
 
-        CoreBroadcastUdp *broadcast = handler->BroadcastLink();
-        QSignalSpy replies(broadcast, &CoreBroadcastUdp::sigBroadcastReadData);
+        // The link emits on its receive thread; a receiver living on this
+        // thread gets each datagram through a queued connection.
+        QObject receiver;
+        QByteArray reply;
+        connect(handler->BroadcastLink(), &CoreBroadcastUdp::sigBroadcastReadData, &receiver,
+                [&reply](const QByteArray &data, const QString &from) {
+                    if (from == "10.0.0.5" && data.size() >= zq::kShortFrameSize && quint8(data[6]) == 2)
+                        reply = data;
+                });
         QVERIFY(handler->BindBroadcast(kPc, zq::kBroadcastLocalPort));
         quint8 params[zq::kParamSize];
         std::fill(std::begin(params), std::end(params), zq::kFill);
@@ -118,22 +124,7 @@ private slots:
         std::copy(std::begin(request), std::end(request), params);
         handler->SendDiscovery(0x8080, params);
 
-        QString from;
-        QByteArray reply;
-        QTRY_VERIFY_WITH_TIMEOUT(
-            [&] {
-                for (const QList<QVariant> &args : replies) {
-                    const QByteArray data = args.at(0).toByteArray();
-                    if (args.at(1).toString() == "10.0.0.5" && data.size() >= zq::kShortFrameSize &&
-                        quint8(data[6]) == 2) {
-                        from = args.at(1).toString();
-                        reply = data;
-                        return true;
-                    }
-                }
-                return false;
-            }(),
-            5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!reply.isEmpty(), 5000);
         const auto *p = reinterpret_cast<const quint8 *>(reply.constData());
         QCOMPARE(zq::ReadLe16(p + 4), quint16(0x8080));
         QCOMPARE(p[6 + 1], quint8(0x0E));
