@@ -2,12 +2,12 @@
 
 #include "CommandCatalogue.h"
 #include "CoreNetWorkUDP.h"
+#include "Ipv4Text.h"
 #include "LocalAddresses.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QHostAddress>
 #include <QTimer>
 
 namespace {
@@ -81,9 +81,7 @@ QVector<ListedMachine> CtlSession::Discover(const QString &localAddress)
         RunUntil([] { return false; }, kDiscoveryDelayMs);
         zq::CommandContext::Instance().SetDiscoveryLocalAddress(local);
         quint8 octets[4] = {};
-        const quint32 v = QHostAddress(local).toIPv4Address();
-        for (int i = 0; i < 4; ++i)
-            octets[i] = quint8(v >> (24 - 8 * i));
+        zq::Ipv4Octets(local, octets);
         SendCommand(octets, SEND_DISCOVERCMD, nullptr, QString());
         RunUntil([] { return false; }, kDiscoveryWindowMs);
         if (handler_.GetMachineCount() > 0) {

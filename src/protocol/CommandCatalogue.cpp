@@ -2,6 +2,8 @@
 
 #include "MiddleHandler.h"
 
+#include "Ipv4Text.h"
+
 #include <QDebug>
 #include <QStringList>
 
@@ -159,22 +161,6 @@ void LayoutTask(Params &p, int at, const TaskRecord &t)
     at = Put8(p, at, {t.Id, t.Year, t.Month, t.Day, t.Hour, t.Min, t.Sec, t.TaskOption});
     at = Put16(p, at, {t.TaskPried});
     Put8(p, at, {kTaskByte10, t.TaskPresetId});
-}
-
-// Parses dotted IPv4 text into four octets; false for anything else.
-bool ParseOctets(const QString &text, quint8 out[4])
-{
-    const QStringList parts = text.split(QLatin1Char('.'));
-    if (parts.size() != 4)
-        return false;
-    for (int i = 0; i < 4; ++i) {
-        bool ok = false;
-        const uint v = parts[i].toUInt(&ok);
-        if (!ok || v > 255)
-            return false;
-        out[i] = quint8(v);
-    }
-    return true;
 }
 
 BuiltCommand Refuse(const char *why)
@@ -466,7 +452,7 @@ BuiltCommand BuildCommand(const void *obj, int type, const quint8 *X, const Comm
         break;
     case SEND_HOSTIPCMD: {
         quint8 octets[4];
-        if (!ParseOctets(inputs.discoveryLocalAddress, octets))
+        if (!Ipv4Octets(inputs.discoveryLocalAddress, octets))
             return Refuse("no host address from a discovery");
         c.opcode = op::HostIp;
         std::memcpy(p.data(), octets, sizeof octets);

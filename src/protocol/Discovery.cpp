@@ -1,8 +1,8 @@
 #include "Discovery.h"
 
 #include "FrameCodec.h"
+#include "Ipv4Text.h"
 
-#include <QHostAddress>
 #include <cstring>
 
 namespace zq {
@@ -34,12 +34,7 @@ bool SameMac(const MachineEntry &a, const quint8 *mac)
 // Writes a dotted IPv4 text as four bytes; an unparsable text leaves 0x55.
 void PutAddress(quint8 *out, const QString &text)
 {
-    bool ok = false;
-    const quint32 v = QHostAddress(text).toIPv4Address(&ok);
-    if (!ok)
-        return;
-    for (int i = 0; i < 4; ++i)
-        out[i] = quint8(v >> (24 - 8 * i));
+    Ipv4Octets(text, out);
 }
 
 QString GatewayOf(const QString &address)

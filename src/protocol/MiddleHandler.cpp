@@ -1,5 +1,6 @@
 #include "MiddleHandler.h"
 
+#include "CommandCatalogue.h"
 #include "CoreBroadcastUdp.h"
 #include "CoreNetWorkUDP.h"
 #include "FrameScanner.h"
@@ -16,8 +17,6 @@ using namespace zq;
 namespace {
 constexpr int kInquireTimerMs = 3000;
 constexpr quint16 kOpHeartbeat = 0x0500;
-constexpr quint16 kOpMultiTake1 = 0x0580;
-constexpr quint16 kOpMultiTake2 = 0x0581;
 } // namespace
 
 MiddleHandler *MiddleHandler::GetInstance()
@@ -110,7 +109,7 @@ void MiddleHandler::SendBroadcastCommand(quint16 opcode, const quint8 *params, q
 
 void MiddleHandler::SendDiscovery(quint16 opcode, const quint8 *params)
 {
-    if (opcode != kOpDiscover && opcode != kOpMultiTake1 && opcode != kOpMultiTake2)
+    if (opcode != kOpDiscover && opcode != op::MultiTake1 && opcode != op::MultiTake2)
         return;
     SendBroadcastCommand(opcode, params, kByte2, kByte3);
     if (opcode == kOpDiscover) {

@@ -4,28 +4,12 @@
 
 #include "CommandCatalogue.h"
 #include "DestinationGroups.h"
+#include "Ipv4Text.h"
 #include "LocalAddresses.h"
 #include "MachinePageDlg.h"
 #include "ProgressWithTimeout.h"
 
 #include <QEvent>
-#include <QHostAddress>
-
-namespace {
-
-// The four numbers of a dotted IPv4 address, most significant first.
-bool SplitAddress(const QString &address, quint8 *octets)
-{
-    bool ok = false;
-    const quint32 value = QHostAddress(address).toIPv4Address(&ok);
-    if (!ok)
-        return false;
-    for (int i = 0; i < 4; ++i)
-        octets[i] = quint8(value >> (24 - 8 * i));
-    return true;
-}
-
-} // namespace
 
 DestinationDlg::DestinationDlg(QWidget *parent) : QWidget(parent), ui(new Ui::DestinationDlg)
 {
@@ -144,7 +128,7 @@ void DestinationDlg::On_InquireTimer()
         return;
     const QString address = addresses_.at(index_);
     quint8 octets[4];
-    if (!SplitAddress(address, octets)) {
+    if (!zq::Ipv4Octets(address, octets)) {
         qDebug("Cannot search from %s: no IPv4 address", qPrintable(address));
         return;
     }
@@ -211,13 +195,12 @@ void DestinationDlg::On_sigGroupCheckMachineIp(QString mIpAddr, bool bChecked)
     auto *page = qobject_cast<MachinePageDlg *>(sender());
     if (!page)
         return;
-    bool ok = false;
-    const quint32 value = QHostAddress(mIpAddr).toIPv4Address(&ok);
-    if (!ok) {
+    quint8 octets[4];
+    if (!zq::Ipv4Octets(mIpAddr, octets)) {
         qDebug("Group %d: %s is no IPv4 address", page->Number(), qPrintable(mIpAddr));
         return;
     }
-    zq::DestinationGroups::Instance().Check(page->Number(), quint8(value & 0xFF), bChecked);
+    zq::DestinationGroups::Instance().Check(page->Number(), octets[3], bChecked);
 }
 
 void DestinationDlg::On_sigConnectEthBoard(QString EthIpaddr)
