@@ -190,7 +190,7 @@ void TestFrameSender::waitEndsOnChange()
         break;
     case 1: {
         std::vector<quint8> data(kLongDataSize, kFill);
-        rings.PushLong(kOpLongBatch, data.data(), 0, kProcessor);
+        rings.PushLong(op::LongBatch, data.data(), 0, kProcessor);
         break;
     }
     case 2:
