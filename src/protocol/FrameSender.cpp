@@ -29,6 +29,7 @@ void FrameSender::Stop()
 void FrameSender::Run()
 {
     while (running_) {
+        ++pollSteps_;
         SendRings::Outgoing out;
         const auto result = rings_.Poll(SendRings::Clock::now(), &out);
         if (result == SendRings::PollResult::Send)
@@ -40,10 +41,8 @@ void FrameSender::Run()
             continue;
         if (plainPolling_)
             std::this_thread::sleep_for(kSenderPollInterval);
-        else if (result == SendRings::PollResult::Idle)
-            rings_.WaitForChange(); // nothing queued, nothing waiting: no clock to watch
         else
-            rings_.WaitForChange(kSenderPollInterval);
+            rings_.WaitForWork();
     }
 }
 
