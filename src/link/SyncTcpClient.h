@@ -61,8 +61,9 @@ public:
     bool ConnectServer(QString address, quint16 port);
     bool ConnectServer(QString address, quint16 port, int deadlineMs);
 
-    // Ends a connect under way or the connection (state Closed). Nothing is
-    // emitted for the closed connection afterwards. Idle and Failed stay.
+    // Ends a connect under way or the connection (state Closed) and returns
+    // once nothing more is read from it; chunks already queued to receivers
+    // in other threads still arrive. Idle and Failed stay as they are.
     void Disconnect();
 
     State GetState() const { return state_; }
