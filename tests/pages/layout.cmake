@@ -1,0 +1,16 @@
+# The layout family on the offscreen platform: the canvas on its own, driven
+# by mouse, keys and drops; the layout page and the output panel with a core
+# of their own whose sender is stopped, so that their frames are read from the
+# rings.
+
+set(layout_page_tests
+  tst_paintcellctrl
+)
+
+foreach(t ${layout_page_tests})
+  zq_add_qtest(${t}
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/${t}.cpp
+    LIBS zq_pages
+    LABELS pages
+    OFFSCREEN)
+endforeach()
