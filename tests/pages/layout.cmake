@@ -5,12 +5,13 @@
 
 set(layout_page_tests
   tst_paintcellctrl
+  tst_orq_opsetdlg
 )
 
 foreach(t ${layout_page_tests})
   zq_add_qtest(${t}
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/${t}.cpp
-    LIBS zq_pages
+    LIBS zq_pages zq_sim
     LABELS pages
     OFFSCREEN)
 endforeach()

@@ -296,6 +296,15 @@ void TestLayoutGeometry::snapOfDraggedSideMovesItAlone()
     QCOMPARE(a.snapEdge, int(SnapRight));
     QCOMPARE(a.widget, QRect(0, 10, 240, 50));
 
+    // A side that is not dragged lines up with a neighbour while the right
+    // edge is pulled: the rectangle still grows in device pixels.
+    DragInput grow = Drag(QRect(0, 0, 100, 50), RegionRight, QPoint(160, 0));
+    grow.others = {kRightOutput};
+    const DragResult g = DragStep(grow);
+    QCOMPARE(g.snapEdge, int(SnapTop));
+    QCOMPARE(g.widget, QRect(0, 0, 260, 50));
+    QCOMPARE(g.device, R(0, 0, 2079, 399));
+
     // A snap of a side that is not dragged shifts the whole rectangle.
     DragInput other = Drag(QRect(243, 200, 100, 50), RegionBottom, QPoint(0, 10));
     other.others = {SnapTarget{QRect(0, 150, 240, 135), R(0, 1200, 1919, 2279)}};

@@ -339,13 +339,12 @@ DragResult DragStep(const DragInput &in)
     const Edges conv = Edges::Of(WidgetToDevice(out.widget, in.sx, in.sy));
     const Edges old = Edges::Of(in.device);
     Edges d = old;
-    const bool shifted = move || (out.snapEdge != SnapNone && !alone);
-    if (shifted) {
+    if (move) {
         const int w = old.r - old.l;
         const int h = old.b - old.t;
-        if (e.l != start.l || e.r != start.r)
+        if (e.l != start.l)
             d.l = conv.l, d.r = conv.l + w;
-        if (e.t != start.t || e.b != start.b)
+        if (e.t != start.t)
             d.t = conv.t, d.b = conv.t + h;
     } else {
         if (e.l != start.l)
@@ -371,7 +370,7 @@ DragResult DragStep(const DragInput &in)
     // The device rectangle obeys the same bounds as the widget one.
     const bool limited = in.limitDevice.isValid();
     const Edges lim = limited ? Edges::Of(in.limitDevice) : Edges{0, 0, kUnbounded, kUnbounded};
-    if (shifted) {
+    if (move || (out.snapEdge != SnapNone && !alone)) {
         const int w = d.r - d.l;
         const int h = d.b - d.t;
         d.l = Clamp(d.l, lim.l, std::max(lim.l, lim.r - w));
