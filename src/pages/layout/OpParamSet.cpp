@@ -286,7 +286,7 @@ void OpParamSet::Retranslate()
     workGroup_->setTitle(tr("Work Mode"));
     hdmiGroup_->setTitle(tr("HDMI 设置"));
     fieldLabels_[0]->setText(tr("Output:"));
-    const char *names[4] = {"Hpos", "Vpos", "Hact", "Vact"};
+    const char *names[4] = {QT_TR_NOOP("Hpos"), QT_TR_NOOP("Vpos"), QT_TR_NOOP("Hact"), QT_TR_NOOP("Vact")};
     for (int i = 0; i < 4; ++i) {
         fieldLabels_[1 + i]->setText(tr(names[i]));
         fieldLabels_[5 + i]->setText(tr(names[i]));
@@ -302,12 +302,15 @@ void OpParamSet::Retranslate()
     Control<QPushButton>("EdgeBlednBTN")->setText(tr("Edge Blending"));
     Control<QPushButton>("pushButton_14")->setText(tr("Mosaic Mode"));
     Control<QPushButton>("pushButton_16")->setText(tr("Backup Mode"));
-    const char *hdmiLabels[kHdmiRows] = {"Color Space", "Color Depth", "RGB Range",
-                                         "HDR",         "Signal Type", "Output Port"};
+    const char *hdmiLabels[kHdmiRows] = {QT_TR_NOOP("Color Space"), QT_TR_NOOP("Color Depth"),
+                                         QT_TR_NOOP("RGB Range"),   QT_TR_NOOP("HDR"),
+                                         QT_TR_NOOP("Signal Type"), QT_TR_NOOP("Output Port")};
     for (int i = 0; i < kHdmiRows; ++i)
         hdmiLabels_[i]->setText(tr(hdmiLabels[i]));
-    const char *hdmiTexts[] = {"RGB444", "YUV444", "8 BIT", "10 BIT", "Limited", "Full",
-                               "OFF",    "ON",     "DVI",   "HDMI",   "DVI",     "HDMI"};
+    const char *hdmiTexts[] = {QT_TR_NOOP("RGB444"), QT_TR_NOOP("YUV444"),  QT_TR_NOOP("8 BIT"),
+                               QT_TR_NOOP("10 BIT"), QT_TR_NOOP("Limited"), QT_TR_NOOP("Full"),
+                               QT_TR_NOOP("OFF"),    QT_TR_NOOP("ON"),      QT_TR_NOOP("DVI"),
+                               QT_TR_NOOP("HDMI"),   QT_TR_NOOP("DVI"),     QT_TR_NOOP("HDMI")};
     int i = 0;
     for (const HdmiChoice &c : kHdmiChoices)
         Control<QPushButton>(c.name)->setText(tr(hdmiTexts[i++]));

@@ -124,8 +124,9 @@ void OutputResoDlg::Retranslate()
     customGroup_->setTitle(tr("自定义分辨率"));
     advanceGroup_->setTitle(tr("Advance"));
     setButton_->setText(tr("Set"));
-    const char *names[kFieldCount] = {"Hact",   "Vact",   "FPS", "H tot", "V tot",
-                                      "H Sync", "V Sync", "Hbp", "Vbp"};
+    const char *names[kFieldCount] = {QT_TR_NOOP("Hact"),   QT_TR_NOOP("Vact"),  QT_TR_NOOP("FPS"),
+                                      QT_TR_NOOP("H tot"),  QT_TR_NOOP("V tot"), QT_TR_NOOP("H Sync"),
+                                      QT_TR_NOOP("V Sync"), QT_TR_NOOP("Hbp"),   QT_TR_NOOP("Vbp")};
     for (int f = 0; f < kFieldCount; ++f)
         fieldLabels_[f]->setText(tr(names[f]));
     SetOutputMode(mode_, false);
