@@ -11,8 +11,8 @@
 #include <QMouseEvent>
 
 #include <algorithm>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace {

@@ -15,3 +15,8 @@ foreach(t ${layout_page_tests})
     LABELS pages
     OFFSCREEN)
 endforeach()
+
+# Screenshots of the page for looking at (not run by CTest).
+add_executable(shot_layout ${CMAKE_CURRENT_LIST_DIR}/shot_layout.cpp)
+target_link_libraries(shot_layout PRIVATE zq_pages zq_sim zq_warnings)
+target_include_directories(shot_layout PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)

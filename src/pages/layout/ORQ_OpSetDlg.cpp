@@ -6,6 +6,7 @@
 #include "OutputResoDlg.h"
 #include "OutputRules.h"
 #include "PaintCellCtrl.h"
+#include "StyleLoader.h"
 
 #include <QDebug>
 #include <QDragEnterEvent>
@@ -25,6 +26,7 @@ using namespace zq::layout;
 namespace {
 
 constexpr char kInfoFormat[] = "INFO";
+constexpr char kLayoutStyleSheet[] = ":/res/qss/layout.qss";
 constexpr int kTopStretch = 4;
 constexpr int kPanelStretch = 1;
 constexpr int kCanvasStretch = 10;
@@ -59,6 +61,8 @@ ORQ_OpSetDlg::ORQ_OpSetDlg(zq::Core &core, zq::EditPath &edits, QWidget *parent)
 {
     setObjectName(QStringLiteral("ORQ_OpSetDlg"));
     zq::SetUpFrameless(this);
+    setAttribute(Qt::WA_StyledBackground);
+    zq::LoadWidgetStyle(this, QString::fromLatin1(kLayoutStyleSheet));
     setAcceptDrops(true);
 
     canvas_->setFixedSize(kCanvasSize, kCanvasSize);

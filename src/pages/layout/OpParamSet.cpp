@@ -25,7 +25,7 @@ using namespace zq::layout;
 namespace {
 
 constexpr int kFieldMax = 99999;
-constexpr int kFieldWidth = 70;
+constexpr int kFieldWidth = 58;
 constexpr int kResetSize = 1920;
 constexpr int kResetHeight = 1080;
 constexpr quint8 kVariantDp = 1;
@@ -98,16 +98,17 @@ OpParamSet::OpParamSet(zq::Core &core, zq::EditPath &edits, QWidget *parent)
     zq::LoadWidgetStyle(this, QString::fromLatin1(zq::res::kOpParamStyleSheet));
 
     auto *row = new QHBoxLayout(params_);
-    row->setContentsMargins(6, 0, 6, 4);
-    row->setSpacing(10);
+    row->setContentsMargins(4, 0, 4, 2);
+    row->setSpacing(6);
+    // The switch's label comes first among the labels Retranslate() fills.
+    auto *onLabel = new QLabel;
+    onLabel->setObjectName(QStringLiteral("OutputOnLabel"));
+    fieldLabels_ << onLabel;
     row->addWidget(buildMosaicGroup());
     row->addWidget(buildWindowGroup());
 
     auto *actions = new QGridLayout;
     actions->setSpacing(6);
-    auto *onLabel = new QLabel;
-    onLabel->setObjectName(QStringLiteral("OutputOnLabel"));
-    fieldLabels_ << onLabel;
     actions->addWidget(onLabel, 0, 0);
     actions->addWidget(button("pushButton_10", true), 0, 1);
     actions->addWidget(button("pushButton_11"), 0, 2);
@@ -120,7 +121,8 @@ OpParamSet::OpParamSet(zq::Core &core, zq::EditPath &edits, QWidget *parent)
     workGroup_ = new QGroupBox;
     workGroup_->setObjectName(QStringLiteral("WorkModeGroup"));
     auto *work = new QVBoxLayout(workGroup_);
-    work->setSpacing(4);
+    work->setContentsMargins(6, 2, 6, 4);
+    work->setSpacing(2);
     auto *workButtons = new QButtonGroup(this);
     for (const char *name : {"pushButton_14", "pushButton_15", "pushButton_16"}) {
         QPushButton *b = button(name, true);
@@ -160,7 +162,13 @@ OpParamSet::OpParamSet(zq::Core &core, zq::EditPath &edits, QWidget *parent)
     connect(Control<QPushButton>("HDMIMODEBTN"), &QPushButton::clicked, this,
             [this] { changeOutputMode(1); });
     connect(Control<QPushButton>("OPRESOBTN"), &QPushButton::clicked, this, &OpParamSet::showResolution);
-    connect(Control<QPushButton>("HDMISETTINGBTN"), &QPushButton::toggled, hdmiGroup_, &QWidget::setVisible);
+    // The output-wide HDMI settings take the place of the selected output's
+    // fields while they are open, so that the panel keeps its width.
+    connect(Control<QPushButton>("HDMISETTINGBTN"), &QPushButton::toggled, this, [this](bool on) {
+        mosaicGroup_->setVisible(!on);
+        windowGroup_->setVisible(!on);
+        hdmiGroup_->setVisible(on);
+    });
     connect(Control<QPushButton>("pushButton_14"), &QPushButton::clicked, this,
             [this] { changeWorkMode(WORKMODE_MOSAIC); });
     connect(Control<QPushButton>("pushButton_15"), &QPushButton::clicked, this,
@@ -236,22 +244,29 @@ QWidget *OpParamSet::buildWindowGroup()
 QWidget *OpParamSet::buildModeRow()
 {
     auto *box = new QWidget;
-    auto *g = new QGridLayout(box);
-    g->setContentsMargins(0, 0, 0, 0);
-    g->setSpacing(6);
-    outputModeLabel_ = new QLabel;
-    outputModeLabel_->setObjectName(QStringLiteral("OutputModeLabel"));
-    g->addWidget(outputModeLabel_, 0, 0);
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    outputModeGroup_ = new QGroupBox;
+    outputModeGroup_->setObjectName(QStringLiteral("OutputModeGroup"));
+    auto *modeBox = new QVBoxLayout(outputModeGroup_);
+    modeBox->setContentsMargins(6, 2, 6, 4);
+    modeBox->setSpacing(2);
     auto *modes = new QButtonGroup(this);
     QPushButton *dvi = button("DVIMODEBTN", true);
     QPushButton *hdmi = button("HDMIMODEBTN", true);
     modes->addButton(dvi);
     modes->addButton(hdmi);
-    g->addWidget(dvi, 0, 1);
-    g->addWidget(hdmi, 0, 2);
-    g->addWidget(button("OPRESOBTN"), 1, 0);
-    g->addWidget(button("HDMISETTINGBTN", true), 1, 1);
-    g->addWidget(button("EdgeBlednBTN"), 1, 2);
+    modeBox->addWidget(dvi);
+    modeBox->addWidget(hdmi);
+    row->addWidget(outputModeGroup_);
+    auto *more = new QVBoxLayout;
+    more->setSpacing(4);
+    more->addStretch(1);
+    more->addWidget(button("OPRESOBTN"));
+    more->addWidget(button("HDMISETTINGBTN", true));
+    more->addWidget(button("EdgeBlednBTN"));
+    row->addLayout(more);
     return box;
 }
 
@@ -295,7 +310,7 @@ void OpParamSet::Retranslate()
     Control<QPushButton>("pushButton_7")->setText(tr("水平排布"));
     Control<QPushButton>("pushButton_8")->setText(tr("垂直排布"));
     Control<QPushButton>("pushButton_9")->setText(tr("田字排布"));
-    outputModeLabel_->setText(tr("Output Mode:"));
+    outputModeGroup_->setTitle(tr("Output Mode"));
     Control<QPushButton>("DVIMODEBTN")->setText(tr("DVI"));
     Control<QPushButton>("OPRESOBTN")->setText(tr("输出分辨率"));
     Control<QPushButton>("HDMISETTINGBTN")->setText(tr("HDMI 设置"));
@@ -334,9 +349,7 @@ void OpParamSet::applyVariantLabels()
         mode1->setText(tr("HDMI"));
     }
     const bool modes = variant != kVariantNoModes3 && variant != kVariantNoModes4;
-    outputModeLabel_->setVisible(modes);
-    Control<QPushButton>("DVIMODEBTN")->setVisible(modes);
-    mode1->setVisible(modes);
+    outputModeGroup_->setVisible(modes);
     Control<QPushButton>("HDMISETTINGBTN")->setVisible(variant != kVariantDp);
 }
 

@@ -92,7 +92,7 @@ private:
     QGroupBox *windowGroup_ = nullptr;
     QGroupBox *hdmiGroup_ = nullptr;
     QGroupBox *workGroup_ = nullptr;
-    QLabel *outputModeLabel_ = nullptr;
+    QGroupBox *outputModeGroup_ = nullptr; // its title is the output-mode label
     QList<QLabel *> fieldLabels_;
     QList<QLabel *> hdmiLabels_;
 };

@@ -22,7 +22,7 @@ namespace {
 constexpr int kFieldCount = 9;
 constexpr int kFieldMax = 99999;
 constexpr int kSimpleFields = 3; // Hact, Vact, FPS; the rest are advanced
-constexpr int kCloseSize = 24;
+constexpr int kCloseSize = 32;
 
 ResolutionCfg &Resolution(MachineData &d)
 {

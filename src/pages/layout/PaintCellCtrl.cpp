@@ -19,6 +19,7 @@ using namespace zq::layout;
 namespace {
 
 constexpr char kInfoFormat[] = "INFO";
+constexpr char kLayoutStyleSheet[] = ":/res/qss/layout.qss";
 constexpr int kInfoSize = 20;
 constexpr int kInitialCells = 4;
 constexpr int kCascadeX = 80;
@@ -56,6 +57,9 @@ bool ReadInfo(const QByteArray &bytes, InfoPayload *out)
 PaintCellCtrl::PaintCellCtrl(QWidget *parent, double scale) : QWidget(parent), sx_(scale), sy_(scale)
 {
     setObjectName(QStringLiteral("PaintCellCtrl"));
+    // The cells paint with the colours of the layout style sheet.
+    zq::InitWidgetResources();
+    zq::LoadWidgetStyle(this, QString::fromLatin1(kLayoutStyleSheet));
     setAttribute(Qt::WA_TranslucentBackground);
     setAcceptDrops(true);
     setFocusPolicy(Qt::StrongFocus);
