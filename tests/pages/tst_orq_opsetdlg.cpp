@@ -399,6 +399,12 @@ void TestOpSetDlg::outputModeChangeRunsProgress()
     QVERIFY(panel->Progress()->IsRunning());
     QCOMPARE(panel->Progress()->Label(), QStringLiteral("Switch Output Mode"));
     QCOMPARE(panel->ResolutionDialog()->OutputMode(), 1);
+    // It ends on the processor's resolution report with the new mode.
+    emit core_->Handler().SigUIRefreshOutputReso();
+    QVERIFY(!panel->Progress()->IsRunning());
+    // Or on the end of a request, whichever comes first.
+    panel->Control<QPushButton>("DVIMODEBTN")->click();
+    QVERIFY(panel->Progress()->IsRunning());
     emit core_->Handler().SigUIRefreshRequstCmdEnd();
     QVERIFY(!panel->Progress()->IsRunning());
 }

@@ -595,6 +595,8 @@ void OpParamSet::changeOutputMode(int mode)
         On_SigUIRefreshOutputReso();
         return;
     }
+    awaitedOutputMode_ = mode;
+    awaitedWorkMode_ = -1;
     progress_->SetTimeoutMessage(tr("Switch Output Mode Timeout"));
     progress_->start(tr("Switch Output Mode"));
 }
@@ -610,6 +612,8 @@ void OpParamSet::changeWorkMode(int mode)
         On_SigUIRefreshAllCfg();
         return;
     }
+    awaitedWorkMode_ = mode;
+    awaitedOutputMode_ = -1;
     progress_->SetTimeoutMessage(tr("Switch Work Mode Timeout"));
     progress_->start(tr("Switch Work Mode..."));
 }
@@ -655,6 +659,11 @@ void OpParamSet::On_SigUIRefreshOutputReso()
     resoDlg_->SetOutputMode(mode, false);
     current_ = OutputRecordFor(0, d.SystemWork, mode);
     canvasOutput_ = 0;
+    // The processor answers an output mode change with its resolution report.
+    if (progress_->IsRunning() && awaitedOutputMode_ == mode) {
+        awaitedOutputMode_ = -1;
+        progress_->Finish();
+    }
     refreshFields();
     emit SigOuputMode(OutputMode_Enum(mode));
 }
@@ -662,6 +671,11 @@ void OpParamSet::On_SigUIRefreshOutputReso()
 void OpParamSet::On_SigUIRefreshAllCfg()
 {
     const MachineData &d = Data();
+    // And a working mode change with its all-configuration report.
+    if (progress_->IsRunning() && awaitedWorkMode_ == d.SystemWork) {
+        awaitedWorkMode_ = -1;
+        progress_->Finish();
+    }
     const char *work = d.SystemWork == WORKMODE_SWITCH   ? "pushButton_15"
                        : d.SystemWork == WORKMODE_BACKUP ? "pushButton_16"
                                                          : "pushButton_14";

@@ -83,6 +83,9 @@ private:
     void showParameters();
     void tellCut();
 
+    // The mode a running progress waits for the processor to report (-1: none).
+    int awaitedOutputMode_ = -1;
+    int awaitedWorkMode_ = -1;
     int current_ = 0;
     int canvasOutput_ = 0;
     QWidget *params_;
