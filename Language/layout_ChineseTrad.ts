@@ -70,10 +70,6 @@
         <translation>田字排佈</translation>
     </message>
     <message>
-        <source>Output Mode:</source>
-        <translation>輸出模式:</translation>
-    </message>
-    <message>
         <source>DVI</source>
         <translation>DVI</translation>
     </message>

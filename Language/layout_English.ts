@@ -70,10 +70,6 @@
         <translation>2 x 2 Grid</translation>
     </message>
     <message>
-        <source>Output Mode:</source>
-        <translation>Output Mode:</translation>
-    </message>
-    <message>
         <source>DVI</source>
         <translation>DVI</translation>
     </message>
