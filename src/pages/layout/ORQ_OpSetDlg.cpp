@@ -148,6 +148,7 @@ QWidget *ORQ_OpSetDlg::CreateLayerPanel()
 {
     auto *placeholder = new QWidget;
     placeholder->setObjectName(QStringLiteral("LayerPanelPlaceholder"));
+    placeholder->setAttribute(Qt::WA_StyledBackground);
     return placeholder;
 }
 
@@ -155,6 +156,7 @@ QWidget *ORQ_OpSetDlg::CreateInputList()
 {
     auto *placeholder = new QWidget;
     placeholder->setObjectName(QStringLiteral("InputListPlaceholder"));
+    placeholder->setAttribute(Qt::WA_StyledBackground);
     placeholder->hide();
     return placeholder;
 }
