@@ -179,7 +179,7 @@ Qt::CursorShape ResizeShowComponent::cursorFor(int region)
     case Bottom:
         return Qt::SizeVerCursor;
     case Interior:
-        return Qt::SizeAllCursor;
+        return Qt::DragMoveCursor;
     default:
         return Qt::ArrowCursor;
     }

@@ -60,6 +60,7 @@ private slots:
     void moveReportsWhileDraggingAndAtRelease();
     void cornerDragStaysInsidePreview();
     void shrinkStopsAtMinimumSize();
+    void cursorsFollowTheGrabRegion();
 };
 
 void TestResizeShowComponent::scalesFollowRangeAndPreview()
@@ -213,6 +214,27 @@ void TestResizeShowComponent::shrinkStopsAtMinimumSize()
 
     QCOMPARE(p.component->geometry(), QRect(68, 76, 32, 24));
     QCOMPARE(spy.last().at(0).toRect().size(), QSize(320, 240));
+}
+
+void TestResizeShowComponent::cursorsFollowTheGrabRegion()
+{
+    // The interior moves the rectangle: the drag-move cursor, not a size cursor.
+    const struct {
+        QPoint pos;
+        Qt::CursorShape shape;
+    } cases[] = {
+        {QPoint(50, 30), Qt::DragMoveCursor}, {QPoint(1, 1), Qt::SizeFDiagCursor},
+        {QPoint(98, 1), Qt::SizeBDiagCursor}, {QPoint(1, 30), Qt::SizeHorCursor},
+        {QPoint(50, 58), Qt::SizeVerCursor},
+    };
+    for (const auto &c : cases) {
+        Preview p;
+        p.component->SetRealRect(100, 200, 1099, 799); // 100 x 60 widget pixels
+        sendMouse(p.component, QEvent::MouseButtonPress, c.pos, Qt::LeftButton);
+        QCOMPARE(p.component->cursor().shape(), c.shape);
+        sendMouse(p.component, QEvent::MouseButtonRelease, c.pos, Qt::NoButton);
+        QCOMPARE(p.component->cursor().shape(), Qt::ArrowCursor);
+    }
 }
 
 QTEST_MAIN(TestResizeShowComponent)
