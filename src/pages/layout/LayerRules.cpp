@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace zq::layers {
 
@@ -13,21 +14,40 @@ constexpr quint8 kRawFadeSelector = 10;
 constexpr quint8 kRawFill = 0x55;
 constexpr int kGroupFadeBytes = 14;
 
-template <typename Data> auto layerOf(Data &data, int idx) -> decltype(&data.MosaicLayer.Layer[0])
+// Element idx of the working mode's layer set for one kind of record; the
+// switcher's panel edits its second group.
+template <typename Data, typename Pick>
+auto recordAt(Data &data, int mode, int idx, Pick pick) -> decltype(pick(data.MosaicLayer, 0))
 {
-    if (idx < 0 || idx >= LayerCount(data.SystemWork))
+    if (idx < 0 || idx >= LayerCount(mode))
         return nullptr;
-    switch (data.SystemWork) {
+    switch (mode) {
     case WORKMODE_MOSAIC:
-        return &data.MosaicLayer.Layer[idx];
+        return pick(data.MosaicLayer, idx);
     case WORKMODE_SWITCH:
-        return &data.SwitchLayer.Layer[1][idx];
-    case WORKMODE_BACKUP:
-        return &data.BackupLayer.Layer[idx];
+        return pick(data.SwitchLayer, idx);
     default:
-        return nullptr;
+        return pick(data.BackupLayer, idx);
     }
 }
+
+template <typename Array> auto &element(Array &array, int idx)
+{
+    if constexpr (std::rank_v<Array> == 2)
+        return array[1][idx];
+    else
+        return array[idx];
+}
+
+struct PickLayer {
+    template <typename Set> auto operator()(Set &set, int idx) const { return &element(set.Layer, idx); }
+};
+struct PickZoom {
+    template <typename Set> auto operator()(Set &set, int idx) const { return &element(set.Zoom, idx); }
+};
+struct PickChroma {
+    template <typename Set> auto operator()(Set &set, int idx) const { return &element(set.Chroma, idx); }
+};
 
 // A 16-bit record field from a computed value: never wraps around.
 quint16 field16(long long value)
@@ -95,42 +115,54 @@ int LayerCount(int workMode)
     }
 }
 
+LayerCfg *LayerAt(MachineData &data, int mode, int idx)
+{
+    return recordAt(data, mode, idx, PickLayer());
+}
+
+const LayerCfg *LayerAt(const MachineData &data, int mode, int idx)
+{
+    return recordAt(data, mode, idx, PickLayer());
+}
+
+ZoomCfg *ZoomAt(MachineData &data, int mode, int idx)
+{
+    return recordAt(data, mode, idx, PickZoom());
+}
+
+const ZoomCfg *ZoomAt(const MachineData &data, int mode, int idx)
+{
+    return recordAt(data, mode, idx, PickZoom());
+}
+
+ChromaCfg *ChromaAt(MachineData &data, int mode, int idx)
+{
+    return recordAt(data, mode, idx, PickChroma());
+}
+
+const ChromaCfg *ChromaAt(const MachineData &data, int mode, int idx)
+{
+    return recordAt(data, mode, idx, PickChroma());
+}
+
 LayerCfg *LayerOf(MachineData &data, int idx)
 {
-    return layerOf(data, idx);
+    return LayerAt(data, data.SystemWork, idx);
 }
 
 const LayerCfg *LayerOf(const MachineData &data, int idx)
 {
-    return layerOf(data, idx);
+    return LayerAt(data, data.SystemWork, idx);
 }
 
 ZoomCfg *ZoomOf(MachineData &data, int idx)
 {
-    if (idx < 0 || idx >= LayerCount(data.SystemWork))
-        return nullptr;
-    switch (data.SystemWork) {
-    case WORKMODE_MOSAIC:
-        return &data.MosaicLayer.Zoom[idx];
-    case WORKMODE_SWITCH:
-        return &data.SwitchLayer.Zoom[1][idx];
-    default:
-        return &data.BackupLayer.Zoom[idx];
-    }
+    return ZoomAt(data, data.SystemWork, idx);
 }
 
 ChromaCfg *ChromaOf(MachineData &data, int idx)
 {
-    if (idx < 0 || idx >= LayerCount(data.SystemWork))
-        return nullptr;
-    switch (data.SystemWork) {
-    case WORKMODE_MOSAIC:
-        return &data.MosaicLayer.Chroma[idx];
-    case WORKMODE_SWITCH:
-        return &data.SwitchLayer.Chroma[1][idx];
-    default:
-        return &data.BackupLayer.Chroma[idx];
-    }
+    return ChromaAt(data, data.SystemWork, idx);
 }
 
 quint8 *DurationOf(MachineData &data)

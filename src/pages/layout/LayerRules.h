@@ -46,6 +46,14 @@ int LayerCount(int workMode);
 // The records of layer idx of the record's working mode (the switcher's second
 // group); nullptr when the mode is unknown or idx lies outside its layers.
 LayerCfg *LayerOf(MachineData &data, int idx);
+// The same for an explicit working mode (an undo step keeps the mode it was
+// made in).
+LayerCfg *LayerAt(MachineData &data, int mode, int idx);
+const LayerCfg *LayerAt(const MachineData &data, int mode, int idx);
+ZoomCfg *ZoomAt(MachineData &data, int mode, int idx);
+const ZoomCfg *ZoomAt(const MachineData &data, int mode, int idx);
+ChromaCfg *ChromaAt(MachineData &data, int mode, int idx);
+const ChromaCfg *ChromaAt(const MachineData &data, int mode, int idx);
 const LayerCfg *LayerOf(const MachineData &data, int idx);
 ZoomCfg *ZoomOf(MachineData &data, int idx);
 ChromaCfg *ChromaOf(MachineData &data, int idx);
