@@ -167,7 +167,12 @@ ChromaCfg *ChromaOf(MachineData &data, int idx)
 
 quint8 *DurationOf(MachineData &data)
 {
-    switch (data.SystemWork) {
+    return DurationAt(data, data.SystemWork);
+}
+
+quint8 *DurationAt(MachineData &data, int mode)
+{
+    switch (mode) {
     case WORKMODE_MOSAIC:
         return &data.MosaicLayer.DurationTime;
     case WORKMODE_SWITCH:

@@ -8,6 +8,7 @@
 #include "MachineData.h"
 
 #include <QByteArray>
+#include <QMetaType>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -26,6 +27,8 @@ enum RoationType {
     ROATION_MIRROR_270 = 6,
     ROATION_MIRROR_90 = 7,
 };
+
+Q_DECLARE_METATYPE(RoationType)
 
 namespace zq::layers {
 
@@ -59,6 +62,7 @@ ZoomCfg *ZoomOf(MachineData &data, int idx);
 ChromaCfg *ChromaOf(MachineData &data, int idx);
 // The fade time of the working mode's layer set; nullptr for an unknown mode.
 quint8 *DurationOf(MachineData &data);
+quint8 *DurationAt(MachineData &data, int mode);
 // The group byte of the zoom and chroma commands: 1 in the switcher, the
 // layer's BMain flag otherwise.
 int ParamGroup(const MachineData &data, int idx);
