@@ -32,10 +32,11 @@ const char *const kSliderLabels[ChromaKeyDlg::kSliderCount] = {
 } // namespace
 
 ChromaKeyDlg::ChromaKeyDlg(zq::Core &core, zq::EditPath &edits, QWidget *parent)
-    : zq::PageBase(core, edits, parent), ui(new Ui::ChromaKeyDlg), titleBar_(new TitleBar(this)),
+    : zq::PageBase(core, edits, parent), ui(new Ui::ChromaKeyDlg), titleBar_(nullptr),
       quickSets_(new QButtonGroup(this))
 {
     ui->setupUi(this);
+    titleBar_ = new TitleBar(this);
     setFont(zq::UiFont(12, 80));
 
     titleBar_->SetButtonMode(TitleBar::RemoveMinimize);
@@ -186,6 +187,8 @@ void ChromaKeyDlg::closeEvent(QCloseEvent *event)
 
 void ChromaKeyDlg::resizeEvent(QResizeEvent *event)
 {
-    titleBar_->setGeometry(0, 0, width(), TitleBar::kBarHeight);
+    // A bar that the form's column does not hold is kept across the top by hand.
+    if (titleBar_ && (!layout() || layout()->indexOf(titleBar_) < 0))
+        titleBar_->setGeometry(0, 0, width(), TitleBar::kBarHeight);
     zq::PageBase::resizeEvent(event);
 }

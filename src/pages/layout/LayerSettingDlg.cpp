@@ -103,6 +103,7 @@ LayerSettingDlg::LayerSettingDlg(zq::Core &core, zq::EditPath &edits, QWidget *p
       duration_(new NeoSliderComb(this)), rotation_(new QButtonGroup(this)),
       takeProgress_(new ProgressWithTimeout(this)), zoomDlg_(nullptr), chromaDlg_(nullptr), groupDlg_(nullptr)
 {
+    qRegisterMetaType<RoationType>("RoationType");
     ui->setupUi(this);
     zq::LoadWidgetStyle(this, QStringLiteral(":/res/qss/layers.qss"));
 

@@ -21,10 +21,10 @@ constexpr ZoomField kFields[kFieldCount] = {ZoomField::Hpos, ZoomField::Vpos,   
 } // namespace
 
 LayerZoomDlg::LayerZoomDlg(zq::Core &core, zq::EditPath &edits, QWidget *parent)
-    : zq::PageBase(core, edits, parent), ui(new Ui::LayerZoomDlg), titleBar_(new TitleBar(this)),
-      preview_(nullptr)
+    : zq::PageBase(core, edits, parent), ui(new Ui::LayerZoomDlg), titleBar_(nullptr), preview_(nullptr)
 {
     ui->setupUi(this);
+    titleBar_ = new TitleBar(this);
     setFont(zq::UiFont(12, 80));
     titleBar_->SetButtonMode(TitleBar::RemoveMinimize);
     titleBar_->SetButtonMode(TitleBar::RemoveMinimizeAndMaximize);
@@ -211,6 +211,8 @@ void LayerZoomDlg::closeEvent(QCloseEvent *event)
 
 void LayerZoomDlg::resizeEvent(QResizeEvent *event)
 {
-    titleBar_->setGeometry(0, 0, width(), TitleBar::kBarHeight);
+    // A bar that the form's column does not hold is kept across the top by hand.
+    if (titleBar_ && (!layout() || layout()->indexOf(titleBar_) < 0))
+        titleBar_->setGeometry(0, 0, width(), TitleBar::kBarHeight);
     zq::PageBase::resizeEvent(event);
 }

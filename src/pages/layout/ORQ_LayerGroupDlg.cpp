@@ -18,9 +18,10 @@ constexpr int kButtonHeight = 32;
 } // namespace
 
 ORQ_LayerGroupDlg::ORQ_LayerGroupDlg(zq::Core &core, zq::EditPath &edits, QWidget *parent)
-    : zq::PageBase(core, edits, parent), ui(new Ui::ORQ_LayerGroupDlg), titleBar_(new TitleBar(this))
+    : zq::PageBase(core, edits, parent), ui(new Ui::ORQ_LayerGroupDlg), titleBar_(nullptr)
 {
     ui->setupUi(this);
+    titleBar_ = new TitleBar(this);
     setFont(zq::UiFont(12, 80));
     titleBar_->SetButtonMode(TitleBar::RemoveMinimize);
     titleBar_->SetButtonMode(TitleBar::RemoveMinimizeAndMaximize);
@@ -123,6 +124,8 @@ void ORQ_LayerGroupDlg::closeEvent(QCloseEvent *event)
 
 void ORQ_LayerGroupDlg::resizeEvent(QResizeEvent *event)
 {
-    titleBar_->setGeometry(0, 0, width(), TitleBar::kBarHeight);
+    // A bar that the form's column does not hold is kept across the top by hand.
+    if (titleBar_ && (!layout() || layout()->indexOf(titleBar_) < 0))
+        titleBar_->setGeometry(0, 0, width(), TitleBar::kBarHeight);
     zq::PageBase::resizeEvent(event);
 }
