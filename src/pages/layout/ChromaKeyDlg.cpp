@@ -23,6 +23,7 @@ constexpr int kQuickSetHeight = 32;
 constexpr int kQuickSetMinWidth = 96;
 constexpr int kSliderColumns = 2;
 constexpr int kSliderInitial = 10;
+constexpr int kSliderFieldWidth = 48;
 // Merge keys of the slider gestures: one per layer and byte.
 constexpr int kChromaMergeBase = 0x4C4B00;
 const char *const kSliderLabels[ChromaKeyDlg::kSliderCount] = {
@@ -36,7 +37,13 @@ ChromaKeyDlg::ChromaKeyDlg(zq::Core &core, zq::EditPath &edits, QWidget *parent)
       quickSets_(new QButtonGroup(this))
 {
     ui->setupUi(this);
+    // The style sheet's ground is painted only for widgets that ask for it.
+    setAttribute(Qt::WA_StyledBackground);
     titleBar_ = new TitleBar(this);
+    // The bar lies over the form's top margin; in the form's column its
+    // captions would set the dialog's width.
+    if (layout())
+        layout()->removeWidget(titleBar_);
     setFont(zq::UiFont(12, 80));
 
     titleBar_->SetButtonMode(TitleBar::RemoveMinimize);
@@ -66,7 +73,8 @@ ChromaKeyDlg::ChromaKeyDlg(zq::Core &core, zq::EditPath &edits, QWidget *parent)
         s->SetLabelText(tr(kSliderLabels[k]));
         s->SetLabelSize(60, 28);
         s->SetSliderSize(70, 28);
-        s->SetFieldSize(38, 28);
+        // Wide enough for "255" in the bold field font.
+        s->SetFieldSize(kSliderFieldWidth, 28);
         ui->gridLayout_2->addWidget(s, k / kSliderColumns, k % kSliderColumns);
         sliders_ << s;
         connect(s, &NeoSliderComb::SliderValueChange, this, &ChromaKeyDlg::SetSliderValueChange);
@@ -181,14 +189,16 @@ void ChromaKeyDlg::Retranslate()
 
 void ChromaKeyDlg::closeEvent(QCloseEvent *event)
 {
-    emit DlgClose();
     zq::PageBase::closeEvent(event);
+    // Gone before the panel's own controls come back, so that the two never
+    // claim the panel's width together.
+    hide();
+    emit DlgClose();
 }
 
 void ChromaKeyDlg::resizeEvent(QResizeEvent *event)
 {
-    // A bar that the form's column does not hold is kept across the top by hand.
-    if (titleBar_ && (!layout() || layout()->indexOf(titleBar_) < 0))
+    if (titleBar_)
         titleBar_->setGeometry(0, 0, width(), TitleBar::kBarHeight);
     zq::PageBase::resizeEvent(event);
 }

@@ -105,6 +105,8 @@ LayerSettingDlg::LayerSettingDlg(zq::Core &core, zq::EditPath &edits, QWidget *p
 {
     qRegisterMetaType<RoationType>("RoationType");
     ui->setupUi(this);
+    // The style sheet's ground is painted only for widgets that ask for it.
+    setAttribute(Qt::WA_StyledBackground);
     zq::LoadWidgetStyle(this, QStringLiteral(":/res/qss/layers.qss"));
 
     for (QLineEdit *field : {ui->lineEdit, ui->lineEdit_2, ui->lineEdit_3, ui->lineEdit_4})
@@ -945,6 +947,9 @@ void LayerSettingDlg::On_SigOuputLayout()
 
 void LayerSettingDlg::SetPanelHidden(bool hidden)
 {
+    // A sub-dialog that is still open keeps the panel's place.
+    if (!hidden && (zoomDlg_->isVisible() || chromaDlg_->isVisible() || groupDlg_->isVisible()))
+        return;
     ui->groupBox->setVisible(!hidden);
     duration_->setVisible(!hidden);
     ui->TakeBtn->setVisible(!hidden);

@@ -24,7 +24,13 @@ LayerZoomDlg::LayerZoomDlg(zq::Core &core, zq::EditPath &edits, QWidget *parent)
     : zq::PageBase(core, edits, parent), ui(new Ui::LayerZoomDlg), titleBar_(nullptr), preview_(nullptr)
 {
     ui->setupUi(this);
+    // The style sheet's ground is painted only for widgets that ask for it.
+    setAttribute(Qt::WA_StyledBackground);
     titleBar_ = new TitleBar(this);
+    // The bar lies over the form's top margin; in the form's column its
+    // captions would set the dialog's width.
+    if (layout())
+        layout()->removeWidget(titleBar_);
     setFont(zq::UiFont(12, 80));
     titleBar_->SetButtonMode(TitleBar::RemoveMinimize);
     titleBar_->SetButtonMode(TitleBar::RemoveMinimizeAndMaximize);
@@ -205,14 +211,16 @@ void LayerZoomDlg::Retranslate()
 
 void LayerZoomDlg::closeEvent(QCloseEvent *event)
 {
-    emit DlgClose();
     zq::PageBase::closeEvent(event);
+    // Gone before the panel's own controls come back, so that the two never
+    // claim the panel's width together.
+    hide();
+    emit DlgClose();
 }
 
 void LayerZoomDlg::resizeEvent(QResizeEvent *event)
 {
-    // A bar that the form's column does not hold is kept across the top by hand.
-    if (titleBar_ && (!layout() || layout()->indexOf(titleBar_) < 0))
+    if (titleBar_)
         titleBar_->setGeometry(0, 0, width(), TitleBar::kBarHeight);
     zq::PageBase::resizeEvent(event);
 }

@@ -21,7 +21,13 @@ ORQ_LayerGroupDlg::ORQ_LayerGroupDlg(zq::Core &core, zq::EditPath &edits, QWidge
     : zq::PageBase(core, edits, parent), ui(new Ui::ORQ_LayerGroupDlg), titleBar_(nullptr)
 {
     ui->setupUi(this);
+    // The style sheet's ground is painted only for widgets that ask for it.
+    setAttribute(Qt::WA_StyledBackground);
     titleBar_ = new TitleBar(this);
+    // The bar lies over the form's top margin; in the form's column its
+    // captions would set the dialog's width.
+    if (layout())
+        layout()->removeWidget(titleBar_);
     setFont(zq::UiFont(12, 80));
     titleBar_->SetButtonMode(TitleBar::RemoveMinimize);
     titleBar_->SetButtonMode(TitleBar::RemoveMinimizeAndMaximize);
@@ -118,14 +124,16 @@ void ORQ_LayerGroupDlg::Retranslate()
 
 void ORQ_LayerGroupDlg::closeEvent(QCloseEvent *event)
 {
-    emit DlgClose();
     zq::PageBase::closeEvent(event);
+    // Gone before the panel's own controls come back, so that the two never
+    // claim the panel's width together.
+    hide();
+    emit DlgClose();
 }
 
 void ORQ_LayerGroupDlg::resizeEvent(QResizeEvent *event)
 {
-    // A bar that the form's column does not hold is kept across the top by hand.
-    if (titleBar_ && (!layout() || layout()->indexOf(titleBar_) < 0))
+    if (titleBar_)
         titleBar_->setGeometry(0, 0, width(), TitleBar::kBarHeight);
     zq::PageBase::resizeEvent(event);
 }
