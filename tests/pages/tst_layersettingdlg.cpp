@@ -198,6 +198,9 @@ void TestLayerSettingDlg::workingModeTable()
     QCOMPARE(f.Button("LayerOnOffBtn")->isEnabled(), onOff);
     QCOMPARE(f.Child<QWidget>("AutoBackGBox")->isVisible(), autoBackup);
     QCOMPARE(f.Button("LayerGroupBtn")->isVisible(), layerGroup);
+    // Alpha and zoom belong to every mode; only the colour keyer is the mosaic's.
+    QVERIFY(f.panel->AlphaSlider()->isEnabled());
+    QVERIFY(f.Button("ZoomSetBtn")->isEnabled());
     QVERIFY(f.Button("Freeze_Btn")->isChecked());
     QVERIFY(f.Button("AutoBackupBtn")->isChecked());
     QVERIFY(f.core.KeyLamps().FreezeKey);
