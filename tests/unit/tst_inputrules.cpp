@@ -115,6 +115,7 @@ private slots:
     void signalText_data();
     void signalText();
     void slotTexts();
+    void dragInfo();
     void cropEdit_data();
     void cropEdit();
     void cropResetAndMatch();
@@ -257,6 +258,39 @@ void TestInputRules::slotTexts()
     QVERIFY(!PortRowOfInput(8).valid());
     QVERIFY(!PortRowOfInput(-1).valid());
     QCOMPARE(InputOfPortRow(2, 1), kNoInput);
+}
+
+void TestInputRules::dragInfo()
+{
+    InputDragInfo info;
+    info.index = 5;
+    info.channel = 1;
+    info.area = 1;
+    info.twoHalves = true;
+    info.type = 4;
+    const QByteArray bytes = EncodeInputDrag(info);
+    QCOMPARE(bytes.toHex(), QByteArray("0500000001000000010000000100000004000000"));
+    InputDragInfo back;
+    QVERIFY(DecodeInputDrag(bytes, &back));
+    QCOMPARE(back.index, 5);
+    QCOMPARE(back.channel, 1);
+    QCOMPARE(back.area, 1);
+    QVERIFY(back.twoHalves);
+    QCOMPARE(back.type, 4);
+    QVERIFY(!DecodeInputDrag(bytes.left(19), &back));
+    QVERIFY(!DecodeInputDrag(bytes + '\0', &back));
+
+    // Which input a dropped cell stands for.
+    const struct {
+        int index;
+        int area;
+        int input;
+    } rows[] = {{0, 0, 0}, {3, 1, 3}, {4, 0, 4}, {4, 1, 5}, {5, 1, 7}, {6, 0, kNoInput}, {-1, 0, kNoInput}};
+    for (const auto &r : rows) {
+        info.index = r.index;
+        info.area = r.area;
+        QCOMPARE(InputOfDrag(info), r.input);
+    }
 }
 
 void TestInputRules::cropEdit_data()

@@ -136,6 +136,46 @@ QString InputSlotText(int input)
                        : QCoreApplication::translate("InputSrcSetDlg", "Input %1-R").arg(pr.port + 1);
 }
 
+QByteArray EncodeInputDrag(const InputDragInfo &info)
+{
+    QByteArray b(kInputDragBytes, '\0');
+    const auto put32 = [&b](int at, qint32 v) {
+        for (int i = 0; i < 4; ++i)
+            b[at + i] = char(quint32(v) >> (8 * i));
+    };
+    put32(0, info.index);
+    put32(4, info.channel);
+    put32(8, info.area);
+    b[12] = char(info.twoHalves ? 1 : 0);
+    put32(16, info.type);
+    return b;
+}
+
+bool DecodeInputDrag(const QByteArray &bytes, InputDragInfo *info)
+{
+    if (bytes.size() != kInputDragBytes || !info)
+        return false;
+    const auto get32 = [&bytes](int at) {
+        quint32 v = 0;
+        for (int i = 0; i < 4; ++i)
+            v |= quint32(quint8(bytes[at + i])) << (8 * i);
+        return qint32(v);
+    };
+    info->index = get32(0);
+    info->channel = get32(4);
+    info->area = get32(8);
+    info->twoHalves = bytes[12] != 0;
+    info->type = get32(16);
+    return true;
+}
+
+int InputOfDrag(const InputDragInfo &info)
+{
+    if (info.index < 0 || info.index >= kPortCount)
+        return kNoInput;
+    return InputOfPortRow(info.index, info.index >= 4 && info.area == 1 ? 1 : 0);
+}
+
 CropBox CropOf(const InputCropRecord &crop, int row, int channel)
 {
     CropBox b;

@@ -6,6 +6,7 @@
 
 #include "MachineData.h"
 
+#include <QByteArray>
 #include <QString>
 
 namespace zq {
@@ -50,6 +51,27 @@ QString SignalText(const InputSignalRecord &signal, int channel);
 // Text of a tile slot or a tile-select button for a logical input:
 // "Input %d", and for ports 4 and 5 "Input %d-L" / "Input %d-R".
 QString InputSlotText(int input);
+
+// ---- The "INFO" drag of an input cell ----------------------------------------
+
+constexpr char kInputDragMime[] = "INFO";
+constexpr int kInputDragBytes = 20;
+
+struct InputDragInfo {
+    int index = 0;   // cell 0..7
+    int channel = 0; // channel in use
+    int area = 0;    // 1: the press started in the right half
+    bool twoHalves = false;
+    int type = 0; // interface type of the channel in use
+};
+// 20 bytes, little-endian: index, channel, area (int32), the two-half flag
+// and three padding bytes, type (int32).
+QByteArray EncodeInputDrag(const InputDragInfo &info);
+// False for anything that is not 20 bytes.
+bool DecodeInputDrag(const QByteArray &bytes, InputDragInfo *info);
+// The logical input a dragged cell stands for (a port cell's row by its
+// area); kNoInput for a tile cell or a bad index.
+int InputOfDrag(const InputDragInfo &info);
 
 // ---- Crop -----------------------------------------------------------------
 

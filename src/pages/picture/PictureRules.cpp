@@ -42,12 +42,17 @@ constexpr int kSceneCount = int(sizeof kScenes / sizeof kScenes[0]);
 
 PictureTarget PictureTargetOf(MachineData &data, int tab)
 {
+    return PictureTargetOf(data, tab, data.SystemWork);
+}
+
+PictureTarget PictureTargetOf(MachineData &data, int tab, int mode)
+{
     PictureTarget t;
     if (tab < 0 || tab >= kPictureTabCount)
         return t;
-    t.mode = quint8(data.SystemWork);
+    t.mode = quint8(mode);
     t.layer = quint8(tab);
-    switch (data.SystemWork) {
+    switch (mode) {
     case WORKMODE_MOSAIC:
         t.record = &data.MosaicLayer.Picture[tab];
         t.group = data.MosaicLayer.Layer[tab].BMain;

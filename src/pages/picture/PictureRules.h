@@ -24,6 +24,9 @@ struct PictureTarget {
     quint8 group = 0;
 };
 PictureTarget PictureTargetOf(MachineData &data, int tab);
+// The same for working mode `mode` whatever the record's mode is now (an
+// undo step keeps the mode it was made in).
+PictureTarget PictureTargetOf(MachineData &data, int tab, int mode);
 const PictureCfg *PictureRecordOf(const MachineData &data, int tab);
 
 // Tabs enabled in a working mode (4, 3 or 2); -1 in any other mode: the tabs
