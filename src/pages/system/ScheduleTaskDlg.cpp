@@ -286,6 +286,9 @@ void ScheduleTaskDlg::on_SetBtn_clicked()
     e.presetId = presetButtons_->checkedId();
     TaskRecord &task = Data().Task[selected_];
     StoreTask(task, e);
+    // The frame names the task by this byte; a record that never came from
+    // the processor holds 0 there for every task.
+    task.Id = quint8(selected_);
     indicators_[selected_]->setChecked(task.TaskOption != 0);
     if (!Sent(SendTask(GetCore(), task)))
         qDebug("task %d not sent", selected_);
