@@ -234,7 +234,9 @@ void InputSrcSetDlg::Retranslate()
 
 void InputSrcSetDlg::RefreshAll()
 {
-    On_SigUIRefreshInputCfg();
+    // Every system settings report comes here too: only the input
+    // configuration report moves the selection back to port 0.
+    refreshPorts(false);
     for (int p = 0; p < kPortCount; ++p)
         On_SigUIRefreshInputSignal(p, ChannelInUse(Data().PortCfg[p]));
     On_SigUIRefreshInputTile();
