@@ -9,3 +9,13 @@ foreach(t tst_inputsrcsetdlg tst_picsetdlg tst_presetdlg)
     LABELS pages
     OFFSCREEN)
 endforeach()
+
+# Texts that fit in each language, with the simulator's data; pictures on
+# request (ZQ_SHOT_DIR).
+zq_add_qtest(tst_inputlook
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_inputlook.cpp ${CMAKE_CURRENT_LIST_DIR}/PageFixture.h
+  LIBS zq_pages zq_sim
+  LABELS pages
+  OFFSCREEN)
+add_dependencies(tst_inputlook zq770_translations)
+target_compile_definitions(tst_inputlook PRIVATE ZQ_QM_DIR="$<TARGET_FILE_DIR:zq770>/Language")

@@ -99,6 +99,8 @@ InputSrcCell::InputSrcCell(int index, bool tileCell, QWidget *parent)
         subSignalBtns_[i] = MakeIndicator(subFrames_[i], QStringLiteral("SubCellSignalBtn%1").arg(i), 16);
         subLabels_[i] = MakeLabel(subFrames_[i], QStringLiteral("SubCell%1").arg(i), 9, true);
         subLabels_[i]->setText(QStringLiteral("NONE"));
+        // A tile's slot names an input, not a channel with a signal of its own.
+        subSignalBtns_[i]->setVisible(!tileCell);
         row->addWidget(subSignalBtns_[i]);
         row->addWidget(subLabels_[i], 1);
         subFrames_[i]->setFixedHeight(26);

@@ -12,6 +12,7 @@
 #include "SendsInput.h"
 #include "StyleLoader.h"
 
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -50,6 +51,14 @@ int ChannelInUse(const PortCfgRecord &port)
     return port.ActId < kChannelCount ? port.ActId : 0;
 }
 
+// The input caption of the record with its word "Input" in the operator's language.
+QString Caption(int port, int type, int capability)
+{
+    return QCoreApplication::translate("InputSrcSetDlg", "Input %1:%2")
+        .arg(port + 1)
+        .arg(InputCaption(port, type, capability).section(QLatin1Char(':'), 1));
+}
+
 bool ValidPort(int p)
 {
     return p >= 0 && p < kPortCount;
@@ -60,6 +69,7 @@ bool ValidPort(int p)
 InputSrcSetDlg::InputSrcSetDlg(Core &core, EditPath &edits, QWidget *parent) : PageBase(core, edits, parent)
 {
     setObjectName(QStringLiteral("InputSrcSetDlg"));
+    setAttribute(Qt::WA_StyledBackground);
     LoadStyles(this, ":/res/qss/input.qss");
     buildForm();
 
@@ -258,7 +268,7 @@ void InputSrcSetDlg::refreshPorts(bool selectPortZero)
             const int ch = ChannelInUse(port);
             cell->SetPresent(true);
             cell->SetType(port.InputType[ch]);
-            cell->SetCaption(InputCaption(p, port.InputType[ch], port.ChnlId[ch]));
+            cell->SetCaption(Caption(p, port.InputType[ch], port.ChnlId[ch]));
             cell->SetCurrentChannel(ch);
             cell->SetName(port.Name.isEmpty() ? tr("Input %1").arg(p + 1) : port.Name);
             cell->SetSelectedSubCell(ch);
@@ -332,7 +342,7 @@ void InputSrcSetDlg::On_SigUIRefreshInputSignal(int GId, int PId)
     if (PId == ChannelInUse(port) && port.PortNum != 0) {
         const bool halves = ShowsTwoHalves(port, sig, PId);
         cell->SetTwoHalves(halves);
-        const QString caption = InputCaption(GId, port.InputType[PId], port.ChnlId[PId]);
+        const QString caption = Caption(GId, port.InputType[PId], port.ChnlId[PId]);
         if (halves) {
             cell->SetCaption(caption + QStringLiteral("-L"));
             cell->SetRightCaption(caption + QStringLiteral("-R"));
@@ -425,7 +435,7 @@ void InputSrcSetDlg::On_SigClickInputSubSrc(int idx, int SubId)
     }
     const PortCfgRecord &port = Data().PortCfg[idx];
     InputSrcCell *cell = cells_[idx];
-    cell->SetCaption(InputCaption(idx, port.InputType[SubId], port.ChnlId[SubId]));
+    cell->SetCaption(Caption(idx, port.InputType[SubId], port.ChnlId[SubId]));
     cell->SetType(port.InputType[SubId]);
     cell->SetCurrentChannel(SubId);
     On_SigUIRefreshInputSignal(idx, SubId);

@@ -69,6 +69,7 @@ const PictureValues kResetValues{kPictureResetLevel, kPictureResetLevel, kPictur
 ORQ_PicSetDlg::ORQ_PicSetDlg(Core &core, EditPath &edits, QWidget *parent) : PageBase(core, edits, parent)
 {
     setObjectName(QStringLiteral("ORQ_PicSetDlg"));
+    setAttribute(Qt::WA_StyledBackground);
     LoadStyles(this, ":/res/qss/picture.qss");
     setFont(UiFont(12, 80));
     auto *row = new QHBoxLayout(this);
@@ -80,7 +81,8 @@ ORQ_PicSetDlg::ORQ_PicSetDlg(Core &core, EditPath &edits, QWidget *parent) : Pag
     brightLevel_ = new NeoSliderComb(this);
     brightLevel_->setObjectName(QStringLiteral("0"));
     brightLevel_->SetRange(0, kBrightLevelMax);
-    brightLevel_->SetLabelSize(100, 28);
+    // Wider than the other labels: "Brightness Level" and its translations.
+    brightLevel_->SetLabelSize(150, 28);
     brightLevel_->SetSliderSize(300, NeoSliderComb::kRowHeight);
     brightLevel_->SetValue(kBrightLevelMax);
     left->addWidget(brightLevel_);

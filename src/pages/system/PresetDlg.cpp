@@ -50,6 +50,7 @@ bool Confirmed(QWidget *parent, const QString &text)
 PresetDlg::PresetDlg(Core &core, EditPath &edits, QWidget *parent) : PageBase(core, edits, parent)
 {
     setObjectName(QStringLiteral("PresetDlg"));
+    setAttribute(Qt::WA_StyledBackground);
     LoadStyles(this, ":/res/qss/presets.qss");
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(20, 12, 20, 12);
