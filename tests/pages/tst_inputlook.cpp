@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTranslator>
 #include <QtTest>
@@ -58,6 +59,12 @@ QStringList CutOff(QWidget *root)
             continue;
         if (l->fontMetrics().horizontalAdvance(l->text()) > l->contentsRect().width())
             out << l->text();
+    }
+    for (QTabBar *bar : root->findChildren<QTabBar *>()) {
+        for (int i = 0; i < bar->count(); ++i) {
+            if (bar->fontMetrics().horizontalAdvance(bar->tabText(i)) > bar->tabRect(i).width() - 16)
+                out << bar->tabText(i);
+        }
     }
     for (QGroupBox *g : root->findChildren<QGroupBox *>()) {
         if (g->isVisibleTo(root) && g->fontMetrics().horizontalAdvance(g->title()) > g->width() - 20)
@@ -169,6 +176,7 @@ void TestInputLook::look()
     f.Data().GammaValue = 23;
     picture.FullRefresh();
     QCoreApplication::processEvents();
+    QVERIFY2(CutOff(&picture).isEmpty(), qPrintable(CutOff(&picture).join(" | ")));
     SaveShot(&picture, QStringLiteral("picture_backup_colourmanagement_%1").arg(name));
 
     // Presets in switcher mode (with the preset source) and the tasks.
