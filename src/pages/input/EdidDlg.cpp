@@ -37,6 +37,9 @@ EdidDlg::EdidDlg(Core &core, EditPath &edits, QWidget *parent) : PageBase(core, 
         fields_[i] = new QLineEdit(this);
         fields_[i]->setObjectName(QString::fromLatin1(names[i]));
         fields_[i]->setFixedSize(110, 30);
+        // One label width inside and outside the "Advanced" group keeps the
+        // fields in one column.
+        labels_[i]->setFixedWidth(i < 3 ? 160 : 144);
     }
     fields_[0]->setValidator(new QIntValidator(0, 9999, fields_[0]));
     fields_[1]->setValidator(new QIntValidator(0, 9999, fields_[1]));
@@ -55,16 +58,20 @@ EdidDlg::EdidDlg(Core &core, EditPath &edits, QWidget *parent) : PageBase(core, 
     advance_->setObjectName(QStringLiteral("pushButton_3"));
     advance_->setCheckable(true);
     advance_->setMinimumSize(120, 32);
-    grid->addWidget(advance_, 0, 2);
+    grid->addWidget(advance_, 0, 3);
+    grid->setColumnStretch(2, 1);
     column->addLayout(grid);
 
     advanced_ = new QGroupBox(this);
     advanced_->setObjectName(QStringLiteral("groupBox"));
     auto *adv = new QGridLayout(advanced_);
+    adv->setContentsMargins(14, 28, 14, 10);
+    adv->setHorizontalSpacing(grid->horizontalSpacing());
     for (int i = 3; i < kFieldCount; ++i) {
         adv->addWidget(labels_[i], i - 3, 0);
         adv->addWidget(fields_[i], i - 3, 1);
     }
+    adv->setColumnStretch(2, 1);
     advanced_->hide();
     auto *advRow = new QHBoxLayout;
     advRow->setContentsMargins(30, 0, 30, 0);
