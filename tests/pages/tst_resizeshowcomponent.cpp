@@ -58,6 +58,7 @@ private slots:
     void dragRect_data();
     void dragRect();
     void moveReportsWhileDraggingAndAtRelease();
+    void clickWithoutMoveReportsNothing();
     void cornerDragStaysInsidePreview();
     void shrinkStopsAtMinimumSize();
     void cursorsFollowTheGrabRegion();
@@ -188,6 +189,36 @@ void TestResizeShowComponent::moveReportsWhileDraggingAndAtRelease()
     spy.clear();
     sendMouse(p.component, QEvent::MouseMove, QPoint(10, 10), Qt::NoButton);
     QCOMPARE(spy.count(), 0);
+}
+
+void TestResizeShowComponent::clickWithoutMoveReportsNothing()
+{
+    // 1234 is off the 10-unit grid of the preview: recomputing it from
+    // widget pixels would give 1230.
+    Preview p;
+    p.component->SetRealRect(1234, 205, 1733, 604);
+    const QRect before = p.component->RealRect();
+    QSignalSpy spy(p.component, &ResizeShowComponent::SigRealSize);
+
+    sendMouse(p.component, QEvent::MouseButtonPress, QPoint(20, 20), Qt::LeftButton);
+    sendMouse(p.component, QEvent::MouseButtonRelease, QPoint(20, 20), Qt::NoButton);
+    QCOMPARE(spy.count(), 0);
+    QCOMPARE(p.component->RealRect(), before);
+
+    // A drag that comes back to its start sends nothing either; its last
+    // report puts the watchers back on the rectangle they had.
+    ResizeShowComponent *c = p.component;
+    const QPoint g = c->mapToGlobal(QPoint(20, 20));
+    sendMouse(c, QEvent::MouseButtonPress, c->mapFromGlobal(g), Qt::LeftButton);
+    sendMouse(c, QEvent::MouseMove, c->mapFromGlobal(g + QPoint(10, 0)), Qt::LeftButton);
+    QCOMPARE(c->RealRect().left(), 1330);
+    sendMouse(c, QEvent::MouseMove, c->mapFromGlobal(g), Qt::LeftButton);
+    sendMouse(c, QEvent::MouseButtonRelease, c->mapFromGlobal(g), Qt::NoButton);
+    QCOMPARE(c->RealRect(), before);
+    QVERIFY(spy.count() >= 1);
+    for (const QList<QVariant> &report : spy)
+        QCOMPARE(report.at(1).toBool(), false);
+    QCOMPARE(spy.last().at(0).toRect(), before);
 }
 
 void TestResizeShowComponent::cornerDragStaysInsidePreview()
