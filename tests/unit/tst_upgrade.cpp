@@ -268,7 +268,13 @@ void TestUpgrade::workerRunsOneAttemptAtATime()
         gate.unlock();
     };
     UpgradeWorker worker(std::move(link));
-    QSignalSpy finished(&worker, &UpgradeWorker::SigUpgradeFinished);
+    // Received on this thread, as the system page receives it.
+    QList<QVariantList> finished;
+    QObject receiver;
+    connect(&worker, &UpgradeWorker::SigUpgradeFinished, &receiver,
+            [&finished](bool succeeded, const QString &message) {
+                finished.append({succeeded, message});
+            });
 
     QVERIFY(worker.Request(path, "10.0.0.9"));
     QVERIFY(worker.Busy());
@@ -276,7 +282,7 @@ void TestUpgrade::workerRunsOneAttemptAtATime()
     QCOMPARE(int(worker.LastResult().outcome), int(UpgradeOutcome::None));
     gate.unlock();
 
-    QVERIFY(finished.wait(5000));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 5000);
     QCOMPARE(finished.first().at(0).toBool(), true);
     QCOMPARE(finished.first().at(1).toString(), QString("Update successed. Restart machine"));
     QVERIFY(!worker.Busy());
@@ -285,7 +291,7 @@ void TestUpgrade::workerRunsOneAttemptAtATime()
     // The next request is an attempt of its own.
     fake->refuse = true;
     QVERIFY(worker.Request(path, "10.0.0.9"));
-    QVERIFY(finished.wait(5000));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 2, 5000);
     QCOMPARE(finished.last().at(0).toBool(), false);
     QCOMPARE(finished.last().at(1).toString(), QString("Can not connect the video board"));
     QCOMPARE(int(worker.LastResult().outcome), int(UpgradeOutcome::NoConnection));
