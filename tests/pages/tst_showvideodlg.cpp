@@ -4,10 +4,13 @@
 // the rings; the streams go to loopback, where nothing answers.
 
 #include "CommandCatalogue.h"
+#include "Core.h"
+#include "EditPath.h"
 #include "FrameCodec.h"
 #include "MiddleHandler.h"
 #include "ORQ_ShowVideoDlg.h"
 #include "ProgressWithTimeout.h"
+#include "QueuedFrames.h"
 #include "VideoMedia.h"
 #include "VideoMediaPlayer.h"
 #include "VideoWidget.h"
@@ -20,19 +23,12 @@ using namespace zq;
 
 namespace {
 
-// Opcodes and parameters of every queued frame, acknowledging each.
-QStringList Drain()
+// "opcode:first parameter@address" of every queued frame.
+QStringList Drain(Core &core)
 {
-    SendRings &rings = MiddleHandler::GetInstance()->Rings();
     QStringList frames;
-    for (int guard = 0; guard < 100; ++guard) {
-        SendRings::Outgoing out;
-        if (rings.Poll(SendRings::Clock::now(), &out) != SendRings::PollResult::Send)
-            break;
-        const auto *p = reinterpret_cast<const quint8 *>(out.frame.constData());
-        frames << QString::asprintf("%04x:%02x", ReadLe16(p + 4), p[6]);
-        rings.Acknowledge(ReadLe16(p + 4), p[out.frame.size() - 1]);
-    }
+    for (const QueuedFrame &f : TakeQueuedFrames(core))
+        frames << QString::asprintf("%04x:%02x@", f.opcode, quint8(f.params[0])) + f.address;
     return frames;
 }
 
@@ -58,15 +54,14 @@ private slots:
     void failedStreamsGiveTheControlsBack();
 
 private:
-    MiddleHandler *handler = nullptr;
+    Core core{Core::Options{/*startSender=*/false}};
+    EditPath edits{core};
+    MiddleHandler *handler = &core.Handler();
     std::unique_ptr<ORQ_ShowVideoDlg> dlg;
 };
 
 void TestShowVideoDlg::initTestCase()
 {
-    handler = MiddleHandler::GetInstance();
-    handler->Sender().Stop();
-    handler->Machines().Clear();
     QString why;
     if (!VideoInstanceReady(&why))
         QSKIP(qPrintable(why));
@@ -74,13 +69,14 @@ void TestShowVideoDlg::initTestCase()
 
 void TestShowVideoDlg::init()
 {
-    handler->Machines().Clear();
+    MachineList &machines = CoreTestAccess::Machines(core);
+    machines.Clear();
     MachineEntry processor;
     processor.IpAddr = "192.168.1.20";
-    handler->Machines().Append(processor);
-    handler->SetCurrentMachine(processor.IpAddr);
-    dlg = std::make_unique<ORQ_ShowVideoDlg>(*handler);
-    Drain();
+    machines.Append(processor);
+    machines.SetCurrentMachine(processor.IpAddr);
+    dlg = std::make_unique<ORQ_ShowVideoDlg>(core, edits);
+    Drain(core);
 }
 
 void TestShowVideoDlg::mediaOptions_data()
@@ -157,7 +153,7 @@ void TestShowVideoDlg::connectOpensBothStreams()
     dlg->ConnectVideo("127.0.0.2", true);
     QCOMPARE(dlg->BoardAddress(), QString("127.0.0.1"));
     QCOMPARE(dlg->Player(0)->currentMedia()->Url(), QString("rtsp://127.0.0.1:654/h264"));
-    QCOMPARE(Drain(), QStringList{});
+    QCOMPARE(Drain(core), QStringList{});
 }
 
 void TestShowVideoDlg::emptyAddressOnlyWantsTheVideo()
@@ -199,12 +195,12 @@ void TestShowVideoDlg::boardReportsNeverGoBack()
     }
     emit handler->SigIpBoardVideoFormat(reported);
     QCOMPARE(dlg->QualityBox()->currentIndex(), shown);
-    QCOMPARE(Drain(), QStringList{});
+    QCOMPARE(Drain(core), QStringList{});
     QVERIFY(!dlg->Progress()->IsRunning());
 
     // The report is spent: the operator's next choice is sent.
     dlg->QualityBox()->setCurrentIndex((shown + 1) % 3);
-    QCOMPARE(Drain(), QStringList{QString::asprintf("0670:%02x", (shown + 1) % 3)});
+    QCOMPARE(Drain(core), QStringList{QString::asprintf("0670:%02x@192.168.1.20", (shown + 1) % 3)});
 }
 
 void TestShowVideoDlg::operatorQualityChangeRestartsTheStreams()
@@ -214,7 +210,7 @@ void TestShowVideoDlg::operatorQualityChangeRestartsTheStreams()
     QVERIFY(dlg->QualityBox()->isEnabled());
 
     dlg->QualityBox()->setCurrentIndex(1);
-    QCOMPARE(Drain(), QStringList{"0670:01"});
+    QCOMPARE(Drain(core), QStringList{"0670:01@192.168.1.20"});
     QVERIFY(dlg->Progress()->IsRunning());
     QCOMPARE(dlg->Progress()->PeriodMs(), ORQ_ShowVideoDlg::kFormatProgressMs);
     QVERIFY(!dlg->ConnectButton()->isEnabled());
@@ -228,7 +224,7 @@ void TestShowVideoDlg::operatorQualityChangeRestartsTheStreams()
 
     // The board confirms the quality: nothing goes back to it.
     emit handler->SigIpBoardVideoFormat(1);
-    QCOMPARE(Drain(), QStringList{});
+    QCOMPARE(Drain(core), QStringList{});
 }
 
 void TestShowVideoDlg::stoppedVideoDoesNotReconnect()

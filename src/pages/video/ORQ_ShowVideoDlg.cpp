@@ -1,8 +1,8 @@
 #include "ORQ_ShowVideoDlg.h"
 
-#include "CommandCatalogue.h"
 #include "MiddleHandler.h"
 #include "ProgressWithTimeout.h"
+#include "SendsVideo.h"
 #include "StyleLoader.h"
 #include "TitleBar.h"
 #include "VideoMediaPlayer.h"
@@ -32,11 +32,12 @@ constexpr StreamParams kStreams[ORQ_ShowVideoDlg::kPlayerCount] = {{"654", "6545
 
 } // namespace
 
-ORQ_ShowVideoDlg::ORQ_ShowVideoDlg(MiddleHandler &handler, QWidget *parent)
-    : QDialog(parent), handler_(handler)
+ORQ_ShowVideoDlg::ORQ_ShowVideoDlg(zq::Core &core, zq::EditPath &edits, QWidget *parent)
+    : PageBase(core, edits, parent)
 {
     setObjectName("ORQ_ShowVideoDlg");
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    setWindowFlags(Qt::Window);
+    zq::SetUpFrameless(this);
     setAttribute(Qt::WA_StyledBackground);
     resize(1000, 480);
     zq::LoadWidgetStyle(this, QStringLiteral(":/res/qss/video.qss"));
@@ -95,7 +96,7 @@ ORQ_ShowVideoDlg::ORQ_ShowVideoDlg(MiddleHandler &handler, QWidget *parent)
     connect(connectBtn_, &QPushButton::clicked, this, &ORQ_ShowVideoDlg::OnClickedConnectBtn);
     connect(qualityBox_, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &ORQ_ShowVideoDlg::SetComboxIndexChange);
-    connect(&handler_, &MiddleHandler::SigIpBoardVideoFormat, this,
+    connect(&Handler(), &MiddleHandler::SigIpBoardVideoFormat, this,
             &ORQ_ShowVideoDlg::On_SigIpBoardVideoFormat);
 
     Retranslate();
@@ -129,13 +130,6 @@ void ORQ_ShowVideoDlg::Retranslate()
     const QString qualities[kQualityCount] = {tr("480P 高清"), tr("720P 超清"), tr("1080P 蓝光")};
     for (int i = 0; i < kQualityCount; ++i)
         qualityBox_->setItemText(i, qualities[i]);
-}
-
-void ORQ_ShowVideoDlg::changeEvent(QEvent *event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        Retranslate();
-    QDialog::changeEvent(event);
 }
 
 void ORQ_ShowVideoDlg::SetControlsEnabled(bool enabled)
@@ -260,8 +254,8 @@ void ORQ_ShowVideoDlg::SetComboxIndexChange(int Id)
     SetControlsEnabled(false);
     for (VideoMediaPlayer *player : players_)
         player->stop();
-    quint8 format = quint8(Id);
-    SendCommand(&format, SEND_VIDEOFORMATCMD, nullptr, QString());
+    if (!zq::Sent(zq::SendVideoFormat(GetCore(), Id)))
+        qDebug("video format %d not queued", Id);
     formatTimer_.start();
 }
 

@@ -5,15 +5,14 @@
 // stream ends while the video is wanted. A frameless top-level window that
 // lives for the whole run; the main window shows and hides it.
 
+#include "PageBase.h"
 #include "VideoMedia.h"
 
-#include <QDialog>
 #include <QTimer>
 
 #include <array>
 #include <memory>
 
-class MiddleHandler;
 class ProgressWithTimeout;
 class QComboBox;
 class QPushButton;
@@ -25,7 +24,7 @@ class VideoMediaPlayer;
 class VideoWidget;
 } // namespace zq
 
-class ORQ_ShowVideoDlg : public QDialog
+class ORQ_ShowVideoDlg : public zq::PageBase
 {
     Q_OBJECT
 public:
@@ -36,7 +35,8 @@ public:
     static constexpr int kConnectProgressMs = 300; // 100 ticks: 30 s
     static constexpr int kFormatProgressMs = 200;  // 100 ticks: 20 s
 
-    explicit ORQ_ShowVideoDlg(MiddleHandler &handler, QWidget *parent = nullptr);
+    // A top-level window whatever `parent` is (the main window makes it without one).
+    ORQ_ShowVideoDlg(zq::Core &core, zq::EditPath &edits, QWidget *parent = nullptr);
     ~ORQ_ShowVideoDlg() override;
 
     // The main window's requests: the destination browser found the current
@@ -71,14 +71,12 @@ public slots:
     void On_end();
 
 protected:
-    void changeEvent(QEvent *event) override;
+    void Retranslate() override;
 
 private:
-    void Retranslate();
     void SetControlsEnabled(bool enabled);
     void StartProgress(const QString &label, int periodMs);
 
-    MiddleHandler &handler_;
     TitleBar *titleBar_ = nullptr;
     std::array<zq::VideoWidget *, kPlayerCount> videos_{};
     std::array<zq::VideoMediaPlayer *, kPlayerCount> players_{};

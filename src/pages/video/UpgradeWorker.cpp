@@ -1,5 +1,6 @@
 #include "UpgradeWorker.h"
 
+#include "Core.h"
 #include "MiddleHandler.h"
 #include "UpgradeImage.h"
 
@@ -9,6 +10,10 @@
 #include <exception>
 
 namespace zq {
+
+HandlerUpgradeLink::HandlerUpgradeLink(Core &core) : handler_(core.Handler())
+{
+}
 
 bool HandlerUpgradeLink::Connect(const QString &address, quint16 port)
 {

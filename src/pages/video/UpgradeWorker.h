@@ -18,6 +18,8 @@ class MiddleHandler;
 
 namespace zq {
 
+class Core;
+
 // The byte carrier of an upgrade, as the worker needs it. Called on the
 // worker's thread only.
 class UpgradeLink
@@ -29,11 +31,12 @@ public:
     virtual bool Write(const QByteArray &bytes) = 0;
 };
 
-// The processor link's TCP client (blocking connect and writes).
+// The core's TCP client (SyncTcpClient's blocking connect and writes).
 class HandlerUpgradeLink : public UpgradeLink
 {
 public:
     explicit HandlerUpgradeLink(MiddleHandler &handler) : handler_(handler) {}
+    explicit HandlerUpgradeLink(Core &core);
     bool Connect(const QString &address, quint16 port) override;
     bool Write(const QByteArray &bytes) override;
 
