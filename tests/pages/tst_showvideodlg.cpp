@@ -86,9 +86,9 @@ void TestShowVideoDlg::mediaOptions_data()
     QTest::addColumn<QString>("portRange");
     QTest::addColumn<QStringList>("unknown");
 
-    QTest::newRow("left stream") << ORQ_ShowVideoDlg::StreamOptions(0) << 300 << "port-range=6545-6546"
+    QTest::newRow("left stream") << ORQ_ShowVideoDlg::StreamOptions(0) << 300 << "port-range=6545-6548"
                                  << QStringList{};
-    QTest::newRow("right stream") << ORQ_ShowVideoDlg::StreamOptions(1) << 300 << "port-range=6565-6566"
+    QTest::newRow("right stream") << ORQ_ShowVideoDlg::StreamOptions(1) << 300 << "port-range=6565-6568"
                                   << QStringList{};
     QTest::newRow("none") << QStringList{} << 300 << "" << QStringList{};
     QTest::newRow("other caching") << QStringList{":network-caching=1000"} << 1000 << "" << QStringList{};
@@ -96,7 +96,7 @@ void TestShowVideoDlg::mediaOptions_data()
                                  << 300 << ""
                                  << QStringList{":network-caching=x", ":rtp-client-port=-4", ":no-audio"};
     QTest::newRow("last port has no room for RTCP")
-        << QStringList{":rtp-client-port=65535"} << 300 << "" << QStringList{":rtp-client-port=65535"};
+        << QStringList{":rtp-client-port=65533"} << 300 << "" << QStringList{":rtp-client-port=65533"};
 }
 
 void TestShowVideoDlg::mediaOptions()

@@ -76,31 +76,35 @@ UpgradeResult RunUpgradeAttempt(UpgradeLink &link, const QString &filePath, cons
 
 QString UpgradeMessage(const UpgradeResult &result)
 {
-    auto tr = [](const char *text) { return QCoreApplication::translate("UpgradeWorker", text); };
     switch (result.outcome) {
     case UpgradeOutcome::None:
         return QString();
     case UpgradeOutcome::Succeeded:
-        return tr("Update successed. Restart machine");
+        return QCoreApplication::translate("UpgradeWorker", "Update successed. Restart machine");
     case UpgradeOutcome::WrongFile:
-        return tr("Please Select the correct File");
+        return QCoreApplication::translate("UpgradeWorker", "Please Select the correct File");
     case UpgradeOutcome::FileMissing:
-        return tr("Upgrade File is not exist");
+        return QCoreApplication::translate("UpgradeWorker", "Upgrade File is not exist");
     case UpgradeOutcome::BrokenArchive:
-        return tr(
+        return QCoreApplication::translate(
+            "UpgradeWorker",
             "The file is not a readable gzip-compressed tar archive. Nothing was sent to the video board");
     case UpgradeOutcome::NoConnection:
-        return tr("Can not connect the video board");
+        return QCoreApplication::translate("UpgradeWorker", "Can not connect the video board");
     case UpgradeOutcome::StartNotWritten:
-        return tr("The video board did not accept the upgrade. Nothing was sent");
+        return QCoreApplication::translate("UpgradeWorker",
+                                           "The video board did not accept the upgrade. Nothing was sent");
     case UpgradeOutcome::PieceFailed:
-        return tr("Upgrade failed: the connection to the video board broke after %1 of %2 bytes. Do not "
-                  "restart "
-                  "the machine; upgrade again")
+        return QCoreApplication::translate(
+                   "UpgradeWorker",
+                   "Upgrade failed: the connection to the video board broke after %1 of %2 bytes. Do not "
+                   "restart "
+                   "the machine; upgrade again")
             .arg(result.bytesWritten)
             .arg(result.fileSize);
     case UpgradeOutcome::EndNotWritten:
-        return tr(
+        return QCoreApplication::translate(
+            "UpgradeWorker",
             "Upgrade failed: the video board did not receive the end of the upgrade. Do not restart the "
             "machine; upgrade again");
     }

@@ -25,7 +25,7 @@ VideoOptions ParseVideoOptions(const QStringList &options)
         int port = 0;
         if (IntOption(option, "network-caching", o.latencyMs))
             continue;
-        if (IntOption(option, "rtp-client-port", port) && port > 0 && port < 65535) {
+        if (IntOption(option, "rtp-client-port", port) && port > 0 && port <= 65532) {
             o.rtpPortFirst = port;
             continue;
         }
@@ -41,8 +41,10 @@ QString VideoPipelineDescription(const QString &url, const VideoOptions &options
     safeUrl.remove(QLatin1Char('"'));
     QString src =
         QStringLiteral("rtspsrc name=src location=\"%1\" latency=%2").arg(safeUrl).arg(options.latencyMs);
+    // RTP takes an even port and RTCP the odd one above it: four ports from
+    // the one asked for always hold such a pair.
     if (options.rtpPortFirst > 0)
-        src += QStringLiteral(" port-range=%1-%2").arg(options.rtpPortFirst).arg(options.rtpPortFirst + 1);
+        src += QStringLiteral(" port-range=%1-%2").arg(options.rtpPortFirst).arg(options.rtpPortFirst + 3);
     return src +
            QStringLiteral(" ! rtph264depay ! h264parse ! avdec_h264 ! videoconvert"
                           " ! video/x-raw,format=BGRx ! appsink name=sink sync=true max-buffers=2 drop=true");

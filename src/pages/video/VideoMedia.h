@@ -25,7 +25,7 @@ enum class VideoState {
 // What the media options ask of the pipeline.
 struct VideoOptions {
     int latencyMs = 300;  // ":network-caching=MS": the jitter buffer
-    int rtpPortFirst = 0; // ":rtp-client-port=N": RTP on N, RTCP on N + 1; 0: any
+    int rtpPortFirst = 0; // ":rtp-client-port=N": RTP and RTCP within N to N + 3; 0: any
     QStringList unknown;  // options this layer does not know (ignored, logged)
 };
 
