@@ -11,8 +11,11 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOption>
 #include <QVBoxLayout>
 
 using zq::VideoMedia;
@@ -130,6 +133,14 @@ void ORQ_ShowVideoDlg::Retranslate()
     const QString qualities[kQualityCount] = {tr("480P 高清"), tr("720P 超清"), tr("1080P 蓝光")};
     for (int i = 0; i < kQualityCount; ++i)
         qualityBox_->setItemText(i, qualities[i]);
+}
+
+void ORQ_ShowVideoDlg::paintEvent(QPaintEvent *)
+{
+    QStyleOption option;
+    option.initFrom(this);
+    QPainter p(this);
+    style()->drawPrimitive(QStyle::PE_Widget, &option, &p, this);
 }
 
 void ORQ_ShowVideoDlg::SetControlsEnabled(bool enabled)

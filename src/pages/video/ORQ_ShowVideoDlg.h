@@ -72,6 +72,8 @@ public slots:
 
 protected:
     void Retranslate() override;
+    // The area and its border come from the style sheet.
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void SetControlsEnabled(bool enabled);
