@@ -57,22 +57,23 @@ QString UpgradeStream::Feed(const QByteArray &bytes)
             return QString();
         }
         pending_.remove(0, kCommandSize);
+        scanned_ = 0;
     }
-    // The archive's length is known only from the end command, so the last
-    // 15 bytes stay pending until they are one carrying the count before them.
-    if (pending_.size() >= kCommandSize) {
-        const QByteArray tail = pending_.right(kCommandSize);
-        const qint64 before = archive_.size() + pending_.size() - kCommandSize;
-        if (IsCommand(tail, 0x6F) && CountOf(tail) == quint32(before)) {
-            archive_ += pending_.left(pending_.size() - kCommandSize);
-            const QString line = Line("upgrade", CountOf(tail));
-            pending_.clear();
-            archive_.clear();
-            started_ = false;
-            return line;
-        }
-        archive_ += pending_.left(pending_.size() - kCommandSize);
-        pending_ = tail;
+    // The archive's length is known only from the end command, which carries
+    // it: an end command counting N bytes stands N bytes after the start.
+    for (; scanned_ + kCommandSize <= pending_.size(); ++scanned_) {
+        const QByteArray candidate = pending_.mid(scanned_, kCommandSize);
+        if (!IsCommand(candidate, 0x6F) || CountOf(candidate) != quint32(scanned_))
+            continue;
+        archive_ = pending_.left(scanned_);
+        const QString line = Line("upgrade", scanned_);
+        const QByteArray rest = pending_.mid(scanned_ + kCommandSize);
+        pending_.clear();
+        archive_.clear();
+        started_ = false;
+        scanned_ = 0;
+        const QString next = Feed(rest);
+        return next.isEmpty() ? line : line + '\n' + next;
     }
     return QString();
 }
@@ -124,7 +125,13 @@ void SimUpgradeReceiver::OnNewConnection()
     }
 }
 
-void SimUpgradeReceiver::Append(const QString &line)
+void SimUpgradeReceiver::Append(const QString &lines)
+{
+    for (const QString &line : lines.split('\n'))
+        AppendLine(line);
+}
+
+void SimUpgradeReceiver::AppendLine(const QString &line)
 {
     qCDebug(lcSim, "%s", qPrintable(line));
     if (recordPath_.isEmpty())

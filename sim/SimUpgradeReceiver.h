@@ -22,8 +22,9 @@ namespace sim {
 class UpgradeStream
 {
 public:
-    // Adds received bytes; returns a record line when an end command
-    // completes an upgrade (the stream then waits for the next start).
+    // Adds received bytes; returns a record line for each upgrade an end
+    // command completes (several separated by '\n'); the stream then waits
+    // for the next start.
     QString Feed(const QByteArray &bytes);
     // The line for a connection that closes now, or empty when nothing
     // arrived since the last finished upgrade.
@@ -32,7 +33,8 @@ public:
 private:
     QString Line(const char *what, qint64 endCount) const;
 
-    QByteArray pending_; // bytes not yet taken as start command or archive
+    QByteArray pending_; // bytes after the start command (or before it arrived)
+    int scanned_ = 0;    // offsets of pending_ already ruled out as the end command
     bool started_ = false;
     QByteArray archive_;
 };
@@ -46,7 +48,8 @@ public:
 
 private:
     void OnNewConnection();
-    void Append(const QString &line);
+    void Append(const QString &lines);
+    void AppendLine(const QString &line);
 
     QString recordPath_;
     QTcpServer *server_ = nullptr;
