@@ -2,6 +2,7 @@
 // time stamp painted into its pictures and read back from decoded ones, and
 // the record of what arrived at its upgrade port, however TCP cut it up.
 
+#include "SimOptions.h"
 #include "SimUpgradeReceiver.h"
 #include "SimVideoStamp.h"
 
@@ -52,6 +53,9 @@ private slots:
     void stampAgeAcrossTheWrap();
     void upgradeStream_data();
     void upgradeStream();
+    void boardOptions_data();
+    void boardOptions();
+    void streamsSwitchedByControl();
 };
 
 void TestSimVideo::stampRoundTrip_data()
@@ -144,6 +148,62 @@ void TestSimVideo::upgradeStream()
     sim::UpgradeStream stream;
     QCOMPARE(FeedInChunks(stream, bytes, chunk), lines);
     QCOMPARE(stream.Closed(), closed);
+}
+
+void TestSimVideo::boardOptions_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<bool>("board");
+    QTest::addColumn<QString>("ports"); // rtsp,rtsp,upgrade
+
+    QTest::newRow("no board") << QStringList{} << true << false << "654,554,8877";
+    QTest::newRow("board") << QStringList{"--kind", "2", "--video-board"} << true << true << "654,554,8877";
+    QTest::newRow("board of a kind without one")
+        << QStringList{"--kind", "1", "--video-board"} << false << false << "";
+    QTest::newRow("other ports") << QStringList{"--kind",       "2",         "--video-board",
+                                                "--rtsp-ports", "8654,8554", "--upgrade-port",
+                                                "18877"}
+                                 << true << true << "8654,8554,18877";
+    QTest::newRow("one port") << QStringList{"--kind", "2", "--rtsp-ports", "8654"} << false << false << "";
+    QTest::newRow("port zero") << QStringList{"--kind", "2", "--upgrade-port", "0"} << false << false << "";
+}
+
+void TestSimVideo::boardOptions()
+{
+    QFETCH(QStringList, args);
+    QFETCH(bool, ok);
+    QFETCH(bool, board);
+    QFETCH(QString, ports);
+
+    sim::SimOptions options;
+    QString error;
+    bool help = false;
+    QCOMPARE(sim::ParseSimOptions(QStringList{"zq770-sim"} + args, options, error, help), ok);
+    if (!ok) {
+        QVERIFY(!error.isEmpty());
+        return;
+    }
+    QCOMPARE(options.videoBoard, board);
+    QCOMPARE(QStringLiteral("%1,%2,%3")
+                 .arg(options.rtspPorts[0])
+                 .arg(options.rtspPorts[1])
+                 .arg(options.upgradePort),
+             ports);
+}
+
+void TestSimVideo::streamsSwitchedByControl()
+{
+    sim::FaultSwitches faults;
+    int heartbeat = 2000;
+    QString error;
+    QVERIFY(sim::ApplyControlText("video=0\n", faults, heartbeat, error));
+    QVERIFY(faults.videoOff);
+    QVERIFY(sim::ApplyControlText("silent=1\n", faults, heartbeat, error));
+    QVERIFY(faults.videoOff); // keys not named keep their value
+    QVERIFY(sim::ApplyControlText("video=on\n", faults, heartbeat, error));
+    QVERIFY(!faults.videoOff);
+    QVERIFY(!sim::ApplyControlText("video=maybe\n", faults, heartbeat, error));
 }
 
 QTEST_GUILESS_MAIN(TestSimVideo)
