@@ -154,6 +154,16 @@
         <translation>配置无法保存到 %1。
 %2</translation>
     </message>
+    <message>
+        <source>Not sent: %1</source>
+        <translation>未发送：%1</translation>
+    </message>
+    <message>
+        <source>The project %1 could not be loaded and will not be written over.
+%2</source>
+        <translation>工程 %1 无法加载，退出时不会覆盖它。
+%2</translation>
+    </message>
 </context>
 <context>
     <name>ProgressWithTimeout</name>
@@ -164,6 +174,41 @@
     <message>
         <source>Tips</source>
         <translation>提示</translation>
+    </message>
+</context>
+<context>
+    <name>zq::HealthBar</name>
+    <message>
+        <source>No processor</source>
+        <translation>无处理器</translation>
+    </message>
+    <message>
+        <source>%1 on line</source>
+        <translation>%1 在线</translation>
+    </message>
+    <message>
+        <source>%1 off line</source>
+        <translation>%1 离线</translation>
+    </message>
+    <message>
+        <source>round trip %1 ms</source>
+        <translation>往返 %1 毫秒</translation>
+    </message>
+    <message>
+        <source>no round trip yet</source>
+        <translation>尚无往返时间</translation>
+    </message>
+    <message>
+        <source>%1 resends, %2 time-outs in the last minute</source>
+        <translation>最近一分钟重发 %1 次，超时 %2 次</translation>
+    </message>
+    <message>
+        <source>reading back…</source>
+        <translation>正在回读…</translation>
+    </message>
+    <message>
+        <source>read back in %1 s</source>
+        <translation>回读用时 %1 秒</translation>
     </message>
 </context>
 </TS>

@@ -154,6 +154,16 @@
         <translation>設定無法儲存至 %1。
 %2</translation>
     </message>
+    <message>
+        <source>Not sent: %1</source>
+        <translation>未傳送：%1</translation>
+    </message>
+    <message>
+        <source>The project %1 could not be loaded and will not be written over.
+%2</source>
+        <translation>專案 %1 無法載入，結束時不會覆寫它。
+%2</translation>
+    </message>
 </context>
 <context>
     <name>ProgressWithTimeout</name>
@@ -164,6 +174,41 @@
     <message>
         <source>Tips</source>
         <translation>提示</translation>
+    </message>
+</context>
+<context>
+    <name>zq::HealthBar</name>
+    <message>
+        <source>No processor</source>
+        <translation>無處理器</translation>
+    </message>
+    <message>
+        <source>%1 on line</source>
+        <translation>%1 連線中</translation>
+    </message>
+    <message>
+        <source>%1 off line</source>
+        <translation>%1 離線</translation>
+    </message>
+    <message>
+        <source>round trip %1 ms</source>
+        <translation>往返 %1 毫秒</translation>
+    </message>
+    <message>
+        <source>no round trip yet</source>
+        <translation>尚無往返時間</translation>
+    </message>
+    <message>
+        <source>%1 resends, %2 time-outs in the last minute</source>
+        <translation>最近一分鐘重送 %1 次，逾時 %2 次</translation>
+    </message>
+    <message>
+        <source>reading back…</source>
+        <translation>正在回讀…</translation>
+    </message>
+    <message>
+        <source>read back in %1 s</source>
+        <translation>回讀用時 %1 秒</translation>
     </message>
 </context>
 </TS>

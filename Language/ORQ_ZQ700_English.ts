@@ -154,6 +154,16 @@
         <translation>The configuration could not be saved to %1.
 %2</translation>
     </message>
+    <message>
+        <source>Not sent: %1</source>
+        <translation>Not sent: %1</translation>
+    </message>
+    <message>
+        <source>The project %1 could not be loaded and will not be written over.
+%2</source>
+        <translation>The project %1 could not be loaded and will not be written over.
+%2</translation>
+    </message>
 </context>
 <context>
     <name>ProgressWithTimeout</name>
@@ -164,6 +174,41 @@
     <message>
         <source>Tips</source>
         <translation>Tips</translation>
+    </message>
+</context>
+<context>
+    <name>zq::HealthBar</name>
+    <message>
+        <source>No processor</source>
+        <translation>No processor</translation>
+    </message>
+    <message>
+        <source>%1 on line</source>
+        <translation>%1 on line</translation>
+    </message>
+    <message>
+        <source>%1 off line</source>
+        <translation>%1 off line</translation>
+    </message>
+    <message>
+        <source>round trip %1 ms</source>
+        <translation>round trip %1 ms</translation>
+    </message>
+    <message>
+        <source>no round trip yet</source>
+        <translation>no round trip yet</translation>
+    </message>
+    <message>
+        <source>%1 resends, %2 time-outs in the last minute</source>
+        <translation>%1 resends, %2 time-outs in the last minute</translation>
+    </message>
+    <message>
+        <source>reading back…</source>
+        <translation>reading back…</translation>
+    </message>
+    <message>
+        <source>read back in %1 s</source>
+        <translation>read back in %1 s</translation>
     </message>
 </context>
 </TS>

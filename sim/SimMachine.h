@@ -43,6 +43,9 @@ public:
     // Every report of the whole state, ending with the end-of-inquiry report.
     std::vector<QByteArray> InquiryReports() const;
 
+    // A change made at the processor's own panel: nothing is reported.
+    void SetPanelBrightness(int level) { data_.BrightLevel = level; }
+
     // The video board's stream quality (0, 1, 2), as last commanded.
     int VideoFormat() const { return videoFormat_; }
 

@@ -110,6 +110,8 @@ bool ApplyControlText(const QString &text, FaultSwitches &faults, int &heartbeat
             ok = ParseBool(value, on);
             if (ok)
                 faults.videoOff = !on;
+        } else if (key == "panel-brightness") {
+            ok = ParseCount(value, faults.panelBrightness, 255);
         } else if (key == "heartbeat-ms") {
             int ms = 0;
             ok = ParseCount(value, ms, kMaxDelayMs) && ms > 0;

@@ -21,6 +21,9 @@ struct FaultSwitches {
     int ackDelayMs = 0;       // delay of each answer (acknowledgement and reports)
     bool badChecksum = false; // acknowledgements carry a wrong checksum byte
     bool videoOff = false;    // the video board serves no stream
+    // A change made at the processor's own panel meanwhile (not reported):
+    // the brightness level it sets, -1 for none.
+    int panelBrightness = -1;
 };
 
 struct SimOptions {

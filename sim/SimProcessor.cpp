@@ -238,6 +238,9 @@ void SimProcessor::ReloadControl()
         qWarning("zq770-sim: %s", qPrintable(error));
         return;
     }
+    if (faults.panelBrightness >= 0)
+        machine_.SetPanelBrightness(faults.panelBrightness);
+    faults.panelBrightness = -1;
     options_.faults = faults;
 #ifdef ZQ_SIM_WITH_VIDEO
     if (streams_)

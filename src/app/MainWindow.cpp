@@ -4,7 +4,14 @@
 #include "Core.h"
 #include "CustomMsgBox.h"
 #include "DestinationDlg.h"
+#include "InputSrcSetDlg.h"
+#include "LayerSettingDlg.h"
+#include "ORQ_OpSetDlg.h"
+#include "ORQ_PicSetDlg.h"
+#include "ORQ_ShowVideoDlg.h"
+#include "PresetDlg.h"
 #include "EditPath.h"
+#include "HealthBar.h"
 #include "KeyLamps.h"
 #include "MiddleHandler.h"
 #include "PagePlaceholder.h"
@@ -20,6 +27,9 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QDateTime>
+#include <QLabel>
+#include <QStatusBar>
 #include <QDebug>
 #include <QFileInfo>
 #include <QPainter>
@@ -51,6 +61,7 @@ constexpr int kOutputButton = 1;
 constexpr int kNavigationPointSize = 14;
 constexpr int kNavigationWeight = 80;
 constexpr int kVideoWindowTop = 50;
+constexpr int kNotSentMessageMs = 5000;
 constexpr int kBorderWidth = 2;
 constexpr QRgb kBorderColor = qRgb(16, 16, 16);
 
@@ -116,6 +127,7 @@ MainWindow::MainWindow(Core &core, const MainWindowOptions &options, QWidget *pa
 
     BuildPages();
     BuildUndoActions();
+    BuildHealthBar();
 
     LoadApplicationStyle(qApp);
     MiddleHandler *handler = &core.Handler();
@@ -148,10 +160,12 @@ void MainWindow::BuildPages()
 {
     // Each page takes its place here when it is built; until then a
     // placeholder shows the page's caption.
-    pages_[PicturePage] = new PagePlaceholder({kNavigation[0].caption});
-    pages_[LayoutPage] = new PagePlaceholder({kNavigation[1].caption, kNavigation[3].caption});
-    pages_[InputPage] = new PagePlaceholder({kNavigation[2].caption});
-    pages_[PresetPage] = new PagePlaceholder({kNavigation[4].caption});
+    pages_[PicturePage] = new ORQ_PicSetDlg(core_, *edits_);
+    layout_ = new ORQ_OpSetDlg(core_, *edits_);
+    pages_[LayoutPage] = layout_;
+    pages_[InputPage] = new InputSrcSetDlg(core_, *edits_);
+    presets_ = new PresetDlg(core_, *edits_);
+    pages_[PresetPage] = presets_;
     destination_ = new DestinationDlg(core_, *edits_);
     pages_[DestinationPage] = destination_;
     connect(destination_, &DestinationDlg::sigMachineOnOffLine, this, &MainWindow::On_sigMachineOnOffLine);
@@ -160,8 +174,17 @@ void MainWindow::BuildPages()
     connect(destination_, &DestinationDlg::sigConnectEthBoard, this, &MainWindow::On_sigConnectEthBoard);
     pages_[SystemPage] = new PagePlaceholder({kNavigation[6].caption});
 
-    videoWindow_ = new PagePlaceholder({kVideoWindowCaption});
+    video_ = new ORQ_ShowVideoDlg(core_, *edits_);
+    videoWindow_ = video_;
     videoWindow_->setWindowTitle(QString::fromLatin1(kAppTitle));
+    connect(destination_, &DestinationDlg::sigMachineOnOffLine, video_, [this](bool onLine) {
+        if (!onLine)
+            video_->StopVideo();
+    });
+    connect(keyHandler_, &UsbKeyHandler::SigPresetKey, presets_,
+            [this](int button) { presets_->PressPresetKey(kFirstPresetKey + button - 1); });
+    connect(keyHandler_, &UsbKeyHandler::SigTimedTake, this,
+            [this] { static_cast<LayerSettingDlg *>(layout_->LayerPanel())->CutTake(); });
     videoWindow_->setGeometry(width() / 2, kVideoWindowTop, width() / 2, (height() - kVideoWindowTop) / 2);
 
     for (QWidget *page : pages_)
@@ -179,6 +202,28 @@ void MainWindow::BuildPages()
             &MainWindow::On_SigUIRefreshOutputReso);
 }
 
+void MainWindow::BuildHealthBar()
+{
+    healthBar_ = new HealthBar(core_, this);
+    statusBar()->setObjectName(QStringLiteral("HealthBar"));
+    statusBar()->setSizeGripEnabled(false);
+    statusBar()->addWidget(healthBar_, 1);
+    connect(edits_, &EditPath::SigNotSent, this, [this](const QString &what) {
+        statusBar()->showMessage(tr("Not sent: %1").arg(what), kNotSentMessageMs);
+    });
+}
+
+QString MainWindow::ExitSavePath() const
+{
+    const QString recorded = ReadLastProjectPath(SettingsFilePath());
+    return recorded == damagedProjectPath_ ? QString() : recorded;
+}
+
+QString MainWindow::HealthText() const
+{
+    return healthBar_->text();
+}
+
 void MainWindow::BuildUndoActions()
 {
     QAction *undo = edits_->Stack().createUndoAction(this);
@@ -194,15 +239,26 @@ void MainWindow::BuildUndoActions()
 void MainWindow::LoadStartupProject()
 {
     MachineData *data = &core_.Data();
-    QString path = ReadLastProjectPath(SettingsFilePath());
+    const QString named = ReadLastProjectPath(SettingsFilePath());
+    QString path = named;
     if (path.isEmpty() || !QFileInfo::exists(path)) {
         path = FallbackProjectPath();
         if (!QFileInfo::exists(path))
             return;
     }
     QString error;
-    if (!LoadProject(path, *data, &error))
+    if (!LoadProject(path, *data, &error)) {
         qDebug("Load project %s: %s", qPrintable(path), qPrintable(error));
+        // The file may be the one copy of a show: the exit save must not
+        // write over it until a project is opened or saved by name.
+        if (path == named)
+            damagedProjectPath_ = named;
+        QTimer::singleShot(0, this, [this, path, error] {
+            CustomMsgBox::ShowNotice(this, tr("Tips"),
+                                     tr("The project %1 could not be loaded and will not be written over.\n%2")
+                                         .arg(path, error));
+        });
+    }
     UiRefreshAll();
 }
 
@@ -290,6 +346,7 @@ void MainWindow::RefreshWorkModeCaption()
 void MainWindow::SetLayoutPageMode(int mode)
 {
     layoutPageMode_ = mode;
+    layout_->SetPageMode(mode);
 }
 
 void MainWindow::ShowNavigationPage(int button)
@@ -331,6 +388,7 @@ void MainWindow::On_sigLanguageChange(LANGUAGE_TYPE LanguageType)
     } else {
         qDebug("Translation %s not loaded", qPrintable(file));
     }
+    SetTraditionalChineseFont(LanguageType == LANGUAGE_CHINESE_TRAD);
     ui->retranslateUi(this);
     setWindowTitle(QString::fromLatin1(kAppTitle));
     RefreshPageCaption();
@@ -350,6 +408,7 @@ void MainWindow::On_SigUIRefreshOutputReso()
 void MainWindow::On_sigMachineOnOffLine(bool bOnLine)
 {
     onLine_ = bOnLine;
+    healthBar_->SetOnLine(bOnLine);
 }
 
 void MainWindow::On_sigInquireMachineData()
@@ -359,13 +418,12 @@ void MainWindow::On_sigInquireMachineData()
 
 void MainWindow::On_sigConnectEthBoard(QString EthIp)
 {
-    // The network video window and the system page's upgrade controls take
-    // the video board's address once they are built.
-    Q_UNUSED(EthIp);
+    video_->ConnectVideo(EthIp, true);
 }
 
 void MainWindow::On_StatusOnLine()
 {
+
     if (onLine_) {
         SetStatusIcon(kNetworkIcon, QString::fromLatin1(blinkPhase_ ? res::kNetReceive : res::kNetTransmit));
         blinkPhase_ = !blinkPhase_;
@@ -424,7 +482,8 @@ void MainWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    const QString path = ReadLastProjectPath(SettingsFilePath());
+    // A project opened or saved by name since start-up is the one recorded now.
+    const QString path = ExitSavePath();
     QString error;
     if (!path.isEmpty() && !SaveProject(path, core_.Data(), &error)) {
         qDebug("Save project %s: %s", qPrintable(path), qPrintable(error));

@@ -20,6 +20,9 @@
 class QButtonGroup;
 class QPushButton;
 class DestinationDlg;
+class ORQ_OpSetDlg;
+class ORQ_ShowVideoDlg;
+class PresetDlg;
 class TitleBar;
 class UsbHotplugWatcher;
 
@@ -31,6 +34,7 @@ namespace zq {
 
 class Core;
 class EditPath;
+class HealthBar;
 
 // Title-bar items set by the main window.
 constexpr int kAppTitleText = 0;
@@ -96,6 +100,11 @@ public:
     // Every operator change of every page, undone with Ctrl+Z and redone with
     // Ctrl+Shift+Z or Ctrl+Y.
     zq::EditPath &Edits() const { return *edits_; }
+    // The status bar's account of the current processor's connection.
+    QString HealthText() const;
+    // Where the configuration is saved at exit; empty when the start-up
+    // project could not be loaded (its file is never written over).
+    QString ExitSavePath() const;
 
 public slots:
     void On_sigVideoShow();
@@ -127,6 +136,7 @@ private:
     void RefreshPageCaption();
     void RefreshWorkModeCaption();
     void SetStatusIcon(int index, const QString &path);
+    void BuildHealthBar();
 
     zq::Core &core_;
     zq::EditPath *edits_ = nullptr;
@@ -135,6 +145,9 @@ private:
     TitleBar *titleBar_ = nullptr;
     QWidget *pages_[zq::PageCount] = {};
     DestinationDlg *destination_ = nullptr;
+    ORQ_OpSetDlg *layout_ = nullptr;
+    PresetDlg *presets_ = nullptr;
+    ORQ_ShowVideoDlg *video_ = nullptr;
     QWidget *videoWindow_ = nullptr;
     std::vector<QPushButton *> navButtons_;
     int layoutPageMode_ = 0;
@@ -146,6 +159,9 @@ private:
     bool syncLockFirstCall_ = true;
     bool syncLockShown_ = false;
     QString statusIcons_[3];
+
+    zq::HealthBar *healthBar_ = nullptr;
+    QString damagedProjectPath_;
 
     UsbKeyHandler *keyHandler_ = nullptr;
     std::unique_ptr<UsbHotplugWatcher> hotplug_;

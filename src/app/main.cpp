@@ -1,10 +1,12 @@
 #include "Core.h"
 #include "MainWindow.h"
+#include "StallMeter.h"
 
 #include <QApplication>
 #include <QDateTime>
 #include <QEvent>
 #include <QScreen>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -42,6 +44,10 @@ int main(int argc, char *argv[])
     // The core outlives the window; its links stop and join their threads
     // when it goes, after the window.
     zq::Core core;
+    // How late the event loop ran over the whole run: logged at exit and,
+    // with ZQ_STALL_REPORT=1, printed for the benchmarks.
+    zq::StallMeter stalls;
+    stalls.Start();
     {
         QScreen *screen = QGuiApplication::screens().first();
         MainWindow window(core);
@@ -51,7 +57,17 @@ int main(int argc, char *argv[])
         const QRect area = screen->geometry();
         window.move((area.width() - window.width()) / 2, (area.height() - window.height()) / 2);
         window.show();
+        // Benchmarks end a run after a fixed time, without the exit question.
+        if (const int runForMs = qEnvironmentVariableIntValue("ZQ_RUN_FOR_MS"); runForMs > 0)
+            QTimer::singleShot(runForMs, &app, &QCoreApplication::quit);
         code = app.exec();
+    }
+    stalls.Stop();
+    qInfo("%s", qPrintable(stalls.Summary()));
+    if (qEnvironmentVariableIntValue("ZQ_STALL_REPORT") == 1) {
+        std::printf("max_stall_ms: %lld\np99_stall_ms: %lld\n", static_cast<long long>(stalls.MaxDelayMs()),
+                    static_cast<long long>(stalls.PercentileDelayMs(99.0)));
+        std::fflush(stdout);
     }
     return code;
 }

@@ -9,32 +9,7 @@
 
 namespace {
 
-constexpr char kProgressStyle[] = "QProgressDialog { background-color: rgb(46, 46, 46); }"
-                                  "QLabel { color: rgb(235, 235, 235); font: bold 14px \"Microsoft YaHei\"; }"
-                                  "QProgressBar {"
-                                  "  border: 2px solid white;"
-                                  "  border-radius: 10px;"
-                                  "  min-height: 32px;"
-                                  "  max-height: 32px;"
-                                  "  background-image: url(:/res/Image/PrograssBkg.png);"
-                                  "  text-align: center;"
-                                  "  color: rgb(255, 255, 0);"
-                                  "  font: bold 14px \"Microsoft YaHei\";"
-                                  "}"
-                                  "QProgressBar::chunk {"
-                                  "  border-image: url(:/res/Image/Chnl_BK.png);"
-                                  "  border-radius: 8px;"
-                                  "}"
-                                  "QPushButton {"
-                                  "  min-width: 76px; max-width: 76px;"
-                                  "  min-height: 32px; max-height: 32px;"
-                                  "  padding: 0px;"
-                                  "  color: rgb(239, 156, 0);"
-                                  "  font: bold 12pt \"Microsoft YaHei\";"
-                                  "  border-image: url(:/res/Image/HPageOff.png);"
-                                  "}"
-                                  "QPushButton:hover { border-image: url(:/res/Image/HPageOn.png); }"
-                                  "QPushButton:pressed { padding-left: 2px; padding-top: 2px; }";
+constexpr char kProgressStyleSheet[] = ":/res/qss/progress.qss";
 
 } // namespace
 
@@ -46,7 +21,7 @@ ProgressWithTimeout::ProgressWithTimeout(QWidget *owner) : QObject(owner), owner
     dialog_->setWindowModality(Qt::WindowModal);
     dialog_->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     dialog_->setFixedSize(kDialogWidth, kDialogHeight);
-    dialog_->setStyleSheet(QString::fromLatin1(kProgressStyle));
+    zq::LoadWidgetStyle(dialog_, QString::fromLatin1(kProgressStyleSheet));
     dialog_->installEventFilter(this);
     // The dialog would show itself after its minimum duration unless it is
     // completed now, before that duration drops to 0.

@@ -21,11 +21,37 @@ static void initResourcesOnce()
 
 namespace zq {
 
+namespace {
+bool g_traditional = false;
+} // namespace
+
 QStringList UiFontSubstitutes()
 {
-    return {QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Sans SC"),
-            QStringLiteral("Source Han Sans SC"), QStringLiteral("WenQuanYi Micro Hei"),
-            QStringLiteral("Droid Sans Fallback")};
+    // The same CJK family draws simplified or traditional glyph shapes by its
+    // regional face; the traditional interface asks for the TC face first.
+    QStringList faces = {QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Sans SC"),
+                         QStringLiteral("Source Han Sans SC"), QStringLiteral("WenQuanYi Micro Hei"),
+                         QStringLiteral("Droid Sans Fallback")};
+    if (g_traditional)
+        faces = QStringList{QStringLiteral("Noto Sans CJK TC"), QStringLiteral("Noto Sans TC"),
+                            QStringLiteral("Source Han Sans TC")} +
+                faces;
+    return faces;
+}
+
+void SetTraditionalChineseFont(bool traditional)
+{
+    if (g_traditional == traditional)
+        return;
+    g_traditional = traditional;
+    const QString family = QString::fromLatin1(kUiFontFamily);
+    if (!QCoreApplication::instance() || QFontDatabase().families().contains(family, Qt::CaseInsensitive))
+        return;
+    const QStringList substitutes = UiFontSubstitutes();
+    for (const QString &name : {family, family + QStringLiteral(" UI")}) {
+        QFont::removeSubstitutions(name);
+        QFont::insertSubstitutions(name, substitutes);
+    }
 }
 
 void InitWidgetResources()

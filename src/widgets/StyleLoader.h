@@ -31,6 +31,11 @@ void InitWidgetResources();
 // The families tried in place of "Microsoft YaHei", best first.
 QStringList UiFontSubstitutes();
 
+// Traditional Chinese draws with the traditional face of the CJK font; the
+// other languages with the simplified one. Widgets created or polished
+// afterwards pick the change up.
+void SetTraditionalChineseFont(bool traditional);
+
 // The UI font at a point size and weight (QFont::Weight values).
 QFont UiFont(int pointSize, int weight = QFont::Normal);
 

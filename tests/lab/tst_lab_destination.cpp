@@ -17,6 +17,7 @@
 #include "CustomMsgBox.h"
 #include "DestinationDlg.h"
 #include "EditPath.h"
+#include "HealthBar.h"
 #include "DestinationGroups.h"
 #include "MachineCell.h"
 #include "MachineDataJson.h"
@@ -27,6 +28,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -144,6 +146,7 @@ private:
     MachineCell *Cell(int page, const QString &ip) const;
     QString RecordOf(const QString &host) const { return dir.filePath(host + ".rec"); }
     QString DumpOf(const QString &host) const { return dir.filePath(host + ".json"); }
+    QString ControlOf(const QString &host) const { return dir.filePath(host + ".control"); }
 
     // The simulators (ended with the lab) write their dumps into dir on exit.
     QTemporaryDir dir;
@@ -284,7 +287,7 @@ void TestLabDestination::searchTriesEachAddressAndStopsAtTheFirstAnswer()
 
 void TestLabDestination::aSecondProcessorGetsATileOfItsOwn()
 {
-    sim2 = StartSim("sim2", kSim2, "02:00:00:00:00:16");
+    sim2 = StartSim("sim2", kSim2, "02:00:00:00:00:16", {"--control", ControlOf("sim2")});
     QTest::qWait(500);
     // Give sim2 a state of its own, so that reading it back shows whose state
     // was read.
@@ -380,6 +383,10 @@ void TestLabDestination::aProcessorThatMovesKeepsItsTile()
 void TestLabDestination::silentChosenProcessorGoesOffLineAndIsReadAgain()
 {
     QSignalSpy online(dlg, &DestinationDlg::sigMachineOnOffLine);
+    // The status bar as the main window holds it, told by the browser.
+    zq::HealthBar health(*zq::Core::Current());
+    connect(dlg, &DestinationDlg::sigMachineOnOffLine, &health, &zq::HealthBar::SetOnLine);
+    health.SetOnLine(true);
     ProgressWithTimeout *readback = dlg->Page(0)->InquireProgress();
     QSignalSpy readbackDone(readback, &ProgressWithTimeout::SigFinished);
     const int inquiriesBefore = Recorded(RecordOf("sim2"), 0x0600).size();
@@ -396,9 +403,22 @@ void TestLabDestination::silentChosenProcessorGoesOffLineAndIsReadAgain()
         QVERIFY(!args.at(0).toBool());
     for (int page = 0; page < DestinationDlg::kPageCount; ++page)
         QVERIFY(!Cell(page, kSim2)->IsShownOnline());
-    const QString red = "border-color: rgb(255, 0, 0);";
-    QVERIFY(Cell(0, kSim2)->findChild<QFrame *>("frame")->styleSheet().endsWith(red));
+    QVERIFY(!Cell(0, kSim2)->findChild<QFrame *>("frame")->property("online").toBool());
+    QVERIFY2(health.text().contains(" off line"), qPrintable(health.text()));
+    // A request to the silent processor is resent three times, then given up.
+    QVERIFY(zq::Sent(zq::Core::Current()->Send(SEND_TAKECMD, nullptr, nullptr, kSim2)));
+    QTRY_VERIFY_WITH_TIMEOUT(health.Health().TimeoutsInLastMinute(QDateTime::currentMSecsSinceEpoch()) == 1, 16000);
+    QVERIFY2(health.text().contains("3 resends, 1 time-outs"), qPrintable(health.text()));
     online.clear();
+
+    // Meanwhile someone changes the brightness at the processor's own panel.
+    const int panelBrightness = handler->GetMachineData()->BrightLevel == 40 ? 41 : 40;
+    {
+        QFile control(ControlOf("sim2"));
+        QVERIFY(control.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        control.write(QString("panel-brightness=%1\n").arg(panelBrightness).toUtf8());
+    }
+    ::kill(pid_t(sim2->processId()), SIGHUP);
 
     ::kill(pid_t(sim2->processId()), SIGUSR1);
     QTRY_VERIFY_WITH_TIMEOUT(!online.isEmpty(), 6000);
@@ -406,7 +426,10 @@ void TestLabDestination::silentChosenProcessorGoesOffLineAndIsReadAgain()
         QVERIFY(args.at(0).toBool());
     for (int page = 0; page < DestinationDlg::kPageCount; ++page)
         QVERIFY(Cell(page, kSim2)->IsShownOnline());
+    QTRY_VERIFY_WITH_TIMEOUT(health.text().contains(" on line"), 2000);
     QTRY_COMPARE_WITH_TIMEOUT(readbackDone.count(), 1, kReadbackMs);
+    QTRY_VERIFY_WITH_TIMEOUT(health.text().contains("read back in"), 2000);
+    QCOMPARE(handler->GetMachineData()->BrightLevel, panelBrightness);
     QCOMPARE(Recorded(RecordOf("sim2"), 0x0600).size(), inquiriesBefore + 1);
     for (int page = 1; page < DestinationDlg::kPageCount; ++page)
         QVERIFY(!dlg->Page(page)->InquireProgress()->IsRunning());

@@ -12,30 +12,36 @@
 
 namespace {
 
-const QString kSelectedOnline = "background-color:rgb(239,156,0);border-radius:5px;border-width: 2px;"
-                                "border-style: solid;border-color: rgb(0, 255, 0);";
-const QString kSelectedOffline = "background-color:rgb(239,156,0);border-radius:5px;border-width: 2px;"
-                                 "border-style: solid;border-color: rgb(255, 0, 0);";
-const QString kIdleOnline = "background-color:rgb(46,46,46);border-radius:5px;border-width: 2px;"
-                            "border-style: solid;border-color: rgb(0, 255, 0);";
-const QString kIdleOffline = "background-color:rgb(46,46,46);border-radius:5px;border-width: 2px;"
-                             "border-style: solid;border-color: rgb(255, 0, 0);";
-const QString kSelectedLabel = "background-color:rgb(239,156,0);color:rgb(16,16,16);border-width: 2px;"
-                               "border-style: solid;border-color: rgb(239,156,0);";
-const QString kIdleLabel = "background-color:rgb(46,46,46);color:rgb(235,235,235);border-width: 2px;"
-                           "border-style: solid;border-color: rgb(46,46,46);";
+// The tile's look is chosen by the style sheet from two states the tile sets.
+struct Look {
+    bool selected;
+    bool online;
+    bool operator==(const Look &o) const { return selected == o.selected && online == o.online; }
+};
+const Look kSelectedOnline{true, true};
+const Look kSelectedOffline{true, false};
+const Look kIdleOnline{false, true};
+const Look kIdleOffline{false, false};
 
-QString FrameStyle(const MachineCell &cell)
+Look FrameStyle(const MachineCell &cell)
 {
-    return cell.findChild<QFrame *>("frame")->styleSheet();
+    const QFrame *frame = cell.findChild<QFrame *>("frame");
+    return {frame->property("selected").toBool(), frame->property("online").toBool()};
 }
 
-QStringList LabelStyles(const MachineCell &cell)
+QList<bool> LabelStyles(const MachineCell &cell)
 {
-    QStringList styles;
+    QList<bool> styles;
     for (const char *name : {"NameLabel", "IpLabel", "EthIpLabel", "MacLabel"})
-        styles << cell.findChild<QLabel *>(name)->styleSheet();
+        styles << cell.findChild<QLabel *>(name)->property("selected").toBool();
     return styles;
+}
+
+// What the operator sees: the fill inside the border and the border itself.
+QColor PixelOf(MachineCell &cell, const QPoint &at)
+{
+    QFrame *frame = cell.findChild<QFrame *>("frame");
+    return frame->grab().toImage().pixelColor(at);
 }
 
 } // namespace
@@ -95,20 +101,23 @@ void TestMachineCell::styles_data()
 {
     QTest::addColumn<bool>("selected");
     QTest::addColumn<bool>("online");
-    QTest::addColumn<QString>("frame");
-    QTest::addColumn<QString>("label");
-    QTest::newRow("selected, on line") << true << true << kSelectedOnline << kSelectedLabel;
-    QTest::newRow("selected, off line") << true << false << kSelectedOffline << kSelectedLabel;
-    QTest::newRow("not selected, on line") << false << true << kIdleOnline << kIdleLabel;
-    QTest::newRow("not selected, off line") << false << false << kIdleOffline << kIdleLabel;
+    QTest::addColumn<QColor>("fill");
+    QTest::addColumn<QColor>("border");
+    const QColor orange(239, 156, 0), grey(46, 46, 46), green(0, 255, 0), red(255, 0, 0);
+    QTest::newRow("selected, on line") << true << true << orange << green;
+    QTest::newRow("selected, off line") << true << false << orange << red;
+    QTest::newRow("not selected, on line") << false << true << grey << green;
+    QTest::newRow("not selected, off line") << false << false << grey << red;
 }
 
 void TestMachineCell::styles()
 {
     QFETCH(bool, selected);
     QFETCH(bool, online);
-    QFETCH(QString, frame);
-    QFETCH(QString, label);
+    QFETCH(QColor, fill);
+    QFETCH(QColor, border);
+    const Look frame{selected, online};
+    const bool label = selected;
 
     // Reached both ways: selection after the on-line state and before it.
     MachineCell first;
@@ -120,8 +129,11 @@ void TestMachineCell::styles()
     second.SetOnline(online);
     for (MachineCell *cell : {&first, &second}) {
         QCOMPARE(FrameStyle(*cell), frame);
-        QCOMPARE(LabelStyles(*cell), (QStringList{label, label, label, label}));
+        QCOMPARE(LabelStyles(*cell), (QList<bool>{label, label, label, label}));
         QCOMPARE(cell->IsShownOnline(), online);
+        cell->resize(cell->maximumSize());
+        QCOMPARE(PixelOf(*cell, QPoint(8, 3)), fill);
+        QCOMPARE(PixelOf(*cell, QPoint(0, 40)), border);
     }
 }
 

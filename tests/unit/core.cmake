@@ -10,6 +10,7 @@ set(core_unit_tests
   tst_framescanner
   tst_machinelist
   tst_core_facade
+  tst_health
 )
 
 foreach(t ${core_unit_tests})

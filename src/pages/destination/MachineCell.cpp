@@ -2,32 +2,14 @@
 
 #include "ui_MachineCell.h"
 
+#include "PageBase.h"
 #include "StyleLoader.h"
 
 #include <QMouseEvent>
 
 namespace {
 
-const char *FrameStyle(bool selected, bool online)
-{
-    if (selected)
-        return online ? "background-color:rgb(239,156,0);border-radius:5px;border-width: 2px;border-style: "
-                        "solid;border-color: rgb(0, 255, 0);"
-                      : "background-color:rgb(239,156,0);border-radius:5px;border-width: 2px;border-style: "
-                        "solid;border-color: rgb(255, 0, 0);";
-    return online ? "background-color:rgb(46,46,46);border-radius:5px;border-width: 2px;border-style: "
-                    "solid;border-color: rgb(0, 255, 0);"
-                  : "background-color:rgb(46,46,46);border-radius:5px;border-width: 2px;border-style: "
-                    "solid;border-color: rgb(255, 0, 0);";
-}
-
-const char *LabelStyle(bool selected)
-{
-    return selected ? "background-color:rgb(239,156,0);color:rgb(16,16,16);border-width: 2px;border-style: "
-                      "solid;border-color: rgb(239,156,0);"
-                    : "background-color:rgb(46,46,46);color:rgb(235,235,235);border-width: 2px;border-style: "
-                      "solid;border-color: rgb(46,46,46);";
-}
+constexpr char kCellStyleSheet[] = ":/res/qss/destination.qss";
 
 } // namespace
 
@@ -35,6 +17,7 @@ MachineCell::MachineCell(QWidget *parent) : QWidget(parent), ui(new Ui::MachineC
 {
     zq::InitWidgetResources();
     ui->setupUi(this);
+    zq::LoadWidgetStyle(this, QString::fromLatin1(kCellStyleSheet));
     setAttribute(Qt::WA_DeleteOnClose);
     setMinimumSize(kMinWidth, kMinHeight);
     setMaximumSize(kMaxWidth, kMaxHeight);
@@ -146,8 +129,8 @@ void MachineCell::mousePressEvent(QMouseEvent *event)
 
 void MachineCell::ApplyStyle()
 {
-    ui->frame->setStyleSheet(QString::fromLatin1(FrameStyle(selected_, shownOnline_)));
-    const QString labelStyle = QString::fromLatin1(LabelStyle(selected_));
+    zq::SetStyleState(ui->frame, "selected", selected_);
+    zq::SetStyleState(ui->frame, "online", shownOnline_);
     for (QLabel *label : Labels())
-        label->setStyleSheet(labelStyle);
+        zq::SetStyleState(label, "selected", selected_);
 }

@@ -1,5 +1,8 @@
 #include "ORQ_OpSetDlg.h"
 
+#include "InputSrcSetDlg.h"
+#include "LayerSettingDlg.h"
+
 #include "LayoutRules.h"
 #include "MiddleHandler.h"
 #include "OpParamSet.h"
@@ -146,19 +149,17 @@ ORQ_OpSetDlg::ORQ_OpSetDlg(zq::Core &core, zq::EditPath &edits, QWidget *parent)
 
 QWidget *ORQ_OpSetDlg::CreateLayerPanel()
 {
-    auto *placeholder = new QWidget;
-    placeholder->setObjectName(QStringLiteral("LayerPanelPlaceholder"));
-    placeholder->setAttribute(Qt::WA_StyledBackground);
-    return placeholder;
+    return new LayerSettingDlg(GetCore(), Edits());
 }
 
 QWidget *ORQ_OpSetDlg::CreateInputList()
 {
-    auto *placeholder = new QWidget;
-    placeholder->setObjectName(QStringLiteral("InputListPlaceholder"));
-    placeholder->setAttribute(Qt::WA_StyledBackground);
-    placeholder->hide();
-    return placeholder;
+    // The layout page's own instance of the input page, as a source list
+    // whose tiles are dragged onto the canvas.
+    auto *list = new InputSrcSetDlg(GetCore(), Edits());
+    list->EnterSourceListMode();
+    list->hide();
+    return list;
 }
 
 void ORQ_OpSetDlg::ConnectPanels()
@@ -182,6 +183,13 @@ void ORQ_OpSetDlg::ConnectPanels()
     ConnectIfPresent(layers, "sigLayerOnoff(void*,int)", this, "On_sigLayerOnoff(void*,int)");
     ConnectIfPresent(layers, "sigLayerLogoOnOff(void*,int)", this, "On_sigLayerLogoOnOff(void*,int)");
     ConnectIfPresent(this, "SigSelectLayerCell(int)", layers, "On_SigClickLayerCell(int)");
+    auto *layerPanel = static_cast<LayerSettingDlg *>(layerPanel_);
+    connect(layerPanel, &LayerSettingDlg::sigLayerRotationSet, this,
+            [this](int idx, RoationType type) { On_sigLayerRotationSet(idx, int(type)); });
+    auto *inputList = static_cast<InputSrcSetDlg *>(inputList_);
+    connect(inputList, &InputSrcSetDlg::SigRenameInputSrc, this, &ORQ_OpSetDlg::On_SigRenameInputSrc);
+    connect(inputList, &InputSrcSetDlg::SigInputTileEnable, this, &ORQ_OpSetDlg::On_SigInputTileEnable);
+    connect(inputList, &InputSrcSetDlg::SigChangeInputSubSrc, this, &ORQ_OpSetDlg::On_SigChangeInputSubSrc);
 }
 
 void ORQ_OpSetDlg::Retranslate()
@@ -424,14 +432,12 @@ void ORQ_OpSetDlg::On_SigRenameToInputSrc(int idx, QString name)
 
 void ORQ_OpSetDlg::On_SigInputTileEnable(int idx, bool bEnable)
 {
-    QMetaObject::invokeMethod(inputList_, "On_SigInputTileEnable", Q_ARG(int, idx), Q_ARG(bool, bEnable));
-    QMetaObject::invokeMethod(layerPanel_, "SetInputEnable", Q_ARG(int, idx), Q_ARG(bool, bEnable));
+    static_cast<LayerSettingDlg *>(layerPanel_)->SetInputEnable(idx, bEnable);
 }
 
 void ORQ_OpSetDlg::On_SigChangeInputSubSrc(int, int)
 {
-    QMetaObject::invokeMethod(inputList_, "RefreshInputList");
-    QMetaObject::invokeMethod(layerPanel_, "On_SigUIRefreshInputCfg");
+    static_cast<LayerSettingDlg *>(layerPanel_)->On_SigUIRefreshInputCfg();
 }
 
 void ORQ_OpSetDlg::dragEnterEvent(QDragEnterEvent *event)
