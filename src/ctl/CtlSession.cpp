@@ -1,13 +1,17 @@
 #include "CtlSession.h"
 
 #include "CommandCatalogue.h"
+#include "CoreBroadcastUdp.h"
 #include "CoreNetWorkUDP.h"
+#include "DiscoveryReply.h"
+#include "FrameScanner.h"
 #include "Ipv4Text.h"
 #include "LocalAddresses.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QMap>
 #include <QTimer>
 
 namespace {
@@ -62,14 +66,29 @@ bool CtlSession::RunUntil(const std::function<bool()> &done, int timeoutMs)
     return finished;
 }
 
-QVector<ListedMachine> CtlSession::Discover(const QString &localAddress)
+DiscoveryResult CtlSession::Discover(const QString &localAddress)
 {
-    QVector<ListedMachine> found;
+    DiscoveryResult result;
+    QVector<ListedMachine> &found = result.listed;
+    QMap<QString, QString> answeredFrom; // by MAC text
     QObject guard;
     QObject::connect(&handler_, &MiddleHandler::SigMachineIPEvent, &guard,
                      [&found](QString ip, BYTE *mac, QString ethIp) {
                          if (!ip.isEmpty() && mac)
                              found.append({ip, MacText(mac), ethIp});
+                     });
+    // The machine list keeps only the address it gives a processor; the one the
+    // processor answered from is read here, before the renumbering.
+    QObject::connect(handler_.BroadcastLink(), &CoreBroadcastUdp::sigBroadcastReadData, &guard,
+                     [&answeredFrom](QByteArray data, QString source) {
+                         zq::ScanNetDatagram(
+                             reinterpret_cast<const quint8 *>(data.constData()), data.size(), source,
+                             [&answeredFrom](const quint8 *p, quint16 opcode, int, const QString &) {
+                                 zq::DiscoveryReplyAddress reply;
+                                 if (zq::ReadDiscoveryReply(p, opcode, &reply) &&
+                                     !answeredFrom.contains(MacText(reply.mac)))
+                                     answeredFrom.insert(MacText(reply.mac), reply.processorAddress);
+                             });
                      });
 
     const QStringList locals = localAddress.isEmpty() ? zq::LocalIpv4Addresses() : QStringList{localAddress};
@@ -90,7 +109,15 @@ QVector<ListedMachine> CtlSession::Discover(const QString &localAddress)
             break;
         }
     }
-    return found;
+    zq::MachineList &machines = handler_.Machines();
+    for (int i = 0; i < machines.GetMachineCount(); ++i) {
+        const MachineEntry *e = machines.At(i);
+        if (e->IsEthBoard || !e->IpChanged)
+            continue;
+        const QString mac = MacText(e->MacAddr);
+        result.unconfirmed.append({answeredFrom.value(mac), e->IpAddr, mac});
+    }
+    return result;
 }
 
 bool CtlSession::Attach(const QString &ip, const QString &localAddress, QString *error)
