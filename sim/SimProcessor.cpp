@@ -425,7 +425,7 @@ void SimProcessor::QueueAck(quint8 checksum, quint16 opcode, const QHostAddress 
     Params p = Blank();
     p[0] = checksum;
     zq::WriteLe16(&p[1], opcode);
-    QByteArray frame = zq::MakeShortFrame(zq::kOpAck, p.data());
+    QByteArray frame = zq::MakeShortFrame(zq::op::Ack, p.data());
     if (faults.badChecksum)
         frame[zq::kShortFrameSize - 1] = char(quint8(frame[zq::kShortFrameSize - 1]) + 1);
     TimedReport ack;

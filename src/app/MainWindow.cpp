@@ -1,8 +1,10 @@
 #include "MainWindow.h"
 #include "ui_MainWindow.h"
 
+#include "Core.h"
 #include "CustomMsgBox.h"
 #include "DestinationDlg.h"
+#include "EditPath.h"
 #include "KeyLamps.h"
 #include "MiddleHandler.h"
 #include "PagePlaceholder.h"
@@ -14,7 +16,9 @@
 #include "UsbHotplug.h"
 #include "UsbKeyHandler.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCloseEvent>
 #include <QDebug>
 #include <QFileInfo>
@@ -46,12 +50,6 @@ constexpr int kOutputButton = 1;
 
 constexpr int kNavigationPointSize = 14;
 constexpr int kNavigationWeight = 80;
-// The application style gives every page button 12 points and a small minimum
-// height, which would override the form's sizes: the column's buttons keep
-// 168 x 67 (content, 4-pixel side padding and the 6-pixel border image).
-constexpr char kNavigationStyle[] = "QPushButton { font: bold 14pt \"Microsoft YaHei\"; "
-                                    "min-width: 148px; min-height: 55px; }";
-
 constexpr int kVideoWindowTop = 50;
 constexpr int kBorderWidth = 2;
 constexpr QRgb kBorderColor = qRgb(16, 16, 16);
@@ -81,12 +79,9 @@ const char *TranslationFile(LANGUAGE_TYPE language)
 
 } // namespace
 
-MainWindow::MainWindow(QWidget *parent) : MainWindow(MainWindowOptions(), parent)
-{
-}
-
-MainWindow::MainWindow(const MainWindowOptions &options, QWidget *parent)
-    : QMainWindow(parent), ui(new Ui::MainWindow), options_(options)
+MainWindow::MainWindow(Core &core, const MainWindowOptions &options, QWidget *parent)
+    : QMainWindow(parent), core_(core), edits_(new EditPath(core, this)), ui(new Ui::MainWindow),
+      options_(options)
 {
     InitWidgetResources();
     ui->setupUi(this);
@@ -98,28 +93,32 @@ MainWindow::MainWindow(const MainWindowOptions &options, QWidget *parent)
     setGeometry(0, 0, kWindowWidth, kWindowHeight);
     navButtons_ = {ui->PicSet_Btn,   ui->Output_Btn,   ui->pushButton_3, ui->pushButton_4,
                    ui->pushButton_5, ui->pushButton_6, ui->pushButton_8};
-    for (QPushButton *button : navButtons_) {
+    navigation_ = new QButtonGroup(this);
+    for (std::size_t i = 0; i < navButtons_.size(); ++i) {
+        QPushButton *button = navButtons_[i];
         button->setCheckable(true);
-        button->setAutoExclusive(true);
         button->setFont(UiFont(kNavigationPointSize, kNavigationWeight));
-        button->setStyleSheet(QString::fromLatin1(kNavigationStyle));
+        button->setProperty("navigation", true);
+        navigation_->addButton(button, int(i));
     }
+    connect(navigation_, &QButtonGroup::idClicked, this, &MainWindow::ShowNavigationPage);
 
     titleBar_ = new TitleBar(this);
     titleBar_->SetTitleIcon(QString::fromLatin1(res::kAppIcon));
     titleBar_->SetTitleText(kAppTitleText, QString::fromLatin1(kAppTitle));
     SetStatusIcon(kNetworkIcon, QString::fromLatin1(res::kNetError));
 
-    keyHandler_ =
-        options_.keyboardLink.open ? new UsbKeyHandler(options_.keyboardLink, this) : new UsbKeyHandler(this);
+    keyHandler_ = options_.keyboardLink.open ? new UsbKeyHandler(core, options_.keyboardLink, this)
+                                             : new UsbKeyHandler(core, this);
     connect(keyHandler_, &UsbKeyHandler::SigKeyboardOpen, this, [this](bool open) {
         SetStatusIcon(kKeyboardIcon, open ? QString::fromLatin1(res::kKeyboardOk) : QString());
     });
 
     BuildPages();
+    BuildUndoActions();
 
     LoadApplicationStyle(qApp);
-    MiddleHandler *handler = MiddleHandler::GetInstance();
+    MiddleHandler *handler = &core.Handler();
     LoadStartupProject();
     On_sigLanguageChange(LANGUAGE_CHINESE);
 
@@ -128,6 +127,7 @@ MainWindow::MainWindow(const MainWindowOptions &options, QWidget *parent)
     statusTimer_.start();
 
     connect(handler, &MiddleHandler::SigUIRefreshSyncLock, this, &MainWindow::On_SigUIRefreshSyncLock);
+    connect(handler, &MiddleHandler::SigUIRefreshAllCfg, this, &MainWindow::On_SigUIRefreshAllCfg);
     connect(handler, &MiddleHandler::SigUsbNormalToPc, this, &MainWindow::On_SigUsbNormalToPc);
 
     if (options_.searchProcessors)
@@ -152,7 +152,7 @@ void MainWindow::BuildPages()
     pages_[LayoutPage] = new PagePlaceholder({kNavigation[1].caption, kNavigation[3].caption});
     pages_[InputPage] = new PagePlaceholder({kNavigation[2].caption});
     pages_[PresetPage] = new PagePlaceholder({kNavigation[4].caption});
-    destination_ = new DestinationDlg;
+    destination_ = new DestinationDlg(core_, *edits_);
     pages_[DestinationPage] = destination_;
     connect(destination_, &DestinationDlg::sigMachineOnOffLine, this, &MainWindow::On_sigMachineOnOffLine);
     connect(destination_, &DestinationDlg::sigInquireMachineData, this,
@@ -168,20 +168,32 @@ void MainWindow::BuildPages()
         ui->stackedWidget->addWidget(page);
     ui->stackedWidget->setCurrentWidget(pages_[LayoutPage]);
     navButtons_[kOutputButton]->setChecked(true);
-    on_Output_Btn_clicked();
+    ShowNavigationPage(kOutputButton);
 
     // The pages sit below the title bar.
     ui->OuterLayout->setContentsMargins(ui->OuterLayout->contentsMargins().left(),
                                         titleBar_->geometry().bottom(),
                                         ui->OuterLayout->contentsMargins().right(), 0);
 
-    connect(MiddleHandler::GetInstance(), &MiddleHandler::SigUIRefreshOutputReso, this,
+    connect(&core_.Handler(), &MiddleHandler::SigUIRefreshOutputReso, this,
             &MainWindow::On_SigUIRefreshOutputReso);
+}
+
+void MainWindow::BuildUndoActions()
+{
+    QAction *undo = edits_->Stack().createUndoAction(this);
+    undo->setShortcut(QKeySequence::Undo);
+    undo->setShortcutContext(Qt::WindowShortcut);
+    QAction *redo = edits_->Stack().createRedoAction(this);
+    redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    redo->setShortcutContext(Qt::WindowShortcut);
+    addAction(undo);
+    addAction(redo);
 }
 
 void MainWindow::LoadStartupProject()
 {
-    MachineData *data = MiddleHandler::GetInstance()->GetMachineData();
+    MachineData *data = &core_.Data();
     QString path = ReadLastProjectPath(SettingsFilePath());
     if (path.isEmpty() || !QFileInfo::exists(path)) {
         path = FallbackProjectPath();
@@ -272,7 +284,7 @@ QString MainWindow::WorkModeCaption(const MachineData &data)
 
 void MainWindow::RefreshWorkModeCaption()
 {
-    titleBar_->SetTitleText(kWorkModeText, WorkModeCaption(*MiddleHandler::GetInstance()->GetMachineData()));
+    titleBar_->SetTitleText(kWorkModeText, WorkModeCaption(core_.Data()));
 }
 
 void MainWindow::SetLayoutPageMode(int mode)
@@ -297,41 +309,6 @@ void MainWindow::RefreshPageCaption()
             return;
         }
     }
-}
-
-void MainWindow::on_PicSet_Btn_clicked()
-{
-    ShowNavigationPage(0);
-}
-
-void MainWindow::on_Output_Btn_clicked()
-{
-    ShowNavigationPage(1);
-}
-
-void MainWindow::on_pushButton_3_clicked()
-{
-    ShowNavigationPage(2);
-}
-
-void MainWindow::on_pushButton_4_clicked()
-{
-    ShowNavigationPage(3);
-}
-
-void MainWindow::on_pushButton_5_clicked()
-{
-    ShowNavigationPage(4);
-}
-
-void MainWindow::on_pushButton_6_clicked()
-{
-    ShowNavigationPage(5);
-}
-
-void MainWindow::on_pushButton_8_clicked()
-{
-    ShowNavigationPage(6);
 }
 
 void MainWindow::On_sigVideoShow()
@@ -377,7 +354,7 @@ void MainWindow::On_sigMachineOnOffLine(bool bOnLine)
 
 void MainWindow::On_sigInquireMachineData()
 {
-    ResetKeyLamps();
+    zq::ResetKeyLamps(core_);
 }
 
 void MainWindow::On_sigConnectEthBoard(QString EthIp)
@@ -449,7 +426,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
     }
     const QString path = ReadLastProjectPath(SettingsFilePath());
     QString error;
-    if (!path.isEmpty() && !SaveProject(path, *MiddleHandler::GetInstance()->GetMachineData(), &error)) {
+    if (!path.isEmpty() && !SaveProject(path, core_.Data(), &error)) {
         qDebug("Save project %s: %s", qPrintable(path), qPrintable(error));
         CustomMsgBox::Ask(this, tr("Tips"),
                           tr("The configuration could not be saved to %1.\n%2").arg(path, error),

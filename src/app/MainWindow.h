@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+class QButtonGroup;
 class QPushButton;
 class DestinationDlg;
 class TitleBar;
@@ -27,6 +28,9 @@ class MainWindow;
 }
 
 namespace zq {
+
+class Core;
+class EditPath;
 
 // Title-bar items set by the main window.
 constexpr int kAppTitleText = 0;
@@ -65,8 +69,8 @@ class MainWindow : public QMainWindow
 {
     Q_OBJECT
 public:
-    explicit MainWindow(QWidget *parent = nullptr);
-    explicit MainWindow(const zq::MainWindowOptions &options, QWidget *parent = nullptr);
+    explicit MainWindow(zq::Core &core, const zq::MainWindowOptions &options = zq::MainWindowOptions(),
+                        QWidget *parent = nullptr);
     ~MainWindow() override;
 
     // The keyboard's arrival or removal (see UsbKeyHandler); updates icon 0.
@@ -89,6 +93,9 @@ public:
     QString StatusIconPath(int index) const;
     bool IsOnLine() const { return onLine_; }
     QTimer &StatusTimer() { return statusTimer_; }
+    // Every operator change of every page, undone with Ctrl+Z and redone with
+    // Ctrl+Shift+Z or Ctrl+Y.
+    zq::EditPath &Edits() const { return *edits_; }
 
 public slots:
     void On_sigVideoShow();
@@ -107,18 +114,12 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private slots:
-    void on_PicSet_Btn_clicked();
-    void on_Output_Btn_clicked();
-    void on_pushButton_3_clicked();
-    void on_pushButton_4_clicked();
-    void on_pushButton_5_clicked();
-    void on_pushButton_6_clicked();
-    void on_pushButton_8_clicked();
     void On_SigUIRefreshSyncLock(int Status);
     void On_SigUsbNormalToPc(QByteArray Qdata);
 
 private:
     void BuildPages();
+    void BuildUndoActions();
     void LoadStartupProject();
     void StartKeyboard();
     void ShowNavigationPage(int button);
@@ -127,7 +128,10 @@ private:
     void RefreshWorkModeCaption();
     void SetStatusIcon(int index, const QString &path);
 
+    zq::Core &core_;
+    zq::EditPath *edits_ = nullptr;
     Ui::MainWindow *ui;
+    QButtonGroup *navigation_ = nullptr;
     TitleBar *titleBar_ = nullptr;
     QWidget *pages_[zq::PageCount] = {};
     DestinationDlg *destination_ = nullptr;

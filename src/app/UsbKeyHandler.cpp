@@ -1,6 +1,7 @@
 #include "UsbKeyHandler.h"
 
 #include "CommandCatalogue.h"
+#include "Core.h"
 #include "KeyLamps.h"
 #include "KeyboardState.h"
 #include "MiddleHandler.h"
@@ -19,9 +20,8 @@ constexpr int kRefreshOnlyKeys[] = {kLockKey, 11, 12, kFreezeKey, kTakeGuardKey}
 // others of the group that were selected. The pressed key's lamp is written
 // even when it was selected already, so that a keyboard that lost its lamps
 // shows the selection again.
-void SelectInGroup(int key, int first, int last)
+void SelectInGroup(KeyLampTable &table, int key, int first, int last)
 {
-    KeyLampTable &table = KeyLampTable::Instance();
     for (int k = first; k <= last; ++k) {
         KeyLamp *lamp = table.Key(k);
         if (k == key) {
@@ -36,16 +36,18 @@ void SelectInGroup(int key, int first, int last)
 
 } // namespace
 
-UsbKeyHandler::UsbKeyHandler(QObject *parent)
-    : UsbKeyHandler(Link{[](quint16 vendorId, quint16 productId) {
-                             return MiddleHandler::GetInstance()->OpenUsb(vendorId, productId);
+UsbKeyHandler::UsbKeyHandler(Core &core, QObject *parent)
+    : UsbKeyHandler(core,
+                    Link{[&core](quint16 vendorId, quint16 productId) {
+                             return core.Handler().OpenUsb(vendorId, productId);
                          },
-                         [] { MiddleHandler::GetInstance()->CloseUsb(); }},
+                         [&core] { core.Handler().CloseUsb(); }},
                     parent)
 {
 }
 
-UsbKeyHandler::UsbKeyHandler(Link link, QObject *parent) : QObject(parent), link_(std::move(link))
+UsbKeyHandler::UsbKeyHandler(Core &core, Link link, QObject *parent)
+    : QObject(parent), core_(core), link_(std::move(link))
 {
 }
 
@@ -63,8 +65,8 @@ bool UsbKeyHandler::HandleUsbDevice(quint16 vendorId, quint16 productId, bool re
         return false;
     open_ = true;
     quint8 hello = 1;
-    SendCommand(&hello, SEND_USBHELLOCMD, nullptr, QString());
-    ResetKeyLamps();
+    core_.Send(SEND_USBHELLOCMD, &hello);
+    zq::ResetKeyLamps(core_);
     emit SigKeyboardOpen(true);
     return true;
 }
@@ -101,7 +103,7 @@ bool UsbKeyHandler::IsKeyDown(const QByteArray &bitmap, int key)
 void UsbKeyHandler::HandleKeyReport(const QByteArray &bitmap)
 {
     const bool unlockPair = IsKeyDown(bitmap, kLockKey) && IsKeyDown(bitmap, kShiftKey);
-    if (KeyLampTable::Instance().KeyboardLock && !unlockPair)
+    if (core_.KeyLamps().KeyboardLock && !unlockPair)
         return;
     qDebug("On_SigUsbNormalToPc");
 
@@ -113,25 +115,25 @@ void UsbKeyHandler::HandleKeyReport(const QByteArray &bitmap)
             refresh = HandleKey(key) || refresh;
     }
     if (refresh)
-        RefreshKeyLamps();
+        zq::RefreshKeyLamps(core_);
 }
 
 void UsbKeyHandler::HandleCombination(const QByteArray &bitmap)
 {
     auto down = [&bitmap](int key) { return IsKeyDown(bitmap, key); };
-    KeyLampTable &table = KeyLampTable::Instance();
+    KeyLampTable &table = core_.KeyLamps();
     if (down(kLockKey) && down(kShiftKey)) {
-        SetKeyboardLock(!table.KeyboardLock);
+        SetKeyboardLock(core_, !table.KeyboardLock);
         return;
     }
     if (down(kFreezeKey) && down(kShiftKey)) {
-        SetFreezeKey(!table.FreezeKey, true);
+        SetFreezeKey(core_, !table.FreezeKey, true);
         return;
     }
     if (down(kTakeKeyA) && down(kTakeKeyB) && !(down(kTakeGuardKey) && down(kShiftKey))) {
         qDebug("HandlerKeyCombination");
         qDebug("CK_USBKEYTAKE SEND_TAKECMD before");
-        SendCommand(nullptr, SEND_TAKECMD, nullptr, QString());
+        core_.Send(SEND_TAKECMD, nullptr);
         qDebug("CK_USBKEYTAKE SEND_TAKECMD after");
     }
 }
@@ -140,11 +142,11 @@ void UsbKeyHandler::HandleCombination(const QByteArray &bitmap)
 bool UsbKeyHandler::HandleKey(int key)
 {
     if (key >= kFirstSourceKey && key <= kLastSourceKey) {
-        SelectInGroup(key, kFirstSourceKey, kLastSourceKey);
+        SelectInGroup(core_.KeyLamps(), key, kFirstSourceKey, kLastSourceKey);
         return true;
     }
     if (key >= kFirstPresetKey && key <= kLastPresetKey) {
-        SelectInGroup(key, kFirstPresetKey, kLastPresetKey);
+        SelectInGroup(core_.KeyLamps(), key, kFirstPresetKey, kLastPresetKey);
         emit SigPresetKey(key - kFirstPresetKey + 1);
         return true;
     }

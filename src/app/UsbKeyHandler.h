@@ -25,6 +25,8 @@ constexpr int kFirstPresetKey = 13; // keys 13-32: the 20 preset keys, one lit a
 constexpr int kLastPresetKey = 32;
 constexpr int kKeyReportSize = 10; // bytes of a key bitmap
 
+class Core;
+
 } // namespace zq
 
 class UsbKeyHandler : public QObject
@@ -38,8 +40,8 @@ public:
         std::function<void()> close;
     };
 
-    explicit UsbKeyHandler(QObject *parent = nullptr);
-    explicit UsbKeyHandler(Link link, QObject *parent = nullptr);
+    explicit UsbKeyHandler(zq::Core &core, QObject *parent = nullptr);
+    UsbKeyHandler(zq::Core &core, Link link, QObject *parent = nullptr);
 
     // The keyboard's arrival or removal. False at once for any other device,
     // and for an arrival whose open fails; on an open it greets the keyboard
@@ -76,6 +78,7 @@ private:
     void HandleCombination(const QByteArray &bitmap);
     bool HandleKey(int key);
 
+    zq::Core &core_;
     Link link_;
     bool open_ = false;
     bool arrivalFlag_ = true;

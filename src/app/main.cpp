@@ -1,5 +1,5 @@
+#include "Core.h"
 #include "MainWindow.h"
-#include "MiddleHandler.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -39,9 +39,12 @@ int main(int argc, char *argv[])
     QApplication::setAttribute(Qt::AA_ForceRasterWidgets);
     QApplication app(argc, argv);
     int code = 0;
+    // The core outlives the window; its links stop and join their threads
+    // when it goes, after the window.
+    zq::Core core;
     {
         QScreen *screen = QGuiApplication::screens().first();
-        MainWindow window;
+        MainWindow window(core);
         ShownReporter reporter;
         if (qEnvironmentVariableIntValue("ZQ_REPORT_SHOWN") == 1)
             window.installEventFilter(&reporter);
@@ -50,7 +53,5 @@ int main(int argc, char *argv[])
         window.show();
         code = app.exec();
     }
-    // The links stop and join their threads before the process ends.
-    delete MiddleHandler::GetInstance();
     return code;
 }

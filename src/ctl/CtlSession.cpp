@@ -1,17 +1,11 @@
 #include "CtlSession.h"
 
 #include "CommandCatalogue.h"
-#include "CoreBroadcastUdp.h"
-#include "CoreNetWorkUDP.h"
-#include "DiscoveryReply.h"
-#include "FrameScanner.h"
 #include "Ipv4Text.h"
-#include "LocalAddresses.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QMap>
 #include <QTimer>
 
 namespace {
@@ -36,14 +30,15 @@ QString Prefix(const QString &ip)
 
 QString LocalAddressFor(const QString &ip)
 {
-    const QStringList locals = zq::LocalIpv4Addresses();
+    const QStringList locals = MiddleHandler::LocalAddresses();
     for (const QString &local : locals)
         if (Prefix(local) == Prefix(ip))
             return local;
     return locals.value(0);
 }
 
-CtlSession::CtlSession(int timeoutMs) : handler_(*MiddleHandler::GetInstance()), timeoutMs_(timeoutMs)
+CtlSession::CtlSession(zq::Core &core, int timeoutMs)
+    : core_(core), handler_(core.Handler()), timeoutMs_(timeoutMs)
 {
 }
 
@@ -70,38 +65,25 @@ DiscoveryResult CtlSession::Discover(const QString &localAddress)
 {
     DiscoveryResult result;
     QVector<ListedMachine> &found = result.listed;
-    QMap<QString, QString> answeredFrom; // by MAC text
     QObject guard;
     QObject::connect(&handler_, &MiddleHandler::SigMachineIPEvent, &guard,
                      [&found](QString ip, BYTE *mac, QString ethIp) {
                          if (!ip.isEmpty() && mac)
                              found.append({ip, MacText(mac), ethIp});
                      });
-    // The machine list keeps only the address it gives a processor; the one the
-    // processor answered from is read here, before the renumbering.
-    QObject::connect(handler_.BroadcastLink(), &CoreBroadcastUdp::sigBroadcastReadData, &guard,
-                     [&answeredFrom](QByteArray data, QString source) {
-                         zq::ScanNetDatagram(
-                             reinterpret_cast<const quint8 *>(data.constData()), data.size(), source,
-                             [&answeredFrom](const quint8 *p, quint16 opcode, int, const QString &) {
-                                 zq::DiscoveryReplyAddress reply;
-                                 if (zq::ReadDiscoveryReply(p, opcode, &reply) &&
-                                     !answeredFrom.contains(MacText(reply.mac)))
-                                     answeredFrom.insert(MacText(reply.mac), reply.processorAddress);
-                             });
-                     });
 
-    const QStringList locals = localAddress.isEmpty() ? zq::LocalIpv4Addresses() : QStringList{localAddress};
+    const QStringList locals =
+        localAddress.isEmpty() ? MiddleHandler::LocalAddresses() : QStringList{localAddress};
     for (const QString &local : locals) {
         if (!handler_.BindBroadcast(local, zq::kBroadcastLocalPort)) {
             qWarning("Cannot bind the broadcast link to %s", qPrintable(local));
             continue;
         }
         RunUntil([] { return false; }, kDiscoveryDelayMs);
-        zq::CommandContext::Instance().SetDiscoveryLocalAddress(local);
+        core_.Context().SetDiscoveryLocalAddress(local);
         quint8 octets[4] = {};
         zq::Ipv4Octets(local, octets);
-        SendCommand(octets, SEND_DISCOVERCMD, nullptr, QString());
+        core_.Send(SEND_DISCOVERCMD, octets);
         RunUntil([] { return false; }, kDiscoveryWindowMs);
         if (handler_.GetMachineCount() > 0) {
             // Give renumbered processors the time to confirm their new address.
@@ -109,13 +91,10 @@ DiscoveryResult CtlSession::Discover(const QString &localAddress)
             break;
         }
     }
-    zq::MachineList &machines = handler_.Machines();
-    for (int i = 0; i < machines.GetMachineCount(); ++i) {
-        const MachineEntry *e = machines.At(i);
-        if (e->IsEthBoard || !e->IpChanged)
-            continue;
-        const QString mac = MacText(e->MacAddr);
-        result.unconfirmed.append({answeredFrom.value(mac), e->IpAddr, mac});
+    for (int i = 0; i < handler_.GetMachineCount(); ++i) {
+        const MachineEntry *e = handler_.MachineAt(i);
+        if (!e->IsEthBoard && e->IpChanged)
+            result.unconfirmed.append({e->FoundAt, e->IpAddr, MacText(e->MacAddr)});
     }
     return result;
 }
@@ -123,23 +102,10 @@ DiscoveryResult CtlSession::Discover(const QString &localAddress)
 bool CtlSession::Attach(const QString &ip, const QString &localAddress, QString *error)
 {
     const QString local = localAddress.isEmpty() ? LocalAddressFor(ip) : localAddress;
-    zq::MachineList &machines = handler_.Machines();
-    if (!machines.Find(ip)) {
-        MachineEntry entry;
-        entry.IpAddr = ip;
-        entry.Notified = 1;
-        machines.Append(entry);
+    if (!handler_.AttachMachine(ip, local)) {
+        *error = QStringLiteral("cannot bind %1:%2").arg(local).arg(zq::kProcessorPort);
+        return false;
     }
-    handler_.SetCurrentMachine(ip);
-    if (!attached_) {
-        handler_.UnicastLink()->SetRemote(ip, zq::kProcessorPort);
-        if (!handler_.BindUnicast(local, zq::kProcessorPort)) {
-            *error = QStringLiteral("cannot bind %1:%2").arg(local).arg(zq::kProcessorPort);
-            return false;
-        }
-        attached_ = true;
-    }
-    zq::CommandContext::Instance().SetDiscoveryLocalAddress(local);
     return true;
 }
 
@@ -150,8 +116,8 @@ bool CtlSession::Readback(const QString &ip, const QString &localAddress, QStrin
     bool ended = false;
     QObject guard;
     QObject::connect(&handler_, &MiddleHandler::SigUIRefreshRequstCmdEnd, &guard, [&ended] { ended = true; });
-    SendCommand(nullptr, SEND_HOSTIPCMD, nullptr, ip);
-    SendCommand(nullptr, SEND_INQUIRECMD, nullptr, ip);
+    core_.Send(SEND_HOSTIPCMD, nullptr, nullptr, ip);
+    core_.Send(SEND_INQUIRECMD, nullptr, nullptr, ip);
     if (!RunUntil([&ended] { return ended; }, timeoutMs_)) {
         *error = QStringLiteral("no answer from %1 within %2 s").arg(ip).arg(timeoutMs_ / 1000);
         return false;
@@ -161,14 +127,9 @@ bool CtlSession::Readback(const QString &ip, const QString &localAddress, QStrin
 
 bool CtlSession::WaitForAcknowledgements(QString *error)
 {
-    zq::SendRings &rings = handler_.Rings();
-    const bool done = RunUntil(
-        [&rings] {
-            return rings.IsFlushPending() ||
-                   (rings.BusyShortSlots() == 0 && rings.BusyLongSlots() == 0 && rings.IsReady());
-        },
-        timeoutMs_);
-    if (!done || rings.IsFlushPending()) {
+    MiddleHandler &h = handler_;
+    const bool done = RunUntil([&h] { return h.WasFlushed() || !h.HasPendingFrames(); }, timeoutMs_);
+    if (!done || h.WasFlushed()) {
         *error = QStringLiteral("the processor did not acknowledge");
         return false;
     }

@@ -4,6 +4,7 @@
 // and sending, each as a blocking call that runs the event loop until its
 // answer or its time-out.
 
+#include "Core.h"
 #include "MiddleHandler.h"
 
 #include <QString>
@@ -32,7 +33,7 @@ struct DiscoveryResult {
 class CtlSession
 {
 public:
-    explicit CtlSession(int timeoutMs);
+    CtlSession(zq::Core &core, int timeoutMs);
 
     // Searches every local IPv4 address (or only `localAddress`) in turn and
     // returns the processors of the first address that found any.
@@ -52,13 +53,14 @@ public:
 
     MachineData *Current() { return handler_.GetMachineData(); }
     MiddleHandler &Handler() { return handler_; }
+    zq::Core &GetCore() { return core_; }
 
 private:
     bool RunUntil(const std::function<bool()> &done, int timeoutMs);
 
+    zq::Core &core_;
     MiddleHandler &handler_;
     int timeoutMs_;
-    bool attached_ = false;
 };
 
 // The local address sharing the first three numbers with `ip`, else the first.

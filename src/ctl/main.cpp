@@ -109,20 +109,20 @@ int RunSend(CtlSession &session, const QString &ip, const QStringList &args)
 
     MachineData *d = session.Current();
     if (verb == QLatin1String("take") && need(0)) {
-        SendCommand(nullptr, SEND_TAKECMD, nullptr, ip);
+        session.GetCore().Send(SEND_TAKECMD, nullptr, nullptr, ip);
     } else if (verb == QLatin1String("freeze") && need(0)) {
-        SendCommand(nullptr, SEND_FREEZECMD, nullptr, ip);
+        session.GetCore().Send(SEND_FREEZECMD, nullptr, nullptr, ip);
     } else if ((verb == QLatin1String("preset-load") || verb == QLatin1String("preset-save")) && need(1)) {
         if (numbers[0] < 1 || numbers[0] > kPresetCount)
             return Fail(kExitUsage, QStringLiteral("preset numbers are 1 to %1").arg(kPresetCount));
         quint8 index = quint8(numbers[0] - 1);
-        SendCommand(&index, verb == QLatin1String("preset-load") ? SEND_PRESETLOADCMD : SEND_PRESETSAVECMD,
-                    nullptr, ip);
+        session.GetCore().Send(verb == QLatin1String("preset-load") ? SEND_PRESETLOADCMD : SEND_PRESETSAVECMD,
+                               &index, nullptr, ip);
     } else if (verb == QLatin1String("workmode") && need(1)) {
         if (numbers[0] != WORKMODE_MOSAIC && numbers[0] != WORKMODE_SWITCH && numbers[0] != WORKMODE_BACKUP)
             return Fail(kExitUsage, QStringLiteral("working modes are 0 (mosaic), 2 (switch), 4 (backup)"));
         d->SystemWork = numbers[0];
-        SendCommand(d, SEND_ALLCFGCMD, nullptr, ip);
+        session.GetCore().Send(SEND_ALLCFGCMD, d, nullptr, ip);
     } else if (verb == QLatin1String("layer-geometry") && need(5)) {
         const int layer = numbers[0];
         if (layer < 0 || layer >= kMosaicLayerCount)
@@ -133,7 +133,7 @@ int RunSend(CtlSession &session, const QString &ip, const QStringList &args)
         l.HAct = quint32(numbers[3]);
         l.VAct = quint32(numbers[4]);
         const quint8 x[3] = {LAYERSET_GEOMETRY, quint8(layer), 0};
-        SendCommand(&l, SEND_LAYERSETCMD, x, ip);
+        session.GetCore().Send(SEND_LAYERSETCMD, &l, x, ip);
     } else {
         return Fail(kExitUsage,
                     QStringLiteral("unknown send verb or wrong number of values: %1").arg(args.join(' ')));
@@ -224,7 +224,8 @@ int main(int argc, char *argv[])
     if (withProject && !LoadProjectFile(args[1], fromFile, &error))
         return Fail(kExitFile, QStringLiteral("cannot load %1: %2").arg(args[1], error));
 
-    CtlSession session(timeoutMs);
+    zq::Core core;
+    CtlSession session(core, timeoutMs);
 
     if (command == QLatin1String("discover")) {
         const DiscoveryResult found = session.Discover(local);
@@ -276,9 +277,9 @@ int main(int argc, char *argv[])
         out().flush();
         return kExitOk;
     }
-    SendCommand(d, SEND_ALLCFGCMD, nullptr, ip);
+    session.GetCore().Send(SEND_ALLCFGCMD, d, nullptr, ip);
     for (int batch : {SEND_LONGCROPCMD, SEND_LONGOUTPUTCMD, SEND_LONGLAYERCMD, SEND_LONGTASKCMD})
-        SendLongCommand(d, batch, ip);
+        session.GetCore().SendLong(batch, d, ip);
     if (!session.WaitForAcknowledgements(&error))
         return Fail(kExitNoAnswer, error);
     out() << "sent " << args[1] << " to " << ip << Qt::endl;

@@ -1,5 +1,7 @@
 #include "CommandCatalogue.h"
 
+#include "Core.h"
+
 #include "MiddleHandler.h"
 
 #include "Ipv4Text.h"
@@ -613,12 +615,6 @@ BuiltBatch BuildLongCommand(const MachineData *data, int type)
     return batch;
 }
 
-CommandContext &CommandContext::Instance()
-{
-    static CommandContext context;
-    return context;
-}
-
 CommandInputs CommandContext::Inputs(const QDateTime &now) const
 {
     CommandInputs in;
@@ -634,45 +630,12 @@ using namespace zq;
 
 void SendCommand(void *obj, int type, const quint8 *X, QString address)
 {
-    MiddleHandler *handler = MiddleHandler::GetInstance();
-    if (address.isEmpty())
-        address = handler->GetCurrentIp();
-    qDebug("Send CommandType:%d IPAddr:%s", type, qPrintable(address));
-
-    if (type == SEND_OUTPUTWINCMD && obj)
-        qDebug("Mdata->portID:%d", static_cast<const OutputWindowCfg *>(obj)->Id);
-
-    const BuiltCommand c =
-        BuildCommand(obj, type, X, CommandContext::Instance().Inputs(QDateTime::currentDateTime()));
-    switch (c.route) {
-    case CommandRoute::Ring:
-        handler->PushCommand(c.opcode, c.params.data(), address, kByte2, kByte3);
-        break;
-    case CommandRoute::Discovery:
-        handler->SendDiscovery(c.opcode, c.params.data());
-        break;
-    case CommandRoute::Usb:
-        handler->SendUsbCommand(c.opcode, c.params.data(), c.dataLength);
-        break;
-    case CommandRoute::None:
-        qDebug("CommandType:%d not sent: %s", type, qPrintable(c.refusal));
-        break;
-    }
+    if (Core *core = Core::Current())
+        core->Send(type, obj, X, address);
 }
 
 void SendLongCommand(void *obj, int type, QString address)
 {
-    MiddleHandler *handler = MiddleHandler::GetInstance();
-    if (address.isEmpty())
-        address = handler->GetCurrentIp();
-    qDebug("Send CommandType:%d IPAddr:%s", type, qPrintable(address));
-
-    const BuiltBatch batch = BuildLongCommand(static_cast<const MachineData *>(obj), type);
-    if (batch.frames.empty()) {
-        qDebug("CommandType:%d not sent: %s", type, qPrintable(batch.refusal));
-        return;
-    }
-    for (const BatchFrame &f : batch.frames)
-        handler->PushLongCommand(kOpLongBatch, reinterpret_cast<const quint8 *>(f.data.constData()),
-                                 quint8(f.count), address);
+    if (Core *core = Core::Current())
+        core->SendLong(type, static_cast<const MachineData *>(obj), address);
 }

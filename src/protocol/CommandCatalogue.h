@@ -7,6 +7,7 @@
 
 #include "FrameCodec.h"
 #include "MachineData.h"
+#include "Opcodes.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -79,35 +80,6 @@ namespace zq {
 constexpr int kFirstCommandType = SEND_INQUIRECMD;
 constexpr int kLastCommandType = SEND_USBHELLOCMD;
 
-// Opcodes of the requests (the processor answers most with opcode + 1).
-namespace op {
-constexpr quint16 TimeSync = 0x001F;
-constexpr quint16 UsbHello = 0x0001;
-constexpr quint16 HostIp = 0x0401;
-constexpr quint16 MultiTake1 = 0x0580;
-constexpr quint16 MultiTake2 = 0x0581;
-constexpr quint16 Factory = 0x05F0;
-constexpr quint16 Inquire = 0x0600;
-constexpr quint16 AllCfg = 0x0601;
-constexpr quint16 Preset = 0x0603;
-constexpr quint16 PresetInquire = 0x0604;
-constexpr quint16 Logo = 0x0605;
-constexpr quint16 Task = 0x0607;
-constexpr quint16 InputAct = 0x0611;
-constexpr quint16 InputCrop = 0x0614;
-constexpr quint16 InputTile = 0x0616;
-constexpr quint16 InputEdid = 0x0618;
-constexpr quint16 OutputReso = 0x0630;
-constexpr quint16 OutputWindow = 0x0632;
-constexpr quint16 HdmiCfg = 0x0634;
-constexpr quint16 LayerSet = 0x0650;
-constexpr quint16 LayerParam = 0x0651;
-constexpr quint16 VideoFormat = 0x0670;
-constexpr quint16 Take = 0x0700;
-constexpr quint16 VersionInquire = 0x0710;
-constexpr quint16 Discover = 0x8080;
-} // namespace op
-
 // Resolution id of a custom output timing.
 constexpr int kCustomResolutionId = 27;
 // The record kinds of the 0x0651 layer frames.
@@ -160,12 +132,10 @@ BuiltCommand BuildCommand(const void *obj, int type, const quint8 *X, const Comm
 BuiltBatch BuildLongCommand(const MachineData *data, int type);
 
 // The PC-side facts the commands carry that no MachineData holds. The
-// destination browser fills it; GUI thread only.
+// destination browser fills it; the core owns it. GUI thread only.
 class CommandContext
 {
 public:
-    static CommandContext &Instance();
-
     void SetDiscoveryLocalAddress(const QString &address) { discoveryLocalAddress_ = address; }
     QString DiscoveryLocalAddress() const { return discoveryLocalAddress_; }
     void SetDestinationGroup(const QVector<quint8> &octets) { destinationGroup_ = octets; }

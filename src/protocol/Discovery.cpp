@@ -1,5 +1,7 @@
 #include "Discovery.h"
 
+#include "UdpLinkCore.h"
+
 #include "FrameCodec.h"
 #include "Ipv4Text.h"
 
@@ -71,14 +73,14 @@ int Discovery::Successor(int n)
 
 void Discovery::OnFrame(const quint8 *p, quint16 opcode)
 {
-    if (opcode == kOpAssignAddress) {
+    if (opcode == op::AssignAddress) {
         if (IsReply(p))
             Confirm(p);
         return;
     }
-    if (opcode != kOpDiscover && opcode != kOpAnnounce)
+    if (opcode != op::Discover && opcode != op::Announce)
         return;
-    if (opcode == kOpDiscover && p[0] == kRequestMark)
+    if (opcode == op::Discover && p[0] == kRequestMark)
         return; // our own request, heard back
     if (!IsReply(p))
         return;
@@ -89,18 +91,18 @@ void Discovery::OnFrame(const quint8 *p, quint16 opcode)
         std::memcpy(board.MacAddr, p + 3, 6);
         board.IsEthBoard = 1;
         board.IpAddr = AddressAt(p + 17);
-        if (board.IpAddr != QLatin1String(kBroadcastAddress))
+        if (board.IpAddr != QLatin1String(UdpLinkCore::kBroadcastAddress))
             AddMachine(board);
     }
     if (p[9] != 0) {
         MachineEntry processor;
         std::memcpy(processor.MacAddr, p + 3, 6);
         processor.IpAddr = AddressAt(p + 9);
-        processor.Announced = opcode == kOpAnnounce ? 1 : 0;
+        processor.Announced = opcode == op::Announce ? 1 : 0;
         AddMachine(processor);
     }
 
-    if (opcode == kOpAnnounce) {
+    if (opcode == op::Announce) {
         hooks_.pointBroadcastAt(AddressAt(p + 9));
         quint8 request[kParamSize];
         std::memset(request, kFill, sizeof request);
@@ -117,6 +119,7 @@ void Discovery::AddMachine(MachineEntry candidate)
     const int dot = pc.lastIndexOf(QLatin1Char('.'));
     if (dot < 0)
         return;
+    candidate.FoundAt = candidate.IpAddr;
     if (!candidate.IpAddr.startsWith(pc.left(dot + 1)))
         candidate.IpAddr = pc; // the address check gives it a number in our subnet
 
@@ -132,6 +135,8 @@ void Discovery::AddMachine(MachineEntry candidate)
             break;
         }
     }
+    if (same)
+        same->FoundAt = candidate.FoundAt;
     if (!same) {
         candidate.Notified = 0;
         candidate.IsCurrent = 0;

@@ -11,9 +11,6 @@
 
 namespace zq {
 
-constexpr quint16 kOpDiscover = 0x8080;
-constexpr quint16 kOpAnnounce = 0x8081;
-constexpr quint16 kOpAssignAddress = 0x8100;
 constexpr const char *kDefaultNetmask = "255.255.255.0";
 
 class Discovery

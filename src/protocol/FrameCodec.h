@@ -3,6 +3,8 @@
 // Frame layouts of the processor protocol and the USB keyboard, and their
 // checksums. Network frames sum from byte 0, USB frames from byte 3.
 
+#include "Opcodes.h"
+
 #include <QByteArray>
 #include <cstddef>
 #include <cstdint>
@@ -11,7 +13,6 @@ namespace zq {
 
 constexpr quint16 kProcessorPort = 61214;
 constexpr quint16 kBroadcastLocalPort = 61215;
-constexpr const char *kBroadcastAddress = "255.255.255.255";
 
 constexpr int kShortFrameSize = 39;
 constexpr int kParamSize = 32;
@@ -28,10 +29,6 @@ constexpr quint8 kByte2 = 0x28;
 constexpr quint8 kByte3 = 0x38;
 constexpr quint8 kFill = 0x55;
 constexpr quint8 kLongHeader[8] = {0xD1, 0xE2, 0xF3, 0x04, 0x15, 0x26, 0x37, 0x48};
-
-constexpr quint16 kOpAck = 0x0400;
-constexpr quint16 kOpLongBatch = 0x0402;
-constexpr quint16 kOpUsbKeyReport = 0x00AC;
 
 inline quint16 ReadLe16(const quint8 *p)
 {

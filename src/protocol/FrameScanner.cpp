@@ -59,7 +59,7 @@ void ScanNetDatagram(const quint8 *data, int size, const QString &source, const 
 
 void GetLongCommandParam(const quint8 *frame, const QString &source, const ShortFrameHandler &handler)
 {
-    if (ReadLe16(frame + 8) != kOpLongBatch)
+    if (ReadLe16(frame + 8) != op::LongBatch)
         return;
     const int count = frame[kLongCountOffset];
     qDebug("GetLongCommandParam B_Frac_Num:%d", count);

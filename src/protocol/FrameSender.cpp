@@ -28,11 +28,22 @@ void FrameSender::Stop()
 
 void FrameSender::Run()
 {
+    bool resending = false;
+    QString lastAddress;
     while (running_) {
         SendRings::Outgoing out;
         const auto result = rings_.Poll(SendRings::Clock::now(), &out);
-        if (result == SendRings::PollResult::Send)
+        if (result == SendRings::PollResult::Send) {
+            if (resending && observer_)
+                observer_(false, out.address);
+            resending = false;
+            lastAddress = out.address;
             transmit_(out.address, out.frame);
+        } else if (result == SendRings::PollResult::Resend) {
+            resending = true;
+        } else if (result == SendRings::PollResult::Flushed && observer_) {
+            observer_(true, lastAddress);
+        }
         // A resend or a dropped head frame leaves the next step ready to run at once.
         const bool again =
             result == SendRings::PollResult::Resend || result == SendRings::PollResult::Discarded;

@@ -30,6 +30,11 @@ public:
     void Start();
     void Stop();
 
+    // Told, on the sender thread, of each resend (flushed false) and of each
+    // time the rings are given up (flushed true), with the processor's address.
+    using Observer = std::function<void(bool flushed, const QString &address)>;
+    void SetObserver(Observer observer) { observer_ = std::move(observer); }
+
     // Benchmarks compare against a sender that only sleeps 10 ms between polls.
     void SetPlainPolling(bool on) { plainPolling_ = on; }
 
@@ -38,6 +43,7 @@ private:
 
     SendRings &rings_;
     Transmit transmit_;
+    Observer observer_;
     std::atomic<bool> running_{false};
     std::atomic<bool> plainPolling_{false};
     std::thread thread_;

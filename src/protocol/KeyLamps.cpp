@@ -1,5 +1,6 @@
 #include "KeyLamps.h"
 
+#include "Core.h"
 #include "MiddleHandler.h"
 
 namespace zq {
@@ -44,22 +45,15 @@ quint16 LevelOpcode(quint8 level, quint16 off, quint16 on, quint16 highlight)
     }
 }
 
-bool WriteBitmaps(const LampBitmaps &maps)
+bool WriteBitmaps(MiddleHandler &handler, const LampBitmaps &maps)
 {
-    MiddleHandler *handler = MiddleHandler::GetInstance();
     bool allWritten = true;
     for (const LampBitmap &m : maps)
-        allWritten = handler->SendUsbCommand(m.opcode, m.bits.data(), kLampBitmapSize) && allWritten;
+        allWritten = handler.SendUsbCommand(m.opcode, m.bits.data(), kLampBitmapSize) && allWritten;
     return allWritten;
 }
 
 } // namespace
-
-KeyLampTable &KeyLampTable::Instance()
-{
-    static KeyLampTable table;
-    return table;
-}
 
 KeyLamp *KeyLampTable::Key(int key)
 {
@@ -107,14 +101,26 @@ LampBitmaps ResetLampBitmaps()
     return maps;
 }
 
+bool RefreshKeyLamps(Core &core)
+{
+    return WriteBitmaps(core.Handler(), BuildLampBitmaps(core.KeyLamps().Keys()));
+}
+
+bool ResetKeyLamps(Core &core)
+{
+    return WriteBitmaps(core.Handler(), ResetLampBitmaps());
+}
+
 } // namespace zq
 
 bool RefreshKeyLamps()
 {
-    return zq::WriteBitmaps(zq::BuildLampBitmaps(zq::KeyLampTable::Instance().Keys()));
+    zq::Core *core = zq::Core::Current();
+    return core && zq::RefreshKeyLamps(*core);
 }
 
 bool ResetKeyLamps()
 {
-    return zq::WriteBitmaps(zq::ResetLampBitmaps());
+    zq::Core *core = zq::Core::Current();
+    return core && zq::ResetKeyLamps(*core);
 }

@@ -62,8 +62,6 @@ using LampBitmaps = std::array<LampBitmap, kLampBitmapCount>;
 class KeyLampTable
 {
 public:
-    static KeyLampTable &Instance();
-
     // Null for a key outside 0-78.
     KeyLamp *Key(int key);
     const KeyLamp *Key(int key) const;
@@ -86,7 +84,14 @@ LampBitmaps ResetLampBitmaps();
 
 } // namespace zq
 
-// Write the changed lamps / the all-off reset to the keyboard. True when all
-// nine frames were written.
+namespace zq {
+class Core;
+// Write the changed lamps of `core`'s table / the all-off reset to its
+// keyboard. True when all nine frames were written.
+bool RefreshKeyLamps(Core &core);
+bool ResetKeyLamps(Core &core);
+} // namespace zq
+
+// The same for the core the program made.
 bool RefreshKeyLamps();
 bool ResetKeyLamps();

@@ -1,32 +1,32 @@
 #include "KeyboardState.h"
 
-#include "CommandCatalogue.h"
+#include "Core.h"
 #include "KeyLamps.h"
 
 namespace {
 
-void ShowOnLamp(int key, bool lit)
+void ShowOnLamp(zq::Core &core, int key, bool lit)
 {
-    zq::KeyLamp *lamp = zq::KeyLampTable::Instance().Key(key);
+    zq::KeyLamp *lamp = core.KeyLamps().Key(key);
     lamp->ColorA = lit ? zq::kLampOn : zq::kLampOff;
     lamp->ColorB = zq::kLampOff;
     lamp->State = zq::kLampStateNormal;
     lamp->Changed = true;
-    RefreshKeyLamps();
+    zq::RefreshKeyLamps(core);
 }
 
 } // namespace
 
-void SetKeyboardLock(bool locked)
+void SetKeyboardLock(zq::Core &core, bool locked)
 {
-    zq::KeyLampTable::Instance().KeyboardLock = locked;
-    ShowOnLamp(zq::kLockKey, locked);
+    core.KeyLamps().KeyboardLock = locked;
+    ShowOnLamp(core, zq::kLockKey, locked);
 }
 
-void SetFreezeKey(bool frozen, bool send)
+void SetFreezeKey(zq::Core &core, bool frozen, bool send)
 {
-    zq::KeyLampTable::Instance().FreezeKey = frozen;
-    ShowOnLamp(zq::kFreezeKey, frozen);
+    core.KeyLamps().FreezeKey = frozen;
+    ShowOnLamp(core, zq::kFreezeKey, frozen);
     if (send)
-        SendCommand(nullptr, SEND_FREEZECMD, nullptr, QString());
+        core.Send(SEND_FREEZECMD, nullptr);
 }

@@ -11,13 +11,15 @@ constexpr int kLockKey = 10;
 // The key whose lamp shows the freeze-key state.
 constexpr int kFreezeKey = 73;
 
+class Core;
+
 } // namespace zq
 
 // Sets the lock flag, lights the lock key's lamp while locked and writes the
 // changed lamps to the keyboard.
-void SetKeyboardLock(bool locked);
+void SetKeyboardLock(zq::Core &core, bool locked);
 
 // Sets the freeze-key state, lights the freeze key's lamp while set and
 // writes the changed lamps; with `send`, then asks the current processor to
 // toggle its freeze (SEND_FREEZECMD), whose report brings the new state back.
-void SetFreezeKey(bool frozen, bool send);
+void SetFreezeKey(zq::Core &core, bool frozen, bool send);

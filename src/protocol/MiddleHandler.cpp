@@ -1,41 +1,40 @@
 #include "MiddleHandler.h"
 
 #include "CommandCatalogue.h"
+#include "Core.h"
 #include "CoreBroadcastUdp.h"
 #include "CoreNetWorkUDP.h"
+#include "Discovery.h"
 #include "FrameScanner.h"
+#include "FrameSender.h"
 #include "LocalAddresses.h"
+#include "Opcodes.h"
+#include "SendRings.h"
 #include "SyncTcpClient.h"
 #include "SyncUSBport.h"
+#include "UdpLinkCore.h"
 
 #include <QDebug>
-#include <QMutex>
-#include <QMutexLocker>
 
 using namespace zq;
 
 namespace {
 constexpr int kInquireTimerMs = 3000;
-constexpr quint16 kOpHeartbeat = 0x0500;
 } // namespace
 
 MiddleHandler *MiddleHandler::GetInstance()
 {
-    static QMutex mutex;
-    static MiddleHandler *instance = nullptr;
-    QMutexLocker lock(&mutex);
-    if (!instance)
-        instance = new MiddleHandler;
-    return instance;
+    Core *core = Core::Current();
+    return core ? &core->Handler() : nullptr;
 }
 
-MiddleHandler::MiddleHandler(QObject *parent)
-    : QObject(parent), unicast_(std::make_unique<CoreNetWorkUDP>()),
+MiddleHandler::MiddleHandler(bool startSender, QObject *parent)
+    : QObject(parent), rings_(std::make_unique<SendRings>()), unicast_(std::make_unique<CoreNetWorkUDP>()),
       broadcast_(std::make_unique<CoreBroadcastUdp>()), tcp_(std::make_unique<SyncTcpClient>()),
       usb_(std::make_unique<SyncUSBport>())
 {
     qRegisterMetaType<VerInfo_Enum>("VerInfo_Enum");
-    broadcast_->SetRemote(QString::fromLatin1(kBroadcastAddress), kProcessorPort);
+    broadcast_->SetRemote(QString::fromLatin1(UdpLinkCore::kBroadcastAddress), kProcessorPort);
 
     connect(unicast_.get(), &CoreNetWorkUDP::sigReadData, this, &MiddleHandler::On_ReadData);
     connect(broadcast_.get(), &CoreBroadcastUdp::sigBroadcastReadData, this, &MiddleHandler::On_ReadData);
@@ -45,11 +44,11 @@ MiddleHandler::MiddleHandler(QObject *parent)
     Discovery::Hooks hooks;
     hooks.localAddress = [this] { return broadcast_->LocalAddress(); };
     hooks.netmaskOf = [](const QString &address) { return LocalNetmaskOf(address); };
-    hooks.broadcastAssign = [this](const quint8 *params) { SendBroadcastCommand(kOpAssignAddress, params); };
+    hooks.broadcastAssign = [this](const quint8 *params) { SendBroadcastCommand(op::AssignAddress, params); };
     hooks.pointBroadcastAt = [this](const QString &address) {
         broadcast_->SetRemote(address, kProcessorPort);
     };
-    hooks.sendDiscoveryRequest = [this](const quint8 *params) { SendDiscovery(kOpDiscover, params); };
+    hooks.sendDiscoveryRequest = [this](const quint8 *params) { SendDiscovery(op::Discover, params); };
     hooks.machineListed = [this](const QString &ip, quint8 *mac, const QString &ethIp) {
         emit SigMachineIPEvent(ip, mac, ethIp);
     };
@@ -59,10 +58,13 @@ MiddleHandler::MiddleHandler(QObject *parent)
     inquireTimer_.setInterval(kInquireTimerMs);
     connect(&inquireTimer_, &QTimer::timeout, this, &MiddleHandler::On_InquireTimer);
 
-    sender_ = std::make_unique<FrameSender>(rings_, [this](const QString &address, const QByteArray &frame) {
+    sender_ = std::make_unique<FrameSender>(*rings_, [this](const QString &address, const QByteArray &frame) {
         TransmitFromSender(address, frame);
     });
-    sender_->Start();
+    // Runs on the sender thread: the signal crosses to the GUI thread queued.
+    sender_->SetObserver([this](bool flushed, const QString &address) { emit SigResent(address, flushed); });
+    if (startSender)
+        sender_->Start();
 }
 
 MiddleHandler::~MiddleHandler()
@@ -80,15 +82,58 @@ void MiddleHandler::TransmitFromSender(const QString &address, const QByteArray 
     unicast_->SendDataTo(address, kProcessorPort, frame);
 }
 
-void MiddleHandler::PushCommand(quint16 opcode, const quint8 *params, const QString &address, quint8 byte2,
-                                quint8 byte3)
+void MiddleHandler::SetCurrentMachine(const QString &address)
 {
-    rings_.PushShort(opcode, params, address, byte2, byte3);
+    const QString before = machines_.GetCurrentIp();
+    machines_.SetCurrentMachine(address);
+    if (machines_.GetCurrentIp() != before)
+        emit SigCurrentMachineChanged();
 }
 
-void MiddleHandler::PushLongCommand(quint16 opcode, const quint8 *data, quint8 count, const QString &address)
+bool MiddleHandler::AttachMachine(const QString &ip, const QString &localAddress)
 {
-    rings_.PushLong(opcode, data, count, address);
+    if (!machines_.Find(ip)) {
+        MachineEntry entry;
+        entry.IpAddr = ip;
+        entry.Notified = 1;
+        machines_.Append(entry);
+    }
+    SetCurrentMachine(ip);
+    unicast_->SetRemote(ip, kProcessorPort);
+    const QString local = localAddress.isEmpty() ? broadcast_->LocalAddress() : localAddress;
+    if (local.isEmpty())
+        return !unicastBoundTo_.isEmpty();
+    if (unicastBoundTo_ != local) {
+        if (!unicast_->BindLocal(local, kProcessorPort)) {
+            unicastBoundTo_.clear();
+            return false;
+        }
+        unicastBoundTo_ = local;
+    }
+    if (Core *core = Core::Current(); core && &core->Handler() == this)
+        core->Context().SetDiscoveryLocalAddress(local);
+    return true;
+}
+
+bool MiddleHandler::PushCommand(quint16 opcode, const quint8 *params, const QString &address, quint8 byte2,
+                                quint8 byte3)
+{
+    return rings_->PushShort(opcode, params, address, byte2, byte3);
+}
+
+bool MiddleHandler::PushLongCommand(quint16 opcode, const quint8 *data, quint8 count, const QString &address)
+{
+    return rings_->PushLong(opcode, data, count, address);
+}
+
+bool MiddleHandler::HasPendingFrames() const
+{
+    return rings_->BusyShortSlots() > 0 || rings_->BusyLongSlots() > 0 || !rings_->IsReady();
+}
+
+bool MiddleHandler::WasFlushed() const
+{
+    return rings_->IsFlushPending();
 }
 
 bool MiddleHandler::SendUsbCommand(quint16 opcode, const quint8 *data, int length)
@@ -101,26 +146,39 @@ bool MiddleHandler::SendUsbCommand(quint16 opcode, const quint8 *data, int lengt
     return usb_->WriteFrame(frame.constData(), frame.size());
 }
 
-void MiddleHandler::SendBroadcastCommand(quint16 opcode, const quint8 *params, quint8 byte2, quint8 byte3)
+bool MiddleHandler::SendBroadcastCommand(quint16 opcode, const quint8 *params, quint8 byte2, quint8 byte3)
 {
     BuildShortFrame(scratch_, opcode, params, byte2, byte3);
-    broadcast_->SendData(QByteArray(reinterpret_cast<const char *>(scratch_), kShortFrameSize));
+    return broadcast_->SendData(QByteArray(reinterpret_cast<const char *>(scratch_), kShortFrameSize));
 }
 
-void MiddleHandler::SendDiscovery(quint16 opcode, const quint8 *params)
+bool MiddleHandler::SendDiscovery(quint16 opcode, const quint8 *params)
 {
-    if (opcode != kOpDiscover && opcode != op::MultiTake1 && opcode != op::MultiTake2)
-        return;
-    SendBroadcastCommand(opcode, params, kByte2, kByte3);
-    if (opcode == kOpDiscover) {
+    if (opcode != op::Discover && opcode != op::MultiTake1 && opcode != op::MultiTake2)
+        return false;
+    const bool sent = SendBroadcastCommand(opcode, params, kByte2, kByte3);
+    if (opcode == op::Discover) {
         inquireTimer_.start();
-        rings_.Rearm();
+        rings_->Rearm();
     }
+    return sent;
 }
 
 bool MiddleHandler::BindUnicast(const QString &localAddress, quint16 port)
 {
-    return unicast_->BindLocal(localAddress, port);
+    const bool bound = unicast_->BindLocal(localAddress, port);
+    unicastBoundTo_ = bound && port == kProcessorPort ? localAddress : QString();
+    return bound;
+}
+
+QStringList MiddleHandler::LocalAddresses()
+{
+    return LocalIpv4Addresses();
+}
+
+QString MiddleHandler::BroadcastLocalAddress() const
+{
+    return broadcast_->LocalAddress();
 }
 
 bool MiddleHandler::BindBroadcast(const QString &localAddress, quint16 port)
@@ -181,7 +239,7 @@ void MiddleHandler::ParseUsbData(const QByteArray &data)
 {
     ScanUsbTransfer(reinterpret_cast<const quint8 *>(data.constData()), data.size(),
                     [this](quint16 opcode, const QByteArray &payload) {
-                        if (opcode == kOpUsbKeyReport)
+                        if (opcode == op::UsbKeyReport)
                             emit SigUsbNormalToPc(payload);
                     });
 }
@@ -189,13 +247,17 @@ void MiddleHandler::ParseUsbData(const QByteArray &data)
 void MiddleHandler::DispatchReply(const quint8 *p, quint16 opcode, int length, const QString &address)
 {
     Q_UNUSED(length);
-    if (opcode != kOpHeartbeat)
+    if (opcode != op::Heartbeat)
         qDebug("CommandType:%x IPAddr:%s", opcode, qPrintable(address));
-    if (opcode == kOpAck) {
-        rings_.Acknowledge(ReadLe16(p + 1), p[0]);
+    if (opcode == op::Ack) {
+        if (rings_->Acknowledge(ReadLe16(p + 1), p[0])) {
+            const auto rtt = SendRings::Clock::now() - rings_->LastSendTime();
+            emit SigAcknowledged(address,
+                                 int(std::chrono::duration_cast<std::chrono::milliseconds>(rtt).count()));
+        }
         return;
     }
-    if (opcode == kOpDiscover || opcode == kOpAnnounce || opcode == kOpAssignAddress) {
+    if (opcode == op::Discover || opcode == op::Announce || opcode == op::AssignAddress) {
         discovery_->OnFrame(p, opcode);
         return;
     }

@@ -2,19 +2,18 @@
 
 // The one object through which the application talks to devices. A facade:
 // framing lives in FrameCodec, queuing and resending in SendRings and
-// FrameSender, scanning in FrameScanner, the machines in MachineList.
+// FrameSender, scanning in FrameScanner, the machines in MachineList. The
+// core (Core.h) makes it; nobody else does.
 
-#include "Discovery.h"
 #include "FrameCodec.h"
-#include "FrameSender.h"
 #include "MachineData.h"
 #include "MachineList.h"
 #include "ReplyDecoder.h"
-#include "SendRings.h"
 
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 #include <functional>
@@ -25,15 +24,23 @@ class CoreBroadcastUdp;
 class SyncTcpClient;
 class SyncUSBport;
 
+namespace zq {
+class Core;
+class CoreTestAccess;
+class Discovery;
+class FrameSender;
+class SendRings;
+} // namespace zq
+
 typedef unsigned char BYTE;
 
 class MiddleHandler : public QObject
 {
     Q_OBJECT
 public:
+    // The handler of the core the program made.
     static MiddleHandler *GetInstance();
 
-    explicit MiddleHandler(QObject *parent = nullptr);
     ~MiddleHandler() override;
 
     // Machine list.
@@ -41,33 +48,46 @@ public:
     MachineData &DefaultMachineData() { return machines_.DefaultData(); }
     QString GetCurrentIp() const { return machines_.GetCurrentIp(); }
     QString GetCurrentEthIp() const { return machines_.GetCurrentEthIp(); }
-    void SetCurrentMachine(const QString &address) { machines_.SetCurrentMachine(address); }
+    // Makes `address` current; announces it when another processor becomes current.
+    void SetCurrentMachine(const QString &address);
     MachineData *FindMachineData(const QString &address, bool *isCurrent = nullptr)
     {
         return machines_.FindMachineData(address, isCurrent);
     }
     int GetMachineCount() const { return machines_.GetMachineCount(); }
-    zq::MachineList &Machines() { return machines_; }
+    // Read-only walks over the list (the browser counts processors, for one).
+    const MachineEntry *MachineAt(int index) const { return machines_.At(index); }
+    const MachineEntry *FindMachine(const QString &address) const { return machines_.Find(address); }
 
-    // Frames.
-    void PushCommand(quint16 opcode, const quint8 *params, const QString &address, quint8 byte2 = zq::kByte2,
+    // Makes `ip` the processor the application drives: listed if it is not
+    // yet, current, the unicast link aimed at it and bound to `localAddress`
+    // (empty: the address the broadcast link uses) unless it is bound there
+    // already, and `localAddress` recorded as the PC's address for the
+    // requests that carry it. False when the link cannot be bound.
+    bool AttachMachine(const QString &ip, const QString &localAddress = QString());
+
+    // Frames. Each says whether the frame was queued or written.
+    bool PushCommand(quint16 opcode, const quint8 *params, const QString &address, quint8 byte2 = zq::kByte2,
                      quint8 byte3 = zq::kByte3);
-    void PushLongCommand(quint16 opcode, const quint8 *data, quint8 count, const QString &address);
+    bool PushLongCommand(quint16 opcode, const quint8 *data, quint8 count, const QString &address);
     bool SendUsbCommand(quint16 opcode, const quint8 *data, int length);
-    void SendBroadcastCommand(quint16 opcode, const quint8 *params, quint8 byte2 = zq::kByte2,
+    bool SendBroadcastCommand(quint16 opcode, const quint8 *params, quint8 byte2 = zq::kByte2,
                               quint8 byte3 = zq::kByte3);
-    void SendDiscovery(quint16 opcode, const quint8 *params);
+    bool SendDiscovery(quint16 opcode, const quint8 *params);
+    // True while frames wait in the rings or for their acknowledgement.
+    bool HasPendingFrames() const;
+    // True when the rings were flushed after a processor stayed silent.
+    bool WasFlushed() const;
 
     // Links.
     bool BindUnicast(const QString &localAddress, quint16 port);
     bool BindBroadcast(const QString &localAddress, quint16 port);
+    QString BroadcastLocalAddress() const;
+    // The PC's IPv4 addresses a search may start from.
+    static QStringList LocalAddresses();
     bool ConnectTcp(const QString &address, quint16 port);
     void DisconnectTcp();
     bool SendTcp(const char *bytes, int length);
-    CoreNetWorkUDP *UnicastLink() const { return unicast_.get(); }
-    CoreBroadcastUdp *BroadcastLink() const { return broadcast_.get(); }
-    SyncTcpClient *TcpLink() const { return tcp_.get(); }
-    SyncUSBport *UsbLink() const { return usb_.get(); }
 
     // The USB control keyboard: opening always closes first.
     bool OpenUsb(quint16 vendorId, quint16 productId);
@@ -78,14 +98,19 @@ public:
     using UsbWriter = std::function<bool(const QByteArray &frame)>;
     void SetUsbWriter(UsbWriter writer) { usbWriter_ = std::move(writer); }
 
-    zq::SendRings &Rings() { return rings_; }
-    zq::FrameSender &Sender() { return *sender_; }
-
     void ParseNetData(const QByteArray &data, const QString &address);
     void ParseUsbData(const QByteArray &data);
     void DispatchReply(const quint8 *p, quint16 opcode, int length, const QString &address);
 
 signals:
+    // Another processor became current (its record replaces the one shown).
+    void SigCurrentMachineChanged();
+    // A read-back of `ip` was asked for (SEND_INQUIRECMD queued).
+    void SigReadBackStarted(QString ip);
+    // An acknowledgement arrived for a frame sent to `ip` after `roundTripMs`.
+    void SigAcknowledged(QString ip, int roundTripMs);
+    // A frame to `ip` was resent; `flushed`: the rings were given up.
+    void SigResent(QString ip, bool flushed);
     void SigMachineIPEvent(QString ip, BYTE *macAddr, QString EthIp);
     void SigMachineIpNOCONNECTEvent(QString ip, BYTE *macAddr);
     void SigHpsEvent(QString ip);
@@ -127,12 +152,16 @@ public slots:
     void On_InquireTimer();
 
 private:
+    friend class zq::Core;
+    friend class zq::CoreTestAccess;
+    explicit MiddleHandler(bool startSender, QObject *parent = nullptr);
+
     void EmitRefresh(const zq::RefreshEvent &event);
     void TransmitFromSender(const QString &address, const QByteArray &frame);
 
     zq::MachineList machines_;
     std::unique_ptr<zq::Discovery> discovery_;
-    zq::SendRings rings_;
+    std::unique_ptr<zq::SendRings> rings_;
     std::unique_ptr<CoreNetWorkUDP> unicast_;
     std::unique_ptr<CoreBroadcastUdp> broadcast_;
     std::unique_ptr<SyncTcpClient> tcp_;
@@ -140,6 +169,7 @@ private:
     std::unique_ptr<zq::FrameSender> sender_;
     UsbWriter usbWriter_;
     QTimer inquireTimer_;
+    QString unicastBoundTo_;
     quint8 scratch_[zq::kShortFrameSize] = {};
 };
 

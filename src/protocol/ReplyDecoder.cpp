@@ -411,6 +411,61 @@ struct Decoder {
             Emit(Refresh::MachineVer, 3);
         }
     }
+
+    void PresetResult() { Emit(Refresh::PresetOpResult, p[2]); }
+
+    void Heartbeat()
+    {
+        Emit(Refresh::SyncLock, p[6]);
+        Emit(Refresh::HdrStatus, p[7]);
+    }
+
+    void FactoryReport()
+    {
+        if (p[0] == 0)
+            Emit(Refresh::ResetFactory, p[1]);
+        else if (p[0] == 1)
+            Emit(Refresh::TestPattern, (p[1] == 0 && p[2] == 1) ? 2 : p[1], p[3]);
+    }
+
+    void InquireEnd()
+    {
+        if (p[2] == kInquireEndMark)
+            Emit(Refresh::RequestEnd);
+    }
+
+    void VideoFormat() { Emit(Refresh::IpBoardVideoFormat, p[0]); }
+};
+
+// Every report the application understands, once. Reports that write a
+// record are ignored for a sender that is not listed.
+struct ReportHandler {
+    quint16 opcode;
+    bool writesRecord;
+    void (Decoder::*decode)();
+};
+
+constexpr ReportHandler kReportHandlers[] = {
+    {op::PresetResult, false, &Decoder::PresetResult},
+    {op::Heartbeat, false, &Decoder::Heartbeat},
+    {op::FactoryReport, false, &Decoder::FactoryReport},
+    {op::InquireEnd, false, &Decoder::InquireEnd},
+    {op::VideoFormatReport, false, &Decoder::VideoFormat},
+    {op::AllCfgReport, true, &Decoder::AllConfig},
+    {op::PresetFlags, true, &Decoder::PresetFlags},
+    {op::LogoReport, true, &Decoder::Logo},
+    {op::TaskReport, true, &Decoder::Tasks},
+    {op::PortReport, true, &Decoder::Ports},
+    {op::SignalReport, true, &Decoder::Signal},
+    {op::CropReport, true, &Decoder::Crop},
+    {op::TileReport, true, &Decoder::Tiles},
+    {op::EdidReport, true, &Decoder::Edid},
+    {op::ResoReport, true, &Decoder::Resolution},
+    {op::WindowReport, true, &Decoder::OutputWindow},
+    {op::HdmiReport, true, &Decoder::Hdmi},
+    {op::LayerReport, true, &Decoder::Layer},
+    {op::TakeReport, true, &Decoder::Take},
+    {op::VersionReport, true, &Decoder::Versions},
 };
 
 } // namespace
@@ -419,102 +474,13 @@ DecodeResult DecodeReport(const quint8 *p, quint16 opcode, MachineData *data, bo
                           const MachineData &defaults)
 {
     Decoder dec{p, data, data != nullptr && isCurrent, defaults, {}};
-    const bool known = data != nullptr;
-
-    switch (opcode) {
-    case 0x0000:
-        dec.Emit(Refresh::PresetOpResult, p[2]);
-        dec.result.heartbeat = true;
-        break;
-    case 0x0500:
-        dec.Emit(Refresh::SyncLock, p[6]);
-        dec.Emit(Refresh::HdrStatus, p[7]);
-        dec.result.heartbeat = true;
-        break;
-    case 0x05F1:
-        if (p[0] == 0)
-            dec.Emit(Refresh::ResetFactory, p[1]);
-        else if (p[0] == 1)
-            dec.Emit(Refresh::TestPattern, (p[1] == 0 && p[2] == 1) ? 2 : p[1], p[3]);
-        dec.result.heartbeat = true;
-        break;
-    case 0x0600:
-        if (p[2] == 0xAA)
-            dec.Emit(Refresh::RequestEnd);
-        dec.result.heartbeat = true;
-        break;
-    case 0x0671:
-        dec.Emit(Refresh::IpBoardVideoFormat, p[0]);
-        break;
-    case 0x0602:
-    case 0x0604:
-    case 0x0606:
-    case 0x0608:
-    case 0x0612:
-    case 0x0613:
-    case 0x0615:
-    case 0x0617:
-    case 0x0619:
-    case 0x0631:
-    case 0x0633:
-    case 0x0635:
-    case 0x0661:
-    case 0x0701:
-    case 0x0710:
-        dec.result.heartbeat = true;
-        if (!known)
-            break;
-        switch (opcode) {
-        case 0x0602:
-            dec.AllConfig();
-            break;
-        case 0x0604:
-            dec.PresetFlags();
-            break;
-        case 0x0606:
-            dec.Logo();
-            break;
-        case 0x0608:
-            dec.Tasks();
-            break;
-        case 0x0612:
-            dec.Ports();
-            break;
-        case 0x0613:
-            dec.Signal();
-            break;
-        case 0x0615:
-            dec.Crop();
-            break;
-        case 0x0617:
-            dec.Tiles();
-            break;
-        case 0x0619:
-            dec.Edid();
-            break;
-        case 0x0631:
-            dec.Resolution();
-            break;
-        case 0x0633:
-            dec.OutputWindow();
-            break;
-        case 0x0635:
-            dec.Hdmi();
-            break;
-        case 0x0661:
-            dec.Layer();
-            break;
-        case 0x0701:
-            dec.Take();
-            break;
-        case 0x0710:
-            dec.Versions();
-            break;
-        default:
-            break;
-        }
-        break;
-    default:
+    for (const ReportHandler &h : kReportHandlers) {
+        if (h.opcode != opcode)
+            continue;
+        // Every report but the video board's counts as a sign of life.
+        dec.result.heartbeat = opcode != op::VideoFormatReport;
+        if (!h.writesRecord || data != nullptr)
+            (dec.*h.decode)();
         break;
     }
     return dec.result;

@@ -176,6 +176,12 @@ int SendRings::TimeoutCount() const
     return timeoutCount_;
 }
 
+SendRings::Clock::time_point SendRings::LastSendTime() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return lastSend_;
+}
+
 int SendRings::BusyShortSlots() const
 {
     std::lock_guard<std::mutex> lock(mutex_);

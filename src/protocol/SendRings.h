@@ -71,6 +71,8 @@ public:
     bool IsReady() const;
     bool IsFlushPending() const;
     int TimeoutCount() const;
+    // When the head frame last went out (its round trip ends at its acknowledgement).
+    Clock::time_point LastSendTime() const;
     int BusyShortSlots() const;
     int BusyLongSlots() const;
 

@@ -3,30 +3,28 @@
 #include "ui_DestinationDlg.h"
 
 #include "CommandCatalogue.h"
+#include "Core.h"
 #include "DestinationGroups.h"
 #include "Ipv4Text.h"
-#include "LocalAddresses.h"
 #include "MachinePageDlg.h"
 #include "ProgressWithTimeout.h"
 
-#include <QEvent>
-
-DestinationDlg::DestinationDlg(QWidget *parent) : QWidget(parent), ui(new Ui::DestinationDlg)
+DestinationDlg::DestinationDlg(zq::Core &core, zq::EditPath &edits, QWidget *parent)
+    : PageBase(core, edits, parent), ui(new Ui::DestinationDlg)
 {
     ui->setupUi(this);
-    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    zq::SetUpFrameless(this);
 
-    hooks_.localAddresses = [] { return zq::LocalIpv4Addresses(); };
-    hooks_.bindBroadcast = [](const QString &address) {
-        return MiddleHandler::GetInstance()->BindBroadcast(address, zq::kBroadcastLocalPort);
+    hooks_.localAddresses = [] { return MiddleHandler::LocalAddresses(); };
+    hooks_.bindBroadcast = [&core](const QString &address) {
+        return core.Handler().BindBroadcast(address, zq::kBroadcastLocalPort);
     };
-    hooks_.sendDiscovery = [](quint8 *octets) { SendCommand(octets, SEND_DISCOVERCMD, nullptr, QString()); };
+    hooks_.sendDiscovery = [&core](quint8 *octets) { core.Send(SEND_DISCOVERCMD, octets); };
 
-    MiddleHandler *handler = MiddleHandler::GetInstance();
+    MiddleHandler *handler = &core.Handler();
     connect(handler, &MiddleHandler::SigMachineIPEvent, this, &DestinationDlg::On_MachineIpEvent);
     for (int i = 0; i < kPageCount; ++i) {
-        auto *page = new MachinePageDlg(i, ui->tabWidget);
+        auto *page = new MachinePageDlg(core, edits, i, ui->tabWidget);
         pages_.append(page);
         ui->tabWidget->addTab(page, QString());
         connect(handler, &MiddleHandler::SigHpsEvent, page, &MachinePageDlg::On_sigHpsEvent);
@@ -80,13 +78,10 @@ void DestinationDlg::RetranslatePages()
         ui->tabWidget->setTabText(i, tr("MACHINEPAGE-%1").arg(i));
 }
 
-void DestinationDlg::changeEvent(QEvent *event)
+void DestinationDlg::Retranslate()
 {
-    if (event->type() == QEvent::LanguageChange) {
-        ui->retranslateUi(this);
-        RetranslatePages();
-    }
-    QWidget::changeEvent(event);
+    ui->retranslateUi(this);
+    RetranslatePages();
 }
 
 void DestinationDlg::on_pushButton_clicked()
@@ -116,7 +111,7 @@ void DestinationDlg::SearchOn(int index)
         qDebug("Cannot bind the broadcast link to %s", qPrintable(address));
     emit SigSearchMachine();
     // The tiles whose check buttons made the groups are gone.
-    zq::DestinationGroups::Instance().ClearGroups();
+    GetCore().Groups().ClearGroups();
     inquireTimer_.start();
     searchTimer_.start();
     searchProgress_->start(tr("Search Machine..."), true, kSearchProgressPeriodMs);
@@ -134,7 +129,7 @@ void DestinationDlg::On_InquireTimer()
     }
     if (hooks_.sendDiscovery)
         hooks_.sendDiscovery(octets);
-    zq::CommandContext::Instance().SetDiscoveryLocalAddress(address);
+    GetCore().Context().SetDiscoveryLocalAddress(address);
 }
 
 void DestinationDlg::On_SearchTimeOut()
@@ -155,10 +150,10 @@ void DestinationDlg::updateProgressDialog()
 int DestinationDlg::ProcessorCount() const
 {
     // Video boards have entries of their own; the groups are for processors.
-    zq::MachineList &machines = MiddleHandler::GetInstance()->Machines();
+    const MiddleHandler &handler = Handler();
     int count = 0;
-    for (int i = 0; i < machines.GetMachineCount(); ++i)
-        count += machines.At(i)->IsEthBoard ? 0 : 1;
+    for (int i = 0; i < handler.GetMachineCount(); ++i)
+        count += handler.MachineAt(i)->IsEthBoard ? 0 : 1;
     return count;
 }
 
@@ -200,7 +195,7 @@ void DestinationDlg::On_sigGroupCheckMachineIp(QString mIpAddr, bool bChecked)
         qDebug("Group %d: %s is no IPv4 address", page->Number(), qPrintable(mIpAddr));
         return;
     }
-    zq::DestinationGroups::Instance().Check(page->Number(), octets[3], bChecked);
+    GetCore().Groups().Check(page->Number(), octets[3], bChecked);
 }
 
 void DestinationDlg::On_sigConnectEthBoard(QString EthIpaddr)
@@ -210,6 +205,6 @@ void DestinationDlg::On_sigConnectEthBoard(QString EthIpaddr)
 
 void DestinationDlg::On_tabWidgetChanged(int indx)
 {
-    zq::DestinationGroups::Instance().SetCurrentGroup(
-        indx >= 1 && indx < kPageCount ? indx : zq::DestinationGroups::kNoGroup);
+    GetCore().Groups().SetCurrentGroup(indx >= 1 && indx < kPageCount ? indx
+                                                                      : zq::DestinationGroups::kNoGroup);
 }

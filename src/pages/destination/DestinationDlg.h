@@ -6,6 +6,7 @@
 // processor the application drives on to the main window.
 
 #include "MiddleHandler.h"
+#include "PageBase.h"
 
 #include <QStringList>
 #include <QTimer>
@@ -20,7 +21,7 @@ namespace Ui {
 class DestinationDlg;
 }
 
-class DestinationDlg : public QWidget
+class DestinationDlg : public zq::PageBase
 {
     Q_OBJECT
 public:
@@ -40,7 +41,7 @@ public:
         std::function<void(quint8 *octets)> sendDiscovery; // the PC's four address numbers
     };
 
-    explicit DestinationDlg(QWidget *parent = nullptr);
+    DestinationDlg(zq::Core &core, zq::EditPath &edits, QWidget *parent = nullptr);
     ~DestinationDlg() override;
 
     void SetSearchHooks(SearchHooks hooks) { hooks_ = std::move(hooks); }
@@ -77,7 +78,7 @@ private slots:
     void updateProgressDialog();
 
 protected:
-    void changeEvent(QEvent *event) override;
+    void Retranslate() override;
 
 private:
     void SearchOn(int index);

@@ -3,8 +3,7 @@
 #include "ui_MachinePageDlg.h"
 
 #include "CommandCatalogue.h"
-#include "CoreBroadcastUdp.h"
-#include "CoreNetWorkUDP.h"
+#include "Core.h"
 #include "CustomMsgBox.h"
 #include "MachineCell.h"
 #include "ProgressWithTimeout.h"
@@ -23,8 +22,9 @@ QString MacText(const BYTE *mac)
 
 } // namespace
 
-MachinePageDlg::MachinePageDlg(int number, QWidget *parent)
-    : QWidget(parent), ui(new Ui::MachinePageDlg), number_(number), allDestinations_(number == 0)
+MachinePageDlg::MachinePageDlg(zq::Core &core, zq::EditPath &edits, int number, QWidget *parent)
+    : PageBase(core, edits, parent), ui(new Ui::MachinePageDlg), number_(number),
+      allDestinations_(number == 0)
 {
     ui->setupUi(this);
     setObjectName(QString::number(number));
@@ -102,15 +102,13 @@ MachineCell *MachinePageDlg::AddCell(const QString &ip, const QString &mac, cons
 
 void MachinePageDlg::MakeCurrent(const QString &ip, const QString &ethIp)
 {
-    MiddleHandler *handler = MiddleHandler::GetInstance();
     emit sigInquireMachineData(ip);
-    handler->SetCurrentMachine(ip);
-    handler->UnicastLink()->SetRemote(ip, zq::kProcessorPort);
-    handler->BindUnicast(handler->BroadcastLink()->LocalAddress(), zq::kProcessorPort);
+    if (!Handler().AttachMachine(ip))
+        qDebug("Cannot bind the unicast link for %s", qPrintable(ip));
     if (!ethIp.isEmpty())
         emit sigConnectEthBoard(ethIp);
-    SendCommand(nullptr, SEND_INQUIRECMD, nullptr, ip);
-    SendCommand(nullptr, SEND_TIMESYNCCMD, nullptr, ip);
+    GetCore().Send(SEND_INQUIRECMD, nullptr, nullptr, ip);
+    GetCore().Send(SEND_TIMESYNCCMD, nullptr, nullptr, ip);
     StartReadback();
 }
 
@@ -127,12 +125,11 @@ void MachinePageDlg::On_sigClickMachineCell(MachineCell *cell)
     if (answer != QMessageBox::Ok || !clicked || !cells_.contains(clicked.data()))
         return;
 
-    MiddleHandler *handler = MiddleHandler::GetInstance();
     emit sigInquireMachineData(ip);
-    handler->SetCurrentMachine(ip);
-    handler->UnicastLink()->SetRemote(ip, zq::kProcessorPort);
-    SendCommand(nullptr, SEND_HOSTIPCMD, nullptr, ip);
-    SendCommand(nullptr, SEND_INQUIRECMD, nullptr, ip);
+    if (!Handler().AttachMachine(ip))
+        qDebug("Cannot bind the unicast link for %s", qPrintable(ip));
+    GetCore().Send(SEND_HOSTIPCMD, nullptr, nullptr, ip);
+    GetCore().Send(SEND_INQUIRECMD, nullptr, nullptr, ip);
     StartReadback();
     SelectOnly(ip);
 }
@@ -165,7 +162,7 @@ void MachinePageDlg::On_sigHpsEvent(QString ip)
         if (cell->IsSelected() && !cell->IsShownOnline() && allDestinations_) {
             if (!cell->EthIp().isEmpty())
                 emit sigConnectEthBoard(cell->EthIp());
-            SendCommand(nullptr, SEND_INQUIRECMD, nullptr, ip);
+            GetCore().Send(SEND_INQUIRECMD, nullptr, nullptr, ip);
             StartReadback();
         }
         cell->SetOnline(true);

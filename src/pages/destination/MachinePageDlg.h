@@ -6,6 +6,7 @@
 // check button to each tile for the destination groups.
 
 #include "MiddleHandler.h"
+#include "PageBase.h"
 
 #include <QList>
 #include <QString>
@@ -18,7 +19,7 @@ namespace Ui {
 class MachinePageDlg;
 }
 
-class MachinePageDlg : public QWidget
+class MachinePageDlg : public zq::PageBase
 {
     Q_OBJECT
 public:
@@ -29,7 +30,7 @@ public:
 
     // Page `number` 0-4; its object name is the number as text, and page 0
     // is the all-destinations page.
-    explicit MachinePageDlg(int number, QWidget *parent = nullptr);
+    MachinePageDlg(zq::Core &core, zq::EditPath &edits, int number, QWidget *parent = nullptr);
     ~MachinePageDlg() override;
 
     int Number() const { return number_; }

@@ -13,12 +13,6 @@ bool IsGroup(int group)
 
 } // namespace
 
-DestinationGroups &DestinationGroups::Instance()
-{
-    static DestinationGroups groups;
-    return groups;
-}
-
 void DestinationGroups::SetCurrentGroup(int group)
 {
     current_ = IsGroup(group) ? group : kNoGroup;
@@ -52,7 +46,7 @@ void DestinationGroups::ClearGroups()
 
 void DestinationGroups::Publish() const
 {
-    CommandContext::Instance().SetDestinationGroup(Group(current_));
+    context_.SetDestinationGroup(Group(current_));
 }
 
 } // namespace zq

@@ -11,13 +11,15 @@
 
 namespace zq {
 
+class CommandContext;
+
 class DestinationGroups
 {
 public:
     static constexpr int kNoGroup = -1; // the all-destinations tab: ordinary takes
     static constexpr int kGroupCount = 4;
 
-    static DestinationGroups &Instance();
+    explicit DestinationGroups(CommandContext &context) : context_(context) {}
 
     // kNoGroup or 1-4.
     int CurrentGroup() const { return current_; }
@@ -33,8 +35,9 @@ public:
     void ClearGroups();
 
 private:
-    DestinationGroups() = default;
     void Publish() const;
+
+    CommandContext &context_;
 
     int current_ = kNoGroup;
     QVector<quint8> groups_[kGroupCount];

@@ -1,0 +1,116 @@
+#include "Core.h"
+
+#include "MiddleHandler.h"
+
+#include <QDebug>
+
+namespace zq {
+
+namespace {
+Core *g_current = nullptr;
+} // namespace
+
+QString SendResultText(SendResult r)
+{
+    switch (r) {
+    case SendResult::Queued:
+        return QStringLiteral("queued");
+    case SendResult::Refused:
+        return QStringLiteral("refused");
+    case SendResult::NoProcessor:
+        return QStringLiteral("no processor");
+    case SendResult::RingFull:
+        return QStringLiteral("send ring full");
+    case SendResult::LinkDown:
+        return QStringLiteral("link down");
+    }
+    return QString();
+}
+
+Core::Core() : Core(Options{})
+{
+}
+
+Core::Core(Options options, QObject *parent)
+    : QObject(parent), groups_(context_), handler_(new MiddleHandler(options.startSender))
+{
+    if (g_current)
+        qWarning("A second core was made while another is alive; the old entry points reach the newer one");
+    g_current = this;
+}
+
+Core::~Core()
+{
+    // The links stop and join their threads here, before the tables go.
+    handler_.reset();
+    if (g_current == this)
+        g_current = nullptr;
+}
+
+Core *Core::Current()
+{
+    return g_current;
+}
+
+MachineData &Core::Data()
+{
+    MachineData *data = handler_->GetMachineData();
+    return data ? *data : handler_->DefaultMachineData();
+}
+
+QString Core::CurrentIp() const
+{
+    return handler_->GetCurrentIp();
+}
+
+SendResult Core::Send(int type, const void *obj, const quint8 *X, const QString &address)
+{
+    const QString to = address.isEmpty() ? handler_->GetCurrentIp() : address;
+    qDebug("Send CommandType:%d IPAddr:%s", type, qPrintable(to));
+    if (type == SEND_OUTPUTWINCMD && obj)
+        qDebug("Mdata->portID:%d", static_cast<const OutputWindowCfg *>(obj)->Id);
+
+    const BuiltCommand c = BuildCommand(obj, type, X, context_.Inputs(QDateTime::currentDateTime()));
+    switch (c.route) {
+    case CommandRoute::Ring:
+        if (to.isEmpty()) {
+            qDebug("CommandType:%d not sent: no processor", type);
+            return SendResult::NoProcessor;
+        }
+        if (!handler_->PushCommand(c.opcode, c.params.data(), to, kByte2, kByte3))
+            return SendResult::RingFull;
+        if (type == SEND_INQUIRECMD)
+            emit handler_->SigReadBackStarted(to);
+        return SendResult::Queued;
+    case CommandRoute::Discovery:
+        return handler_->SendDiscovery(c.opcode, c.params.data()) ? SendResult::Queued : SendResult::LinkDown;
+    case CommandRoute::Usb:
+        return handler_->SendUsbCommand(c.opcode, c.params.data(), c.dataLength) ? SendResult::Queued
+                                                                                 : SendResult::LinkDown;
+    case CommandRoute::None:
+        break;
+    }
+    qDebug("CommandType:%d not sent: %s", type, qPrintable(c.refusal));
+    return SendResult::Refused;
+}
+
+SendResult Core::SendLong(int type, const MachineData *data, const QString &address)
+{
+    const QString to = address.isEmpty() ? handler_->GetCurrentIp() : address;
+    qDebug("Send CommandType:%d IPAddr:%s", type, qPrintable(to));
+    const BuiltBatch batch = BuildLongCommand(data, type);
+    if (batch.frames.empty()) {
+        qDebug("CommandType:%d not sent: %s", type, qPrintable(batch.refusal));
+        return SendResult::Refused;
+    }
+    if (to.isEmpty())
+        return SendResult::NoProcessor;
+    for (const BatchFrame &f : batch.frames) {
+        if (!handler_->PushLongCommand(op::LongBatch, reinterpret_cast<const quint8 *>(f.data.constData()),
+                                       quint8(f.count), to))
+            return SendResult::RingFull;
+    }
+    return SendResult::Queued;
+}
+
+} // namespace zq

@@ -1,0 +1,35 @@
+#include "TypedSends.h"
+
+#include "Core.h"
+
+namespace zq {
+
+SendResult SendLayerSet(Core &core, LayerSetSubCommand sub, int layer, const LayerCfg &cfg)
+{
+    if (layer < 0 || layer >= kMosaicLayerCount)
+        return SendResult::Refused;
+    const quint8 x[2] = {quint8(sub), quint8(layer)};
+    return core.Send(SEND_LAYERSETCMD, &cfg, x);
+}
+
+SendResult SendLayerGeometry(Core &core, int layer, const LayerCfg &cfg)
+{
+    return SendLayerSet(core, LAYERSET_GEOMETRY, layer, cfg);
+}
+
+SendResult SendOutputWindow(Core &core, const OutputWindowCfg &window)
+{
+    return core.Send(SEND_OUTPUTWINCMD, &window);
+}
+
+SendResult SendAllConfig(Core &core, const MachineData &data)
+{
+    return core.Send(SEND_ALLCFGCMD, &data);
+}
+
+SendResult SendInquire(Core &core, const QString &address)
+{
+    return core.Send(SEND_INQUIRECMD, nullptr, nullptr, address);
+}
+
+} // namespace zq

@@ -1,0 +1,26 @@
+#pragma once
+
+// Typed requests: each names what it sends and takes the record it sends
+// from, so a page never lays out extra bytes by hand. Each returns whether
+// the frame was queued. Families of pages add theirs in files of their own
+// (Sends<Family>.h) on the same pattern.
+
+#include "CommandCatalogue.h"
+#include "SendResult.h"
+
+namespace zq {
+
+class Core;
+
+// SEND_LAYERSETCMD sub-command `sub` (LayerSetSubCommand) of layer `layer` (0-3).
+SendResult SendLayerSet(Core &core, LayerSetSubCommand sub, int layer, const LayerCfg &cfg);
+// The position and size of layer `layer` (0-3) from its record.
+SendResult SendLayerGeometry(Core &core, int layer, const LayerCfg &cfg);
+// Output window `window.Id` (0-5).
+SendResult SendOutputWindow(Core &core, const OutputWindowCfg &window);
+// Working mode, brightness, gamma and sync lock of the whole record.
+SendResult SendAllConfig(Core &core, const MachineData &data);
+// Reads the whole state of `address` (empty: the current processor) back.
+SendResult SendInquire(Core &core, const QString &address = QString());
+
+} // namespace zq
