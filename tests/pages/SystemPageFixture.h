@@ -1,0 +1,118 @@
+#pragma once
+
+// What the system page tests share: a core with its sender stopped and one
+// current processor, and a hand that answers the next message box or file
+// dialog as the operator would.
+
+#include "Core.h"
+#include "CustomMsgBox.h"
+#include "EditPath.h"
+#include "MiddleHandler.h"
+#include "QueuedFrames.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileDialog>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace system_test {
+
+const QString kProcessor = QStringLiteral("192.168.1.5");
+
+struct Fixture {
+    zq::Core core{zq::Core::Options{/*startSender=*/false}};
+    zq::EditPath edits{core};
+
+    void MakeCurrent(const QString &ip = kProcessor)
+    {
+        zq::MachineList &machines = zq::CoreTestAccess::Machines(core);
+        if (!machines.Find(ip)) {
+            MachineEntry entry;
+            entry.IpAddr = ip;
+            entry.Notified = 1;
+            machines.Append(entry);
+        }
+        machines.SetCurrentMachine(ip);
+    }
+    QVector<zq::QueuedFrame> Frames() { return zq::TakeQueuedFrames(core); }
+};
+
+inline CustomMsgBox *OpenBox()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *box = qobject_cast<CustomMsgBox *>(w); box && box->isVisible())
+            return box;
+    return nullptr;
+}
+
+// Answers the next message box that opens with `button` and keeps its text.
+// Keep the returned object alive until the box has been answered.
+class BoxAnswer
+{
+public:
+    explicit BoxAnswer(QMessageBox::StandardButton button) : button_(button)
+    {
+        timer_.setInterval(10);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (CustomMsgBox *box = OpenBox()) {
+                timer_.stop();
+                text_ = box->Text();
+                answered_ = true;
+                if (QAbstractButton *b = box->Button(button_))
+                    b->click();
+                else
+                    box->reject();
+            }
+        });
+        timer_.start();
+    }
+    bool Answered() const { return answered_; }
+    QString Text() const { return text_; }
+
+private:
+    QMessageBox::StandardButton button_;
+    QTimer timer_;
+    QString text_;
+    bool answered_ = false;
+};
+
+// Picks `path` in the next file dialog that opens (or cancels it when empty).
+class FileAnswer
+{
+public:
+    explicit FileAnswer(const QString &path) : path_(path)
+    {
+        timer_.setInterval(10);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                auto *dialog = qobject_cast<QFileDialog *>(w);
+                if (!dialog || !dialog->isVisible())
+                    continue;
+                timer_.stop();
+                caption_ = dialog->windowTitle();
+                filters_ = dialog->nameFilters();
+                if (path_.isEmpty()) {
+                    dialog->reject();
+                } else {
+                    dialog->selectFile(path_);
+                    static_cast<QDialog *>(dialog)->accept();
+                }
+                return;
+            }
+        });
+        timer_.start();
+    }
+    QString Caption() const { return caption_; }
+    QStringList Filters() const { return filters_; }
+
+private:
+    QString path_;
+    QTimer timer_;
+    QString caption_;
+    QStringList filters_;
+};
+
+} // namespace system_test
