@@ -659,6 +659,21 @@
     </message>
 </context>
 <context>
+    <name>ProjectDiffDlg</name>
+    <message>
+        <source>OK</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Tips</source>
+        <translation>提示</translation>
+    </message>
+</context>
+<context>
     <name>StatusInfoDlg</name>
     <message>
         <source>Status Info</source>

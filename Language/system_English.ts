@@ -53,7 +53,7 @@
     </message>
     <message>
         <source>Layer Roation Is On,Can&apos;t Save Logo.</source>
-        <translation>Layer Rotation Is On, Can't Save Logo.</translation>
+        <translation>Layer Rotation Is On, Can&apos;t Save Logo.</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -232,7 +232,7 @@
     </message>
     <message>
         <source>Open this project over the processor&apos;s settings?</source>
-        <translation>Open this project over the processor's settings?</translation>
+        <translation>Open this project over the processor&apos;s settings?</translation>
     </message>
     <message>
         <source>save as</source>
@@ -656,6 +656,21 @@
     <message>
         <source>and %1 more</source>
         <translation>and %1 more</translation>
+    </message>
+</context>
+<context>
+    <name>ProjectDiffDlg</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Tips</source>
+        <translation>Tips</translation>
     </message>
 </context>
 <context>

@@ -11,6 +11,7 @@
 #include "MiddleHandler.h"
 #include "MiscDlg.h"
 #include "ProjectDiff.h"
+#include "ProjectDiffDlg.h"
 #include "ReadBackInto.h"
 
 #include <QAbstractButton>
@@ -26,10 +27,10 @@ const QString kPc = QStringLiteral("192.168.1.7");
 const QString kSim = QStringLiteral("192.168.1.5");
 constexpr int kAnswerMs = 10000;
 
-CustomMsgBox *OpenBox()
+template <class Box> Box *Open()
 {
     for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *box = qobject_cast<CustomMsgBox *>(w); box && box->isVisible())
+        if (auto *box = qobject_cast<Box *>(w); box && box->isVisible())
             return box;
     return nullptr;
 }
@@ -97,13 +98,16 @@ QString TestLabSystem::SendWithAnswer(QMessageBox::StandardButton answer)
     QTimer hand;
     int step = 0;
     connect(&hand, &QTimer::timeout, [&] {
-        CustomMsgBox *box = OpenBox();
-        if (!box)
-            return;
-        if (step++ == 0) {
-            box->Button(QMessageBox::Ok)->click(); // "Send To Destination Data?"
+        if (step == 0) {
+            if (CustomMsgBox *question = Open<CustomMsgBox>()) {
+                step = 1;
+                question->Button(QMessageBox::Ok)->click(); // "Send To Destination Data?"
+            }
             return;
         }
+        ProjectDiffDlg *box = Open<ProjectDiffDlg>();
+        if (!box)
+            return;
         shown = box->Text();
         receivedBeforeAnswer = Received();
         box->Button(answer)->click();

@@ -8,6 +8,7 @@
 #include "CustomMsgBox.h"
 #include "EditPath.h"
 #include "MiddleHandler.h"
+#include "ProjectDiffDlg.h"
 #include "QueuedFrames.h"
 
 #include <QAbstractButton>
@@ -40,11 +41,30 @@ struct Fixture {
     QVector<zq::QueuedFrame> Frames() { return zq::TakeQueuedFrames(core); }
 };
 
-inline CustomMsgBox *OpenBox()
+// The message box or comparison that is open, if any.
+inline QDialog *OpenBox()
 {
     for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *box = qobject_cast<CustomMsgBox *>(w); box && box->isVisible())
-            return box;
+        if ((qobject_cast<CustomMsgBox *>(w) || qobject_cast<ProjectDiffDlg *>(w)) && w->isVisible())
+            return static_cast<QDialog *>(w);
+    return nullptr;
+}
+
+inline QString BoxText(QDialog *box)
+{
+    if (auto *m = qobject_cast<CustomMsgBox *>(box))
+        return m->Text();
+    if (auto *d = qobject_cast<ProjectDiffDlg *>(box))
+        return d->Text();
+    return QString();
+}
+
+inline QAbstractButton *BoxButton(QDialog *box, QMessageBox::StandardButton button)
+{
+    if (auto *m = qobject_cast<CustomMsgBox *>(box))
+        return m->Button(button);
+    if (auto *d = qobject_cast<ProjectDiffDlg *>(box))
+        return d->Button(button);
     return nullptr;
 }
 
@@ -57,11 +77,11 @@ public:
     {
         timer_.setInterval(10);
         QObject::connect(&timer_, &QTimer::timeout, [this] {
-            if (CustomMsgBox *box = OpenBox()) {
+            if (QDialog *box = OpenBox()) {
                 timer_.stop();
-                text_ = box->Text();
+                text_ = BoxText(box);
                 answered_ = true;
-                if (QAbstractButton *b = box->Button(button_))
+                if (QAbstractButton *b = BoxButton(box, button_))
                     b->click();
                 else
                     box->reject();

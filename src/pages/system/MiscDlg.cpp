@@ -7,10 +7,12 @@
 #include "MiddleHandler.h"
 #include "NeoSliderComb.h"
 #include "ProgressWithTimeout.h"
+#include "ProjectDiffDlg.h"
 #include "ProjectFile.h"
 #include "ReadBackInto.h"
 #include "SendsSystem.h"
 #include "StatusInfoDlg.h"
+#include "StyleLoader.h"
 #include "SystemTexts.h"
 #include "TypedSends.h"
 
@@ -46,6 +48,7 @@ MiscDlg::MiscDlg(zq::Core &core, zq::EditPath &edits, QWidget *parent)
       languages_(new QButtonGroup(this)), readBack_(new zq::ReadBackInto(core, this))
 {
     ui->setupUi(this);
+    zq::LoadWidgetStyle(this, QStringLiteral(":/res/qss/system.qss"));
 
     slider_->setObjectName(QStringLiteral("0"));
     slider_->SetRange(0, kTestPatternMax);
@@ -296,10 +299,7 @@ void MiscDlg::OnReadBackDone(bool complete)
 
 bool MiscDlg::ConfirmChanges(const QString &question, const ProjectDiff &diff)
 {
-    QStringList lines{question, QString()};
-    lines += DiffReport(diff);
-    return CustomMsgBox::Ask(this, tr("Tips"), lines.join(QLatin1Char('\n')),
-                             QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+    return ProjectDiffDlg::Confirm(this, question, diff);
 }
 
 // ---- project files ----
@@ -465,6 +465,8 @@ void MiscDlg::RefreshAll()
 void MiscDlg::Retranslate()
 {
     ui->retranslateUi(this);
+    // A button shows "&" only doubled (a single one marks a shortcut).
+    ui->pushButton_3->setText(ui->pushButton_3->text().replace(QLatin1Char('&'), QStringLiteral("&&")));
     slider_->SetLabelText(tr("Test Pattern"));
     progress_->SetCancelText(tr("Cancel"));
     RelabelSwitcher();
