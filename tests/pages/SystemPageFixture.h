@@ -36,7 +36,7 @@ struct Fixture {
             entry.Notified = 1;
             machines.Append(entry);
         }
-        machines.SetCurrentMachine(ip);
+        core.Handler().SetCurrentMachine(ip);
     }
     QVector<zq::QueuedFrame> Frames() { return zq::TakeQueuedFrames(core); }
 };
@@ -99,7 +99,9 @@ private:
     bool answered_ = false;
 };
 
-// Picks `path` in the next file dialog that opens (or cancels it when empty).
+// Picks `path` in the file dialog that opens (or cancels it when empty). It
+// keeps answering while the dialog stays open: the toolkit's dialog may still
+// be reading the folder when first asked.
 class FileAnswer
 {
 public:
@@ -111,7 +113,6 @@ public:
                 auto *dialog = qobject_cast<QFileDialog *>(w);
                 if (!dialog || !dialog->isVisible())
                     continue;
-                timer_.stop();
                 caption_ = dialog->windowTitle();
                 filters_ = dialog->nameFilters();
                 if (path_.isEmpty()) {

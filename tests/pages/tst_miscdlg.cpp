@@ -12,6 +12,7 @@
 #include "ProgramDirectory.h"
 #include "ProgressWithTimeout.h"
 #include "ProjectFile.h"
+#include "ReadBackInto.h"
 #include "StatusInfoDlg.h"
 
 #include <QDir>
@@ -63,6 +64,7 @@ private slots:
     void projectThatCannotBeSavedSaysWhy();
     void openingOverACurrentProcessorShowsTheChangesFirst();
     void sendDataToDestinationComparesThenSendsOnlyOnConfirmation();
+    void readBackThatDoesNotEndPutsTheRecordBack();
     void statusInfoAsksForTheVoltagesAndComesBack();
     void switcherLabelFollowsTheBoard_data();
     void switcherLabelFollowsTheBoard();
@@ -346,6 +348,30 @@ void TestMiscDlg::sendDataToDestinationComparesThenSendsOnlyOnConfirmation()
             QCOMPARE(sent[i].params.size(), zq::kLongDataSize);
         QCOMPARE(f->edits.Stack().count(), 0);
     }
+}
+
+// Reports that arrived before the processor went silent must not stay in the
+// record that holds the project; another processor's record is never touched.
+void TestMiscDlg::readBackThatDoesNotEndPutsTheRecordBack()
+{
+    f->core.Data().MosaicLayer.Layer[0].HS = 100;
+    zq::ReadBackInto reader(f->core);
+    QSignalSpy done(&reader, &zq::ReadBackInto::SigDone);
+    QVERIFY(zq::Sent(reader.Start(50)));
+    f->core.Data().MosaicLayer.Layer[0].HS = 7; // a report
+    QVERIFY(done.wait(1000));
+    QCOMPARE(done.first().first().toBool(), false);
+    QCOMPARE(f->core.Data().MosaicLayer.Layer[0].HS, 100u);
+
+    done.clear();
+    QVERIFY(zq::Sent(reader.Start(5000)));
+    f->MakeCurrent(QStringLiteral("192.168.1.6"));
+    f->core.Data().MosaicLayer.Layer[0].HS = 9;
+    QTRY_COMPARE(done.count(), 1);
+    QCOMPARE(done.first().first().toBool(), false);
+    QCOMPARE(f->core.Data().MosaicLayer.Layer[0].HS, 9u);
+    emit f->core.Handler().SigUIRefreshRequstCmdEnd();
+    QCOMPARE(f->core.Data().MosaicLayer.Layer[0].HS, 9u);
 }
 
 void TestMiscDlg::statusInfoAsksForTheVoltagesAndComesBack()
