@@ -5,7 +5,9 @@
 // given on the command line.
 
 #include "CommandCatalogue.h"
+#include "Core.h"
 #include "MiddleHandler.h"
+#include "QueuedFrames.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -121,7 +123,8 @@ int main(int argc, char *argv[])
     Wait(200);
     const qint64 startMs = startClock.elapsed();
 
-    MiddleHandler &handler = *MiddleHandler::GetInstance();
+    zq::Core core;
+    MiddleHandler &handler = core.Handler();
     if (!handler.BindUnicast(kPc, zq::kProcessorPort) ||
         !handler.BindBroadcast(kPc, zq::kBroadcastLocalPort)) {
         std::fprintf(stderr, "cannot bind the links to %s\n", qPrintable(kPc));
@@ -141,7 +144,7 @@ int main(int argc, char *argv[])
         lastMs = clock.elapsed();
     });
     auto allConfirmed = [&] {
-        zq::MachineList &machines = handler.Machines();
+        zq::MachineList &machines = zq::CoreTestAccess::Machines(handler);
         for (int i = 0; i < machines.GetMachineCount(); ++i)
             if (machines.At(i)->IpChanged)
                 return false;
@@ -149,7 +152,7 @@ int main(int argc, char *argv[])
     };
 
     Wait(kBindSettleMs);
-    zq::CommandContext::Instance().SetDiscoveryLocalAddress(kPc);
+    core.Context().SetDiscoveryLocalAddress(kPc);
     const quint32 v = QHostAddress(kPc).toIPv4Address();
     quint8 octets[4] = {quint8(v >> 24), quint8(v >> 16), quint8(v >> 8), quint8(v)};
     clock.start();
@@ -165,7 +168,7 @@ int main(int argc, char *argv[])
     QSet<QString> distinct;
     int taken = 0;
     int answering = 0;
-    zq::SendRings &rings = handler.Rings();
+    zq::SendRings &rings = zq::CoreTestAccess::Rings(handler);
     for (const Sim &s : sims) {
         const auto it = listed.find(s.mac);
         if (it == listed.end())

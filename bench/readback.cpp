@@ -4,8 +4,10 @@
 // simulator in host "sim1".
 
 #include "CommandCatalogue.h"
+#include "Core.h"
 #include "CoreNetWorkUDP.h"
 #include "MiddleHandler.h"
+#include "QueuedFrames.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -81,18 +83,19 @@ int main(int argc, char *argv[])
     settle.exec();
 
     // Made current as the destination browser makes the first processor found.
-    MiddleHandler &handler = *MiddleHandler::GetInstance();
+    zq::Core core;
+    MiddleHandler &handler = core.Handler();
     MachineEntry entry;
     entry.IpAddr = kSim;
     entry.Notified = 1;
-    handler.Machines().Append(entry);
+    zq::CoreTestAccess::Machines(handler).Append(entry);
     handler.SetCurrentMachine(kSim);
-    handler.UnicastLink()->SetRemote(kSim, zq::kProcessorPort);
+    (&zq::CoreTestAccess::Unicast(handler))->SetRemote(kSim, zq::kProcessorPort);
     if (!handler.BindUnicast(kPc, zq::kProcessorPort)) {
         std::fprintf(stderr, "cannot bind %s:%d\n", qPrintable(kPc), zq::kProcessorPort);
         return 1;
     }
-    zq::CommandContext::Instance().SetDiscoveryLocalAddress(kPc);
+    core.Context().SetDiscoveryLocalAddress(kPc);
     SendCommand(nullptr, SEND_HOSTIPCMD, nullptr, kSim);
 
     // The first read-back warms the caches and the ARP entry; it is not counted.

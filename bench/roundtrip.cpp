@@ -2,8 +2,10 @@
 // simulated processor on loopback, the same with a sender that only polls
 // every 10 ms, and the core's CPU use while idle.
 
+#include "Core.h"
 #include "CoreNetWorkUDP.h"
 #include "MiddleHandler.h"
+#include "QueuedFrames.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -34,7 +36,7 @@ double CpuSeconds()
 // acknowledged frames per second.
 double Run(MiddleHandler &handler, int frames)
 {
-    zq::SendRings &rings = handler.Rings();
+    zq::SendRings &rings = zq::CoreTestAccess::Rings(handler);
     quint8 params[zq::kParamSize];
     std::fill(std::begin(params), std::end(params), zq::kFill);
 
@@ -72,9 +74,8 @@ int main(int argc, char *argv[])
 
     QProcess sim;
     sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    sim.start(QString::fromLocal8Bit(argv[1]),
-              {QStringLiteral("--ip"), QStringLiteral("127.0.0.1"), QStringLiteral("--pc-port"),
-               QString::number(kCorePort)});
+    sim.start(QString::fromLocal8Bit(argv[1]), {QStringLiteral("--ip"), QStringLiteral("127.0.0.1"),
+                                                QStringLiteral("--pc-port"), QString::number(kCorePort)});
     if (!sim.waitForStarted()) {
         std::fprintf(stderr, "cannot start %s\n", argv[1]);
         return 1;
@@ -83,8 +84,9 @@ int main(int argc, char *argv[])
     QTimer::singleShot(300, &settle, &QEventLoop::quit);
     settle.exec();
 
-    MiddleHandler handler;
-    handler.UnicastLink()->SetRemote(QStringLiteral("127.0.0.1"), zq::kProcessorPort);
+    zq::Core core;
+    MiddleHandler &handler = core.Handler();
+    (&zq::CoreTestAccess::Unicast(handler))->SetRemote(QStringLiteral("127.0.0.1"), zq::kProcessorPort);
     if (!handler.BindUnicast(QStringLiteral("127.0.0.1"), kCorePort)) {
         std::fprintf(stderr, "cannot bind 127.0.0.1:%d\n", kCorePort);
         return 1;
@@ -94,9 +96,9 @@ int main(int argc, char *argv[])
     std::printf("frames: %d\n", kFrames);
     std::printf("poll_frames: %d\n", kPollFrames);
     std::fflush(stdout);
-    handler.Sender().SetPlainPolling(true);
+    zq::CoreTestAccess::Sender(handler).SetPlainPolling(true);
     const double polled = Run(handler, kPollFrames);
-    handler.Sender().SetPlainPolling(false);
+    zq::CoreTestAccess::Sender(handler).SetPlainPolling(false);
     std::printf("acked_frames_per_s_10ms_poll: %.0f\n", polled);
     std::fflush(stdout);
 

@@ -43,6 +43,9 @@ public:
     // Every report of the whole state, ending with the end-of-inquiry report.
     std::vector<QByteArray> InquiryReports() const;
 
+    // The video board's stream quality (0, 1, 2), as last commanded.
+    int VideoFormat() const { return videoFormat_; }
+
     // Heartbeat report: sync lock and HDR state.
     QByteArray HeartbeatFrame() const;
 

@@ -21,7 +21,7 @@ const char kDescription[] =
     "Control file: one key=value a line; '#' starts a comment line; keys not\n"
     "named keep their value. Keys: silent=0|1, drop-acks=N (drop the next N\n"
     "acknowledgements), drop-all-acks=0|1, ack-delay-ms=MS, bad-checksum=0|1,\n"
-    "heartbeat-ms=MS.";
+    "heartbeat-ms=MS, video=0|1 (the video board's streams off or on).";
 
 bool ParseBool(const QString &value, bool &out)
 {
@@ -105,6 +105,11 @@ bool ApplyControlText(const QString &text, FaultSwitches &faults, int &heartbeat
             ok = ParseCount(value, faults.ackDelayMs, kMaxDelayMs);
         } else if (key == "bad-checksum") {
             ok = ParseBool(value, faults.badChecksum);
+        } else if (key == "video") {
+            bool on = true;
+            ok = ParseBool(value, on);
+            if (ok)
+                faults.videoOff = !on;
         } else if (key == "heartbeat-ms") {
             int ms = 0;
             ok = ParseCount(value, ms, kMaxDelayMs) && ms > 0;
@@ -144,6 +149,14 @@ bool ParseSimOptions(const QStringList &arguments, SimOptions &options, QString 
     const QCommandLineOption kind("kind", "Device kind 0, 1 or 2 (2: with an Ethernet video board).", "KIND",
                                   "0");
     const QCommandLineOption boardIp("board-ip", "Address of its video board (kind 2).", "ADDR");
+    const QCommandLineOption videoBoard("video-board",
+                                        "Run the video board (kind 2): two RTSP H.264 streams at /h264 and "
+                                        "the firmware upgrade port.");
+    const QCommandLineOption rtspPorts("rtsp-ports", "RTSP ports of the two streams (default 654,554).",
+                                       "PORT,PORT", "654,554");
+    const QCommandLineOption upgradePort("upgrade-port", "TCP port of the upgrade (default 8877).", "PORT",
+                                         "8877");
+    const QCommandLineOption upgradeRecord("upgrade-record", "Append one line per upgrade received.", "FILE");
     const QCommandLineOption iface("iface",
                                    "Interface whose address an address assignment changes "
                                    "(default: the one carrying --ip).",
@@ -162,9 +175,10 @@ bool ParseSimOptions(const QStringList &arguments, SimOptions &options, QString 
     const QCommandLineOption dropAllAcks("drop-all-acks", "Drop every acknowledgement.");
     const QCommandLineOption ackDelay("ack-delay-ms", "Delay every answer by MS.", "MS", "0");
     const QCommandLineOption badChecksum("bad-checksum", "Send acknowledgements with a wrong checksum byte.");
-    parser.addOptions({help,    port,   pcPort,      replyPort,   heartbeat, ip,         mac,  kind,
-                       boardIp, iface,  noReaddress, announce,    record,    state,      dump, control,
-                       log,     silent, dropAcks,    dropAllAcks, ackDelay,  badChecksum});
+    parser.addOptions({help,        port,       pcPort,    replyPort,   heartbeat,    ip,          mac,
+                       kind,        boardIp,    iface,     noReaddress, announce,     record,      state,
+                       dump,        control,    log,       silent,      dropAcks,     dropAllAcks, ackDelay,
+                       badChecksum, videoBoard, rtspPorts, upgradePort, upgradeRecord});
 
     if (!parser.parse(arguments)) {
         error = parser.errorText();
@@ -204,6 +218,19 @@ bool ParseSimOptions(const QStringList &arguments, SimOptions &options, QString 
         error = "--board-ip needs a dotted IPv4 address";
         return false;
     }
+    options.videoBoard = parser.isSet(videoBoard);
+    if (options.videoBoard && options.kind != 2) {
+        error = "--video-board needs --kind 2";
+        return false;
+    }
+    const QStringList rtsp = parser.value(rtspPorts).split(',');
+    if (rtsp.size() != 2 || !ParsePort(rtsp[0], options.rtspPorts[0]) ||
+        !ParsePort(rtsp[1], options.rtspPorts[1]) ||
+        !ParsePort(parser.value(upgradePort), options.upgradePort)) {
+        error = "--rtsp-ports needs two ports and --upgrade-port one, each 1-65535";
+        return false;
+    }
+    options.upgradeRecordPath = parser.value(upgradeRecord);
     options.iface = parser.value(iface);
     options.readdress = !parser.isSet(noReaddress);
     options.announce = parser.isSet(announce);

@@ -20,6 +20,7 @@ struct FaultSwitches {
     bool dropAllAcks = false;
     int ackDelayMs = 0;       // delay of each answer (acknowledgement and reports)
     bool badChecksum = false; // acknowledgements carry a wrong checksum byte
+    bool videoOff = false;    // the video board serves no stream
 };
 
 struct SimOptions {
@@ -31,7 +32,13 @@ struct SimOptions {
     std::array<quint8, 6> mac{{0x02, 0x00, 0x00, 0x00, 0x00, 0x01}};
     int kind = 0;
     QHostAddress boardIp; // null: no video board address
-    QString iface;        // interface whose address 0x8100 changes
+    // The video board's streams and upgrade port (kind 2 only; the streams
+    // need GStreamer, which nothing else here touches).
+    bool videoBoard = false;
+    std::array<quint16, 2> rtspPorts{{654, 554}};
+    quint16 upgradePort = 8877;
+    QString upgradeRecordPath;
+    QString iface; // interface whose address 0x8100 changes
     bool readdress = true;
     bool announce = false;
     QString recordPath;

@@ -4,6 +4,10 @@
 #include "FrameScanner.h"
 #include "SimLog.h"
 #include "SimProtocol.h"
+#include "SimUpgradeReceiver.h"
+#ifdef ZQ_SIM_WITH_VIDEO
+#include "SimRtspStreams.h"
+#endif
 
 #include "MachineDataJson.h"
 
@@ -154,6 +158,27 @@ SimProcessor::SimProcessor(const SimOptions &options, const MachineData &initial
 
 SimProcessor::~SimProcessor() = default;
 
+bool SimProcessor::StartVideoBoard()
+{
+    upgrade_ = new SimUpgradeReceiver(options_.upgradeRecordPath, this);
+    if (!upgrade_->Listen(options_.upgradePort))
+        return false;
+#ifdef ZQ_SIM_WITH_VIDEO
+    streams_ = std::make_unique<SimRtspStreams>(
+        std::vector<quint16>{options_.rtspPorts[0], options_.rtspPorts[1]}, machine_.VideoFormat());
+    QString error;
+    if (!streams_->Start(error)) {
+        qWarning("zq770-sim: %s", qPrintable(error));
+        return false;
+    }
+    streams_->SetServing(!options_.faults.videoOff);
+    return true;
+#else
+    qWarning("zq770-sim: built without GStreamer's RTSP server: no video board streams");
+    return false;
+#endif
+}
+
 bool SimProcessor::Start()
 {
     if (!options_.recordPath.isEmpty()) {
@@ -171,6 +196,8 @@ bool SimProcessor::Start()
     }
     connect(socket_, &QUdpSocket::readyRead, this, &SimProcessor::OnReadyRead);
     RefreshLocalAddresses();
+    if (options_.videoBoard && !StartVideoBoard())
+        return false;
 
     heartbeatTimer_ = new QTimer(this);
     connect(heartbeatTimer_, &QTimer::timeout, this, &SimProcessor::OnHeartbeatTimer);
@@ -212,6 +239,10 @@ void SimProcessor::ReloadControl()
         return;
     }
     options_.faults = faults;
+#ifdef ZQ_SIM_WITH_VIDEO
+    if (streams_)
+        streams_->SetServing(!faults.videoOff);
+#endif
     if (heartbeatMs != options_.heartbeatMs) {
         options_.heartbeatMs = heartbeatMs;
         if (heartbeatTimer_)
@@ -301,6 +332,10 @@ void SimProcessor::HandleFrame(const quint8 *params, quint16 opcode, const QHost
         LearnPc(sender, false);
     qCDebug(lcSim, "command %04x from %s:%u", opcode, qPrintable(sender.toString()), senderPort);
     QueueReports(machine_.Apply(opcode, params), sender, senderPort);
+#ifdef ZQ_SIM_WITH_VIDEO
+    if (streams_ && opcode == op::VideoFormat)
+        streams_->SetFormat(machine_.VideoFormat());
+#endif
 }
 
 void SimProcessor::HandleDiscovery(const quint8 *params)

@@ -22,6 +22,9 @@ class QUdpSocket;
 
 namespace sim {
 
+class SimRtspStreams;
+class SimUpgradeReceiver;
+
 class SimProcessor : public QObject
 {
     Q_OBJECT
@@ -43,6 +46,8 @@ public:
     void DumpState() const;
 
 private:
+    // The video board's streams and upgrade port (--video-board).
+    bool StartVideoBoard();
     void OnReadyRead();
     void OnHeartbeatTimer();
     void OnAnnounceTimer();
@@ -79,6 +84,8 @@ private:
     QHostAddress netmask_;
     QHostAddress pc_;
     bool pcFromHostIp_ = false;
+    SimUpgradeReceiver *upgrade_ = nullptr;
+    std::unique_ptr<SimRtspStreams> streams_;
 };
 
 } // namespace sim

@@ -22,6 +22,7 @@ public:
     virtual quint16 RemotePort();
     virtual bool SetRemote(QString address, quint16 port);
     virtual QString LocalAddress();
+    // False when nothing went out: unbound, not aimed, or the send failed.
     virtual bool SendData(QByteArray data);
 
     bool BindLocal(QString localAddress, quint16 localPort);

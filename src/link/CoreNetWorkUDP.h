@@ -17,6 +17,7 @@ public:
     explicit CoreNetWorkUDP(QObject *parent = nullptr);
     ~CoreNetWorkUDP() override;
 
+    // False when nothing went out: unbound, not aimed, or the send failed.
     virtual bool SendData(QByteArray data);
     virtual bool SetRemoteAddress(QString address);
     virtual QString RemoteAddress();

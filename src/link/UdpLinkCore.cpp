@@ -266,22 +266,26 @@ bool UdpLinkCore::SendData(const QByteArray &data)
 
 bool UdpLinkCore::SendLocked(const QByteArray &data)
 {
+    // True only when the datagram went out: a caller that is told a frame was
+    // sent must be able to rely on it. Lost datagrams on the way are still
+    // caught by the transaction time-outs above this layer.
     if (!socket_ || remoteEndpoints_.empty()) {
-        return true;
+        return false;
     }
     try {
         const udp::endpoint target = remoteEndpoints_.begin()->endpoint();
         boost::system::error_code ec;
-        socket_->send_to(boost::asio::buffer(data.constData(), static_cast<std::size_t>(data.size())), target,
-                         0, ec);
+        const std::size_t sent = socket_->send_to(
+            boost::asio::buffer(data.constData(), static_cast<std::size_t>(data.size())), target, 0, ec);
         if (ec) {
             LogLinkError(ec, "send_to");
+            return false;
         }
+        return sent == static_cast<std::size_t>(data.size());
     } catch (const std::exception &e) {
         LogLinkException(e.what());
+        return false;
     }
-    // Lost datagrams are caught by the transaction time-outs above this layer.
-    return true;
 }
 
 void UdpLinkCore::ReceiveLoop(udp::socket *socket)

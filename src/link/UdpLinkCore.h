@@ -47,6 +47,8 @@ public:
 
     bool BindLocal(const QString &localAddress, quint16 localPort);
     void Close();
+    // True only when the datagram went out; false with no socket, no
+    // resolved remote endpoint or a failed send (the failure is logged).
     bool SendData(const QByteArray &data);
     // Aims the link and sends under one lock, so that another thread aiming
     // the link in between cannot send the datagram elsewhere.

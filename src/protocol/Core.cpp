@@ -73,12 +73,12 @@ SendResult Core::Send(int type, const void *obj, const quint8 *X, const QString 
     const BuiltCommand c = BuildCommand(obj, type, X, context_.Inputs(QDateTime::currentDateTime()));
     switch (c.route) {
     case CommandRoute::Ring:
-        if (to.isEmpty()) {
-            qDebug("CommandType:%d not sent: no processor", type);
-            return SendResult::NoProcessor;
-        }
+        // A frame without an address still takes its turn in the ring, where
+        // the sender drops it; the caller learns that nothing will go out.
         if (!handler_->PushCommand(c.opcode, c.params.data(), to, kByte2, kByte3))
             return SendResult::RingFull;
+        if (to.isEmpty())
+            return SendResult::NoProcessor;
         if (type == SEND_INQUIRECMD)
             emit handler_->SigReadBackStarted(to);
         return SendResult::Queued;

@@ -31,6 +31,7 @@ void FrameSender::Run()
     bool resending = false;
     QString lastAddress;
     while (running_) {
+        ++pollSteps_;
         SendRings::Outgoing out;
         const auto result = rings_.Poll(SendRings::Clock::now(), &out);
         if (result == SendRings::PollResult::Send) {
@@ -51,10 +52,8 @@ void FrameSender::Run()
             continue;
         if (plainPolling_)
             std::this_thread::sleep_for(kSenderPollInterval);
-        else if (result == SendRings::PollResult::Idle)
-            rings_.WaitForChange(); // nothing queued, nothing waiting: no clock to watch
         else
-            rings_.WaitForChange(kSenderPollInterval);
+            rings_.WaitForWork();
     }
 }
 

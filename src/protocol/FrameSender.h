@@ -1,10 +1,10 @@
 #pragma once
 
 // The sender thread: polls the send rings and hands each frame due to the
-// transmit function. It wakes at once on an enqueue or an acknowledgement, and
-// while a frame waits for its acknowledgement at least every 10 ms to watch the
-// reply time-out. With nothing queued and nothing waiting it sleeps until the
-// next enqueue.
+// transmit function. It wakes at once on an enqueue or an acknowledgement;
+// while a frame waits for its acknowledgement it otherwise sleeps until that
+// frame's reply is overdue, and with nothing queued and nothing waiting until
+// the next enqueue.
 
 #include "SendRings.h"
 
@@ -38,6 +38,10 @@ public:
     // Benchmarks compare against a sender that only sleeps 10 ms between polls.
     void SetPlainPolling(bool on) { plainPolling_ = on; }
 
+    // Poll steps taken since the start: tests read it to see that a waiting
+    // sender does not wake without cause.
+    long PollSteps() const { return pollSteps_; }
+
 private:
     void Run();
 
@@ -46,6 +50,7 @@ private:
     Observer observer_;
     std::atomic<bool> running_{false};
     std::atomic<bool> plainPolling_{false};
+    std::atomic<long> pollSteps_{0};
     std::thread thread_;
 };
 

@@ -145,6 +145,23 @@ void SendRings::WaitForChange(std::chrono::milliseconds maxWait)
     changePending_ = false;
 }
 
+void SendRings::WaitForWork()
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    auto changed = [this] { return changePending_; };
+    if (ready_) {
+        // Ready with nothing queued (or the change that queued something is
+        // pending): no clock to watch.
+        changed_.wait(lock, changed);
+    } else {
+        // Waiting or flushed: the next thing to happen on its own is the
+        // reply time-out. The deadline moves only with a send, and a send
+        // happens only on this thread, so it cannot change under the wait.
+        changed_.wait_until(lock, lastSend_ + kReplyTimeout, changed);
+    }
+    changePending_ = false;
+}
+
 void SendRings::WaitForChange()
 {
     std::unique_lock<std::mutex> lock(mutex_);

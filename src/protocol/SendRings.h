@@ -63,6 +63,10 @@ public:
     // Blocks until something changed (enqueue, acknowledgement, Wake) or
     // `maxWait` passed.
     void WaitForChange(std::chrono::milliseconds maxWait);
+    // The sender's wait between poll steps: until something changed, or,
+    // while a frame waits for its acknowledgement, until its reply is
+    // overdue. Returns at once when something changed since the last wait.
+    void WaitForWork();
     // Blocks until something changed (enqueue, acknowledgement, Wake).
     void WaitForChange();
     void Wake();

@@ -99,11 +99,6 @@ void NeoSliderComb::showValue(int sliderValue)
     field_->setText(QStringLiteral("%1").arg(double(sliderValue / factor_), 0, 'g'));
 }
 
-int NeoSliderComb::toSlider(int displayed) const
-{
-    return int(std::lround(displayed * factor_));
-}
-
 void NeoSliderComb::setValueChange(int Value)
 {
     showValue(Value);
@@ -113,7 +108,7 @@ void NeoSliderComb::setValueChange(int Value)
     }
 }
 
-bool NeoSliderComb::readField(int *displayed)
+bool NeoSliderComb::readField(int *sliderUnits)
 {
     const QString text = field_->text().trimmed();
     const float low = slider_->minimum() / factor_;
@@ -131,7 +126,10 @@ bool NeoSliderComb::readField(int *displayed)
         value = value < low ? low : high;
         field_->setText(QStringLiteral("%1").arg(double(value), 0, 'g'));
     }
-    *displayed = int(value);
+    // Truncated to the slider's own step (a tenth with factor 10), not to a
+    // whole displayed unit: 2.3 stays 2.3. The nudge keeps 2.3f * 10 at 23.
+    const double scaled = double(value) * factor_;
+    *sliderUnits = int(std::trunc(scaled + (scaled >= 0 ? 1e-4 : -1e-4)));
     return true;
 }
 
@@ -142,10 +140,9 @@ void NeoSliderComb::On_sliderPressed()
 
 void NeoSliderComb::On_sliderReleased()
 {
-    int displayed = 0;
-    if (!readField(&displayed))
-        displayed = int(slider_->value() / factor_);
-    slider_->setValue(toSlider(displayed));
+    int target = slider_->value();
+    if (readField(&target))
+        slider_->setValue(target);
     showValue(slider_->value());
     emit SliderValueChange(slider_->value() / factor_);
     holding_ = false;
@@ -153,13 +150,12 @@ void NeoSliderComb::On_sliderReleased()
 
 void NeoSliderComb::EditFinished()
 {
-    int displayed = 0;
-    if (!readField(&displayed)) {
+    int target = 0;
+    if (!readField(&target)) {
         // Neither a number nor the special text: show the value that holds.
         showValue(slider_->value());
         return;
     }
-    const int target = toSlider(displayed);
     if (target == slider_->value()) {
         showValue(target);
         return;

@@ -68,13 +68,12 @@ public slots:
     void On_sliderReleased();
 
 private:
-    // The field's value in displayed units, clamped to the range (the field
-    // is rewritten with the limit when clamped) and truncated; false when the
-    // field holds neither a number nor the special text.
-    bool readField(int *displayed);
+    // The field's value in slider units, clamped to the range (the field is
+    // rewritten with the limit when clamped) and truncated to a slider step;
+    // false when the field holds neither a number nor the special text.
+    bool readField(int *sliderUnits);
     void showValue(int sliderValue);
     bool atSpecialEnd(int sliderValue) const;
-    int toSlider(int displayed) const;
 
     QLabel *label_;
     QSlider *slider_;

@@ -179,7 +179,7 @@ Qt::CursorShape ResizeShowComponent::cursorFor(int region)
     case Bottom:
         return Qt::SizeVerCursor;
     case Interior:
-        return Qt::SizeAllCursor;
+        return Qt::DragMoveCursor;
     default:
         return Qt::ArrowCursor;
     }
@@ -195,6 +195,8 @@ void ResizeShowComponent::mousePressEvent(QMouseEvent *event)
     dragRegion_ = RegionAt(size(), event->pos());
     pressPoint_ = event->globalPos();
     pressGeometry_ = geometry();
+    pressRealRect_ = realRect_;
+    movedSincePress_ = false;
     setCursor(cursorFor(dragRegion_));
     event->accept();
 }
@@ -209,6 +211,7 @@ void ResizeShowComponent::mouseMoveEvent(QMouseEvent *event)
     setGeometry(DragRect(pressGeometry_, dragRegion_, event->globalPos() - pressPoint_, areaSize(),
                          minWidgetPixels()));
     updateRealRect();
+    movedSincePress_ = true;
     emit SigRealSize(realRect_, false);
 }
 
@@ -221,6 +224,15 @@ void ResizeShowComponent::mouseReleaseEvent(QMouseEvent *event)
     qDebug("mouseReleaseEvent");
     dragRegion_ = NoRegion;
     setCursor(Qt::ArrowCursor);
+    if (geometry() == pressGeometry_) {
+        // A click, or a drag back to where it started: the rectangle recomputed
+        // from widget pixels would differ from the source rectangle that is off
+        // the pixel grid, so the source rectangle stands and nothing is sent.
+        realRect_ = pressRealRect_;
+        if (movedSincePress_)
+            emit SigRealSize(realRect_, false);
+        return;
+    }
     updateRealRect();
     emit SigRealSize(realRect_, true);
 }

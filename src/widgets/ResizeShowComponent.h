@@ -77,6 +77,8 @@ private:
     int dragRegion_ = NoRegion;
     QPoint pressPoint_; // global position of the press
     QRect pressGeometry_;
+    QRect pressRealRect_;
+    bool movedSincePress_ = false;
     QRect realRect_;
     QRect realRange_;
     double scaleX_ = kDefaultScale;

@@ -6,6 +6,7 @@ set(datagram_fuzz_source ${CMAKE_CURRENT_LIST_DIR}/fuzz_datagram.cpp)
 
 add_executable(fuzz_datagram_replay ${datagram_fuzz_source} ${CMAKE_CURRENT_LIST_DIR}/fuzz_project_replay.cpp)
 target_link_libraries(fuzz_datagram_replay PRIVATE zq_protocol zq_warnings)
+target_include_directories(fuzz_datagram_replay PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
 add_test(NAME fuzz_datagram_replay COMMAND fuzz_datagram_replay ${CMAKE_CURRENT_LIST_DIR}/corpus/datagram)
 set_tests_properties(fuzz_datagram_replay PROPERTIES LABELS unit TIMEOUT 60)
 
@@ -26,7 +27,8 @@ if(ZQ_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     endforeach()
   endforeach()
   add_executable(fuzz_datagram ${datagram_fuzz_sources})
-  target_include_directories(fuzz_datagram PRIVATE ${CMAKE_SOURCE_DIR}/src/protocol ${CMAKE_SOURCE_DIR}/src/link)
+  target_include_directories(fuzz_datagram PRIVATE ${CMAKE_SOURCE_DIR}/src/protocol ${CMAKE_SOURCE_DIR}/src/link
+                            ${CMAKE_SOURCE_DIR}/tests/support)
   target_compile_options(fuzz_datagram PRIVATE -fsanitize=fuzzer,address,undefined -fno-omit-frame-pointer)
   target_link_options(fuzz_datagram PRIVATE -fsanitize=fuzzer,address,undefined)
   target_link_libraries(fuzz_datagram PRIVATE Qt5::Core Qt5::Network Boost::headers Threads::Threads

@@ -4,6 +4,7 @@
 // renumbering and listing run too. Nothing here can send: no link is bound and
 // the sender thread is stopped.
 
+#include "QueuedFrames.h"
 #include "Discovery.h"
 #include "FrameScanner.h"
 #include "MiddleHandler.h"
@@ -24,17 +25,17 @@ struct Harness {
     char name[8] = "fuzz";
     char *argv[2] = {name, nullptr};
     QCoreApplication app{argc, argv};
-    MiddleHandler handler;
+    std::unique_ptr<zq::Core> core = zq::MakeTestCore();
+    MiddleHandler &handler = core->Handler();
 
     Harness()
     {
         qInstallMessageHandler(Quiet);
-        handler.Sender().Stop();
         const char *addresses[] = {"192.168.1.20", "192.168.1.21", "10.0.0.5"};
         for (const char *address : addresses) {
             MachineEntry entry;
             entry.IpAddr = QString::fromLatin1(address);
-            handler.Machines().Append(entry);
+            zq::CoreTestAccess::Machines(handler).Append(entry);
         }
         handler.SetCurrentMachine(QStringLiteral("192.168.1.20"));
     }

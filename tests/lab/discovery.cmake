@@ -5,4 +5,4 @@ zq_add_lab_test(lab_discovery PREFIX ld
   HOSTS pc:a=192.168.1.7/24 sim1:a=10.0.0.5/24 sim2:a=192.168.1.50/24 sim3:a=192.168.1.50/24
         sim4:a=192.168.1.60/24 sim5:a=10.0.0.6/24
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_lab_discovery.cpp
-  LIBS zq_protocol)
+  LIBS zq_protocol zq_link Qt5::Network)

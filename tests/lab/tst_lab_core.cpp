@@ -1,6 +1,8 @@
 // The protocol core in the PC host of a lab, talking to real zq770-sim
 // processes in their own hosts.
 
+#include "QueuedFrames.h"
+#include "TestCore.h"
 #include "Lab.h"
 #include "LogCapture.h"
 
@@ -44,7 +46,7 @@ private slots:
         if (!lab.IsUp())
             QSKIP("not inside a lab");
         QVERIFY(dir.isValid());
-        handler = new MiddleHandler;
+        handler = MiddleHandler::GetInstance();
         QVERIFY(handler->BindUnicast(kPc, zq::kProcessorPort));
     }
 
@@ -63,7 +65,7 @@ private slots:
             params[1] = quint8(i);
             handler->PushCommand(kOpFreeze, params, "192.168.1.5");
         }
-        zq::SendRings &rings = handler->Rings();
+        zq::SendRings &rings = zq::CoreTestAccess::Rings(*handler);
         QTRY_COMPARE_WITH_TIMEOUT(rings.BusyShortSlots(), 0, 10000);
         QVERIFY(rings.IsReady());
 
@@ -87,7 +89,7 @@ private slots:
         handler->PushCommand(kOpFreeze, params, "192.168.1.6");
         handler->PushCommand(kOpFreeze, params, "192.168.1.6");
 
-        zq::SendRings &rings = handler->Rings();
+        zq::SendRings &rings = zq::CoreTestAccess::Rings(*handler);
         QTRY_VERIFY_WITH_TIMEOUT(rings.IsFlushPending(), 20000);
         QCOMPARE(log.count("Resend the command"), 3);
         QCOMPARE(log.count("The Network is TimeOut"), 1);
@@ -112,7 +114,7 @@ private slots:
         // thread gets each datagram through a queued connection.
         QObject receiver;
         QByteArray reply;
-        connect(handler->BroadcastLink(), &CoreBroadcastUdp::sigBroadcastReadData, &receiver,
+        connect((&zq::CoreTestAccess::Broadcast(*handler)), &CoreBroadcastUdp::sigBroadcastReadData, &receiver,
                 [&reply](const QByteArray &data, const QString &from) {
                     if (from == "10.0.0.5" && data.size() >= zq::kShortFrameSize && quint8(data[6]) == 2)
                         reply = data;
@@ -139,5 +141,5 @@ private:
     MiddleHandler *handler = nullptr;
 };
 
-QTEST_GUILESS_MAIN(TestLabCore)
+ZQ_CORE_TEST_GUILESS_MAIN_SENDING(TestLabCore)
 #include "tst_lab_core.moc"

@@ -7,6 +7,8 @@
 // 192.168.1.7 (segment b: sim1 with a video board, sim2) and 172.16.0.7
 // (segment c: sim3, which answers only if the search ever gets there).
 
+#include "QueuedFrames.h"
+#include "TestCore.h"
 #include "Lab.h"
 #include "LogCapture.h"
 
@@ -14,6 +16,7 @@
 #include "CoreBroadcastUdp.h"
 #include "CustomMsgBox.h"
 #include "DestinationDlg.h"
+#include "EditPath.h"
 #include "DestinationGroups.h"
 #include "MachineCell.h"
 #include "MachineDataJson.h"
@@ -207,7 +210,7 @@ void TestLabDestination::initTestCase()
     // The page as the main window holds it: on its background, at its size.
     host.setStyleSheet("background-color: rgb(64,64,64);");
     host.resize(1190, 690);
-    dlg = new DestinationDlg(&host);
+    dlg = new DestinationDlg(*zq::Core::Current(), *new zq::EditPath(*zq::Core::Current(), zq::Core::Current()), &host);
     dlg->setGeometry(host.rect());
     host.show();
     QVERIFY(QTest::qWaitForWindowExposed(&host));
@@ -248,7 +251,7 @@ void TestLabDestination::searchTriesEachAddressAndStopsAtTheFirstAnswer()
     QVERIFY2(answeredAt > searchesAt[1], qPrintable(QString::number(answeredAt)));
     QCOMPARE(dlg->SearchIndex(), 1);
     QVERIFY(!dlg->IsSearching());
-    QCOMPARE(handler->BroadcastLink()->LocalAddress(), kPc);
+    QCOMPARE((&zq::CoreTestAccess::Broadcast(*handler))->LocalAddress(), kPc);
 
     const MachineCell *cell = dlg->Page(0)->Cells().first();
     QCOMPARE(cell->Name(), QString("ZQ770-1"));
@@ -424,8 +427,8 @@ void TestLabDestination::groupTakeCarriesTheCheckedProcessors()
     click(3, kSim2, false);
     click(3, kSim2, true);
     click(3, kSim1Moved, false);
-    QCOMPARE(zq::DestinationGroups::Instance().Group(2), (QVector<quint8>{9, 6}));
-    QCOMPARE(zq::DestinationGroups::Instance().Group(3), (QVector<quint8>{6}));
+    QCOMPARE(zq::Core::Current()->Groups().Group(2), (QVector<quint8>{9, 6}));
+    QCOMPARE(zq::Core::Current()->Groups().Group(3), (QVector<quint8>{6}));
 
     // A group take on each group page, as the layer panel sends it.
     const struct {
@@ -443,8 +446,8 @@ void TestLabDestination::groupTakeCarriesTheCheckedProcessors()
         QCOMPARE(Recorded(RecordOf(host), 0x0581), (QStringList{takes[0].carried, takes[1].carried}));
     }
     tabs->setCurrentIndex(0);
-    QVERIFY(zq::CommandContext::Instance().DestinationGroup().isEmpty());
+    QVERIFY(zq::Core::Current()->Context().DestinationGroup().isEmpty());
 }
 
-QTEST_MAIN(TestLabDestination)
+ZQ_CORE_TEST_MAIN_SENDING(TestLabDestination)
 #include "tst_lab_destination.moc"

@@ -3,6 +3,8 @@
 // given new addresses, take them on their interfaces and answer there; every
 // listing pass ends with the empty listing.
 
+#include "QueuedFrames.h"
+#include "TestCore.h"
 #include "Lab.h"
 #include "LogCapture.h"
 
@@ -183,7 +185,7 @@ void TestLabDiscovery::RequestDiscovery()
     // A simulator opens its record file right before it binds its socket.
     for (const SimHost &sim : qAsConst(started))
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(RecordOf(sim)), kSimStartTimeoutMs);
-    zq::CommandContext::Instance().SetDiscoveryLocalAddress(kPc);
+    zq::Core::Current()->Context().SetDiscoveryLocalAddress(kPc);
     QByteArray octets = Octets(kPc);
     SendCommand(octets.data(), SEND_DISCOVERCMD, nullptr, QString());
 }
@@ -211,7 +213,7 @@ void TestLabDiscovery::CheckAnswersAt(const QString &ip, const QString &record)
     LogCapture log;
     const int before = Recorded(record, kOpFreeze).size();
     SendCommand(nullptr, SEND_FREEZECMD, nullptr, ip);
-    zq::SendRings &rings = handler->Rings();
+    zq::SendRings &rings = zq::CoreTestAccess::Rings(*handler);
     QTRY_VERIFY_WITH_TIMEOUT(rings.BusyShortSlots() == 0 && rings.IsReady(), 2000);
     QVERIFY2(!rings.IsFlushPending(), qPrintable(ip + " did not acknowledge"));
     QCOMPARE(log.count("Resend the command"), 0);
@@ -239,7 +241,7 @@ void TestLabDiscovery::foreignProcessorIsRenumberedAndAnswersThere()
     QCOMPARE(spy->size(), 2);
     QCOMPARE(spy->at(0).at(1).value<BYTE *>(), static_cast<BYTE *>(nullptr));
 
-    const QVector<QByteArray> assigned = Recorded(record, zq::kOpAssignAddress);
+    const QVector<QByteArray> assigned = Recorded(record, zq::op::AssignAddress);
     QCOMPARE(assigned.size(), 1);
     const QByteArray &p = assigned.first();
     QCOMPARE(p.left(6).toHex(':'), sim.mac.toLatin1());
@@ -276,7 +278,7 @@ void TestLabDiscovery::twoProcessorsOnOneAddressEndApart()
     const QString moved = listings[2].mac;
     QVERIFY(listings[2].ip.startsWith(kPcPrefix) && listings[2].ip != a.ip && listings[2].ip != kPc);
 
-    const QVector<QByteArray> assigned = Recorded(records.at(moved), zq::kOpAssignAddress);
+    const QVector<QByteArray> assigned = Recorded(records.at(moved), zq::op::AssignAddress);
     QCOMPARE(assigned.size(), 1);
     QCOMPARE(assigned.first().left(6).toHex(':'), moved.toLatin1());
     QCOMPARE(assigned.first().mid(6, 4), Octets(listings[2].ip));
@@ -322,7 +324,7 @@ void TestLabDiscovery::announcingProcessorIsListed()
 
     // The PC answered the announcement with a discovery request aimed at it,
     // carrying the PC's own address.
-    const QVector<QByteArray> requests = Recorded(record, zq::kOpDiscover);
+    const QVector<QByteArray> requests = Recorded(record, zq::op::Discover);
     QVERIFY(!requests.isEmpty());
     QCOMPARE(quint8(requests.first()[0]), quint8(0xFF));
     QCOMPARE(requests.first().mid(1, 4), Octets(kPc));
@@ -343,5 +345,5 @@ void TestLabDiscovery::broadcastLinkRebindsWhileAStartedProgramRuns()
              "the started program inherited the broadcast socket and keeps its port");
 }
 
-QTEST_GUILESS_MAIN(TestLabDiscovery)
+ZQ_CORE_TEST_GUILESS_MAIN_SENDING(TestLabDiscovery)
 #include "tst_lab_discovery.moc"

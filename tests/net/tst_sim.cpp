@@ -12,6 +12,7 @@
 #include "FrameCodec.h"
 #include "MachineData.h"
 #include "MachineDataJson.h"
+#include "Opcodes.h"
 #include "ReplyDecoder.h"
 #ifdef ZQ_SIM_WITH_PROJECT
 #include "ProjectFile.h"
@@ -96,7 +97,7 @@ QByteArray Long(const std::vector<QByteArray> &frames)
         data += f;
     data += QByteArray(kLongDataSize - data.size(), char(kFill));
     QByteArray frame(kLongFrameSize, '\0');
-    BuildLongFrame(reinterpret_cast<quint8 *>(frame.data()), kOpLongBatch,
+    BuildLongFrame(reinterpret_cast<quint8 *>(frame.data()), zq::op::LongBatch,
                    reinterpret_cast<const quint8 *>(data.constData()), quint8(frames.size()));
     return frame;
 }
@@ -357,7 +358,7 @@ void tst_sim::acknowledgesEachFrameByteForByte()
     QCOMPARE(got.front().senderPort, sim.port);
     const std::vector<QByteArray> frames = Frames(got);
     QCOMPARE(int(std::count_if(frames.begin(), frames.end(),
-                               [](const QByteArray &f) { return OpcodeOf(f) == kOpAck; })),
+                               [](const QByteArray &f) { return OpcodeOf(f) == zq::op::Ack; })),
              1);
     // The freeze the frame carries is applied and reported once.
     QCOMPARE(int(std::count_if(frames.begin(), frames.end(),
@@ -473,7 +474,7 @@ void tst_sim::faultSwitches()
         QCOMPARE(got.size(), std::size_t(1));
         QVERIFY(t.elapsed() >= delayMs);
         const QByteArray &ack = got.front();
-        QCOMPARE(OpcodeOf(ack), kOpAck);
+        QCOMPARE(OpcodeOf(ack), zq::op::Ack);
         QCOMPARE(ParamsOf(ack)[0], quint8(frame[38]));
         QCOMPARE(ReadLe16(ParamsOf(ack) + 1), quint16(0x001F));
         seen += ChecksumOk(ack) ? 'A' : 'B';
@@ -543,7 +544,7 @@ void tst_sim::announcesAndSendsHeartbeatsOnceItKnowsThePc()
                                  [](const QByteArray &x) { return OpcodeOf(x) == 0x0500; }) >= 2;
         },
         0));
-    QCOMPARE(OpcodeOf(got.front()), kOpAck);
+    QCOMPARE(OpcodeOf(got.front()), zq::op::Ack);
     for (std::size_t i = 1; i < got.size(); ++i) {
         // Sync lock (free run) in P6, HDR (off) in P7, the rest unused.
         QCOMPARE(got[i], Short(0x0500, Params({0x55, 0x55, 0x55, 0x55, 0x55, 0x55, 0, 0})));
@@ -569,7 +570,7 @@ void tst_sim::Decode(const std::vector<QByteArray> &frames, MachineData &record)
     const MachineData defaults;
     for (const QByteArray &f : frames) {
         QVERIFY(ChecksumOk(f));
-        if (OpcodeOf(f) != kOpAck)
+        if (OpcodeOf(f) != zq::op::Ack)
             DecodeReport(ParamsOf(f), OpcodeOf(f), &record, true, defaults);
     }
 }
@@ -592,7 +593,7 @@ void tst_sim::inquiryReportsTheWholeStateThenEnds()
     std::vector<QByteArray> frames;
     Inquire(*shared_, record, &frames);
     QVERIFY(!frames.empty());
-    QCOMPARE(OpcodeOf(frames.front()), kOpAck);
+    QCOMPARE(OpcodeOf(frames.front()), zq::op::Ack);
     QVERIFY(IsInquiryEnd(frames.back()));
     QCOMPARE(frames.size(), std::size_t(130));
     QCOMPARE(int(std::count_if(frames.begin(), frames.end(), IsInquiryEnd)), 1);
@@ -710,8 +711,8 @@ void tst_sim::commandIsAnsweredByItsReport()
     const std::vector<QByteArray> frames = Frames(Receive(
         pc_, 4000, [report](const auto &f) { return HasOpcode(f, report); }, 500));
     QVERIFY(!frames.empty());
-    QCOMPARE(OpcodeOf(frames.front()), kOpAck);
-    if (report == kOpAck)
+    QCOMPARE(OpcodeOf(frames.front()), zq::op::Ack);
+    if (report == zq::op::Ack)
         QCOMPARE(frames.size(), std::size_t(1));
     else
         QCOMPARE(OpcodeOf(frames[1]), report);

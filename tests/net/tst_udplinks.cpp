@@ -140,7 +140,8 @@ bool reportIcmpErrorsOnUdpSocketAt(quint16 port)
         if (getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length) != 0 ||
             address.sin_family != AF_INET || ntohs(address.sin_port) != port ||
             // The broadcast link holds the wildcard address, tied to its interface.
-            (address.sin_addr.s_addr != htonl(INADDR_LOOPBACK) && address.sin_addr.s_addr != htonl(INADDR_ANY)) ||
+            (address.sin_addr.s_addr != htonl(INADDR_LOOPBACK) &&
+             address.sin_addr.s_addr != htonl(INADDR_ANY)) ||
             getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &typeLength) != 0 || type != SOCK_DGRAM) {
             continue;
         }
@@ -172,6 +173,8 @@ private slots:
     void receivedDatagramsAreCutToTheLinksBuffer();
     void sendWithoutSocketOrTargetSendsNothing_data();
     void sendWithoutSocketOrTargetSendsNothing();
+    void failedSendIsReportedAndLinkStaysUsable_data();
+    void failedSendIsReportedAndLinkStaysUsable();
     void sendGoesToTheLatestRemote_data();
     void sendGoesToTheLatestRemote();
     void broadcastLinkTurnsBackToBroadcastOnBind();
@@ -344,9 +347,38 @@ void TestUdpLinks::sendWithoutSocketOrTargetSendsNothing()
     }
 
     LogCapture log;
-    QVERIFY(link.send("nobody hears this"));
+    // Nothing went out, and the caller is told so.
+    QVERIFY(!link.send("nobody hears this"));
     QVERIFY(!nextDatagram(peer, kQuietMs));
     QVERIFY(!log.contains(QStringLiteral("Exception: ")));
+}
+
+void TestUdpLinks::failedSendIsReportedAndLinkStaysUsable_data()
+{
+    addBothKinds();
+}
+
+void TestUdpLinks::failedSendIsReportedAndLinkStaysUsable()
+{
+    QFETCH(QString, kind);
+    Collector collector;
+    AnyLink link(kind, &collector);
+    QUdpSocket peer;
+    QVERIFY(peer.bind(QHostAddress(kLinkAddress), 0));
+    QVERIFY(link.bind(kLinkAddress, freePort(kLinkAddress)));
+    QVERIFY(link.setRemote(kLinkAddress, peer.localPort()));
+
+    // Larger than any UDP datagram can be: the system refuses the send itself.
+    LogCapture log;
+    QVERIFY(!link.send(pattern(70000)));
+    QVERIFY(log.contains(QStringLiteral("Exception: send_to: ")));
+    QVERIFY(!nextDatagram(peer, kQuietMs));
+
+    // A refused datagram says nothing about the socket: the next one goes.
+    QVERIFY(link.send("after the refusal"));
+    const auto got = nextDatagram(peer, kArrivalMs);
+    QVERIFY(got);
+    QCOMPARE(got->data(), QByteArray("after the refusal"));
 }
 
 void TestUdpLinks::sendGoesToTheLatestRemote_data()
@@ -467,7 +499,7 @@ void TestUdpLinks::closeIsIdempotent()
     link.close();
     link.close();
     QVERIFY(portIsFree(kLinkAddress, port));
-    QVERIFY(link.send("after close"));
+    QVERIFY(!link.send("after close"));
 
     QVERIFY(link.bind(kLinkAddress, port));
     QUdpSocket peer;
@@ -491,14 +523,16 @@ void TestUdpLinks::aimingAndSendingFromTwoThreads()
     const quint16 port = freePort(kLinkAddress);
     QVERIFY(link.BindLocal(kLinkAddress, port));
 
-    std::atomic<bool> sendsOk{true};
+    // The rebinds leave the link without a socket for most of the loop, so
+    // a send may find none and say so; only the aiming must always work.
+    std::atomic<bool> aimsOk{true};
     std::atomic<bool> senderDone{false};
     std::thread sender([&] {
         for (int i = 0; i < 500; ++i) {
-            const bool ok = link.SetRemote(kLinkAddress, senderPeerPort) && link.SendData("frame");
-            if (!ok) {
-                sendsOk = false;
+            if (!link.SetRemote(kLinkAddress, senderPeerPort)) {
+                aimsOk = false;
             }
+            (void)link.SendData("frame");
         }
         senderDone = true;
     });
@@ -514,7 +548,7 @@ void TestUdpLinks::aimingAndSendingFromTwoThreads()
     sender.join();
 
     QVERIFY(bindsOk);
-    QVERIFY(sendsOk);
+    QVERIFY(aimsOk);
     QVERIFY(link.SetRemote(kLinkAddress, senderPeerPort));
     QVERIFY(link.SendData("last"));
     QVERIFY(nextDatagram(senderPeer, kArrivalMs));

@@ -10,7 +10,7 @@ set(destination_page_tests
 foreach(t ${destination_page_tests})
   zq_add_qtest(${t}
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/${t}.cpp
-    LIBS zq_pages
+    LIBS zq_pages zq_link
     LABELS pages
     OFFSCREEN)
 endforeach()

@@ -4,10 +4,13 @@
 // are read from there; the search reaches the network only through recording
 // hooks, so nothing is bound or broadcast.
 
+#include "QueuedFrames.h"
+#include "TestCore.h"
 #include "CommandCatalogue.h"
 #include "CoreNetWorkUDP.h"
 #include "CustomMsgBox.h"
 #include "DestinationDlg.h"
+#include "EditPath.h"
 #include "DestinationGroups.h"
 #include "MachineCell.h"
 #include "MachinePageDlg.h"
@@ -47,7 +50,7 @@ struct Frame {
 // Takes every queued frame out of the rings, acknowledging each in turn.
 QVector<Frame> Drain()
 {
-    zq::SendRings &rings = MiddleHandler::GetInstance()->Rings();
+    zq::SendRings &rings = zq::CoreTestAccess::Rings(*MiddleHandler::GetInstance());
     QVector<Frame> frames;
     for (int guard = 0; guard < 100; ++guard) {
         zq::SendRings::Outgoing out;
@@ -155,16 +158,15 @@ private:
 void TestDestinationDlg::initTestCase()
 {
     handler_ = MiddleHandler::GetInstance();
-    handler_->Sender().Stop();
     zq::LoadApplicationStyle(qApp);
 }
 
 void TestDestinationDlg::init()
 {
-    handler_->Machines().Clear();
+    zq::CoreTestAccess::Machines(*handler_).Clear();
     Drain();
-    zq::DestinationGroups::Instance().ClearGroups();
-    zq::CommandContext::Instance().SetDiscoveryLocalAddress(QString());
+    zq::Core::Current()->Groups().ClearGroups();
+    zq::Core::Current()->Context().SetDiscoveryLocalAddress(QString());
     localAddresses_ = QStringList{kPc};
     binds_.clear();
     discoveries_.clear();
@@ -174,7 +176,7 @@ void TestDestinationDlg::init()
     boxText_.clear();
     boxHadOkAndCancel_ = false;
 
-    dlg_ = new DestinationDlg;
+    dlg_ = new DestinationDlg(*zq::Core::Current(), *new zq::EditPath(*zq::Core::Current(), zq::Core::Current()));
     DestinationDlg::SearchHooks hooks;
     hooks.localAddresses = [this] { return localAddresses_; };
     hooks.bindBroadcast = [this](const QString &address) {
@@ -205,7 +207,7 @@ void TestDestinationDlg::cleanup()
 
 void TestDestinationDlg::Answer(const QString &ip, int mac, const QString &ethIp)
 {
-    zq::MachineList &machines = handler_->Machines();
+    zq::MachineList &machines = zq::CoreTestAccess::Machines(*handler_);
     MachineEntry *entry = nullptr;
     for (int i = 0; i < machines.GetMachineCount(); ++i) {
         MachineEntry *e = machines.At(i);
@@ -230,7 +232,7 @@ void TestDestinationDlg::AddBoardEntry(const QString &ip, int mac)
     board.MacAddr[5] = quint8(mac);
     board.IpAddr = ip;
     board.IsEthBoard = 1;
-    handler_->Machines().Append(board);
+    zq::CoreTestAccess::Machines(*handler_).Append(board);
 }
 
 void TestDestinationDlg::Searched()
@@ -299,7 +301,7 @@ void TestDestinationDlg::pagesAndTabs()
     QVERIFY(!dlg_->SearchProgress()->IsRunning());
     QCOMPARE(progress->windowModality(), Qt::WindowModal);
     QCOMPARE(progress->size(), QSize(320, 140));
-    QCOMPARE(zq::DestinationGroups::Instance().CurrentGroup(), -1);
+    QCOMPARE(zq::Core::Current()->Groups().CurrentGroup(), -1);
 }
 
 void TestDestinationDlg::searchTriesEachLocalAddressForFourSeconds()
@@ -321,7 +323,7 @@ void TestDestinationDlg::searchTriesEachLocalAddressForFourSeconds()
     QVERIFY2(discoveryTimes_[0] >= 450 && discoveryTimes_[0] < 1000,
              qPrintable(QString::number(discoveryTimes_[0])));
     QCOMPARE(discoveries_[0], Octets({10, 9, 0, 7}));
-    QCOMPARE(zq::CommandContext::Instance().DiscoveryLocalAddress(), QString("10.9.0.7"));
+    QCOMPARE(zq::Core::Current()->Context().DiscoveryLocalAddress(), QString("10.9.0.7"));
 
     // The end of a listing pass with nobody in it changes nothing.
     emit handler_->SigMachineIPEvent(QString(), nullptr, QString());
@@ -334,7 +336,7 @@ void TestDestinationDlg::searchTriesEachLocalAddressForFourSeconds()
     QCOMPARE(searches.count(), 2);
     QTRY_COMPARE_WITH_TIMEOUT(discoveries_.size(), 2, 2000);
     QCOMPARE(discoveries_[1], Octets({192, 168, 1, 7}));
-    QCOMPARE(zq::CommandContext::Instance().DiscoveryLocalAddress(), kPc);
+    QCOMPARE(zq::Core::Current()->Context().DiscoveryLocalAddress(), kPc);
 
     // No address left: the search ends quietly after its four seconds.
     QTRY_VERIFY_WITH_TIMEOUT(!dlg_->IsSearching(), 5000);
@@ -400,8 +402,8 @@ void TestDestinationDlg::firstAnswerBecomesCurrentAndIsReadBack()
         QVERIFY(args.at(0).toBool());
 
     QCOMPARE(handler_->GetCurrentIp(), QString("192.168.1.5"));
-    QCOMPARE(handler_->UnicastLink()->RemoteAddress(), QString("192.168.1.5"));
-    QCOMPARE(handler_->UnicastLink()->RemotePort(), quint16(61214));
+    QCOMPARE((&zq::CoreTestAccess::Unicast(*handler_))->RemoteAddress(), QString("192.168.1.5"));
+    QCOMPARE((&zq::CoreTestAccess::Unicast(*handler_))->RemotePort(), quint16(61214));
     const QVector<Frame> frames = Drain();
     QCOMPARE(Texts(frames), (QStringList{"0600@192.168.1.5", "001f@192.168.1.5"}));
 
@@ -526,7 +528,7 @@ void TestDestinationDlg::choosingAProcessor()
         QVERIFY(!dlg_->Page(page)->InquireProgress()->IsRunning());
         return;
     }
-    QCOMPARE(handler_->UnicastLink()->RemoteAddress(), second);
+    QCOMPARE((&zq::CoreTestAccess::Unicast(*handler_))->RemoteAddress(), second);
     QCOMPARE(Texts(frames), (QStringList{"0401@192.168.1.6", "0600@192.168.1.6"}));
     // The host address frame names the PC's address of the search.
     QCOMPARE(frames[0].params.left(4), Octets({192, 168, 1, 7}));
@@ -670,7 +672,7 @@ void TestDestinationDlg::destinationGroups()
     auto asBytes = [](const QVector<quint8> &v) {
         return QByteArray(reinterpret_cast<const char *>(v.data()), v.size());
     };
-    zq::DestinationGroups &groups = zq::DestinationGroups::Instance();
+    zq::DestinationGroups &groups = zq::Core::Current()->Groups();
     QCOMPARE(asBytes(groups.Group(2)), group2);
     QCOMPARE(asBytes(groups.Group(3)), group3);
 
@@ -679,8 +681,8 @@ void TestDestinationDlg::destinationGroups()
     for (auto it = carried.begin(); it != carried.end(); ++it) {
         tabs->setCurrentIndex(it.key());
         QCOMPARE(groups.CurrentGroup(), it.key() == 0 ? -1 : it.key());
-        QCOMPARE(asBytes(zq::CommandContext::Instance().DestinationGroup()), it.value());
-        const zq::CommandInputs inputs = zq::CommandContext::Instance().Inputs(QDateTime::currentDateTime());
+        QCOMPARE(asBytes(zq::Core::Current()->Context().DestinationGroup()), it.value());
+        const zq::CommandInputs inputs = zq::Core::Current()->Context().Inputs(QDateTime::currentDateTime());
         for (int type : {SEND_MULTITAKE1CMD, SEND_MULTITAKE2CMD}) {
             const zq::BuiltCommand c = zq::BuildCommand(nullptr, type, nullptr, inputs);
             QByteArray expected = it.value();
@@ -694,7 +696,7 @@ void TestDestinationDlg::destinationGroups()
     dlg_->StartSearch();
     QVERIFY(groups.Group(2).isEmpty());
     QVERIFY(groups.Group(3).isEmpty());
-    QVERIFY(zq::CommandContext::Instance().DestinationGroup().isEmpty());
+    QVERIFY(zq::Core::Current()->Context().DestinationGroup().isEmpty());
 }
 
 void TestDestinationDlg::checkedProcessorThatMovesIsTakenAtItsNewAddress()
@@ -707,8 +709,8 @@ void TestDestinationDlg::checkedProcessorThatMovesIsTakenAtItsNewAddress()
     QTest::mouseClick(Cell(2, "192.168.1.5")->CheckButton(), Qt::LeftButton);
     QTest::mouseClick(Cell(2, "192.168.1.6")->CheckButton(), Qt::LeftButton);
     Answer("192.168.1.15", 5);
-    QCOMPARE(zq::DestinationGroups::Instance().Group(2), (QVector<quint8>{6, 15}));
-    QCOMPARE(zq::CommandContext::Instance().DestinationGroup(), (QVector<quint8>{6, 15}));
+    QCOMPARE(zq::Core::Current()->Groups().Group(2), (QVector<quint8>{6, 15}));
+    QCOMPARE(zq::Core::Current()->Context().DestinationGroup(), (QVector<quint8>{6, 15}));
 }
 
 // With ZQ_SCREENSHOT_DIR set: the page with two processors, the first chosen.
@@ -740,5 +742,5 @@ void TestDestinationDlg::screenshot()
     dlg_->setParent(nullptr);
 }
 
-QTEST_MAIN(TestDestinationDlg)
+ZQ_CORE_TEST_MAIN(TestDestinationDlg)
 #include "tst_destinationdlg.moc"

@@ -3,6 +3,8 @@
 // project, the exit question and the keyboard's icon and key reports. Each
 // window is built quiet (no search, no USB) in a program directory of its own.
 
+#include "QueuedFrames.h"
+#include "TestCore.h"
 #include "CustomMsgBox.h"
 #include "KeyLamps.h"
 #include "MainWindow.h"
@@ -113,7 +115,6 @@ private:
 void TestMainWindow::initTestCase()
 {
     MiddleHandler *handler = MiddleHandler::GetInstance();
-    handler->Sender().Stop();
     handler->SetUsbWriter([this](const QByteArray &frame) {
         usbFrames_ << frame;
         return true;
@@ -126,8 +127,8 @@ void TestMainWindow::init()
     QVERIFY(programDir_->isValid());
     SetProgramDirectory(programDir_->path());
     MiddleHandler::GetInstance()->DefaultMachineData() = MachineData();
-    KeyLampTable::Instance().Keys().fill(KeyLamp());
-    KeyLampTable::Instance().KeyboardLock = false;
+    zq::Core::Current()->KeyLamps().Keys().fill(KeyLamp());
+    zq::Core::Current()->KeyLamps().KeyboardLock = false;
     openSucceeds_ = true;
     usbFrames_.clear();
 }
@@ -145,7 +146,7 @@ std::unique_ptr<MainWindow> TestMainWindow::MakeWindow()
     options.openKeyboard = false;
     options.keyboardLink.open = [this](quint16, quint16) { return openSucceeds_; };
     options.keyboardLink.close = [] {};
-    return std::make_unique<MainWindow>(options);
+    return std::make_unique<MainWindow>(*zq::Core::Current(), options);
 }
 
 void TestMainWindow::InstallTranslations()
@@ -508,11 +509,11 @@ void TestMainWindow::keyboard()
     w->setEnabled(false);
     emit MiddleHandler::GetInstance()->SigUsbNormalToPc(key5);
     QVERIFY(usbFrames_.isEmpty());
-    QCOMPARE(KeyLampTable::Instance().Key(5)->State, kLampStateNormal);
+    QCOMPARE(zq::Core::Current()->KeyLamps().Key(5)->State, kLampStateNormal);
     w->setEnabled(true);
     emit MiddleHandler::GetInstance()->SigUsbNormalToPc(key5);
     QCOMPARE(usbFrames_.size(), kLampBitmapCount);
-    QCOMPARE(KeyLampTable::Instance().Key(5)->State, kLampStateSelected);
+    QCOMPARE(zq::Core::Current()->KeyLamps().Key(5)->State, kLampStateSelected);
 
     // Before a read-back the keyboard's lamps are reset.
     usbFrames_.clear();
@@ -521,5 +522,5 @@ void TestMainWindow::keyboard()
     QCOMPARE(usbFrames_.at(2).mid(6, kLampBitmapSize), QByteArray(kLampBitmapSize, char(0xFF)));
 }
 
-QTEST_MAIN(TestMainWindow)
+ZQ_CORE_TEST_MAIN(TestMainWindow)
 #include "tst_mainwindow.moc"

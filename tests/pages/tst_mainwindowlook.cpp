@@ -4,6 +4,8 @@
 // exit question per language (from the screen when run on a display, e.g.
 // under Xvfb with QT_QPA_PLATFORM=xcb).
 
+#include "QueuedFrames.h"
+#include "TestCore.h"
 #include "CustomMsgBox.h"
 #include "MainWindow.h"
 #include "MiddleHandler.h"
@@ -73,7 +75,6 @@ private:
 
 void TestMainWindowLook::initTestCase()
 {
-    MiddleHandler::GetInstance()->Sender().Stop();
     MiddleHandler::GetInstance()->SetUsbWriter([](const QByteArray &) { return true; });
     QVERIFY(programDir_.isValid());
     QDir target(programDir_.path());
@@ -103,7 +104,7 @@ void TestMainWindowLook::look()
     MainWindowOptions options;
     options.searchProcessors = false;
     options.openKeyboard = false;
-    MainWindow w(options);
+    MainWindow w(*zq::Core::Current(), options);
     w.On_sigLanguageChange(LANGUAGE_TYPE(language));
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -152,5 +153,5 @@ void TestMainWindowLook::look()
         QVERIFY2(texts.contains(t), qPrintable(texts.join(QLatin1Char(','))));
 }
 
-QTEST_MAIN(TestMainWindowLook)
+ZQ_CORE_TEST_MAIN(TestMainWindowLook)
 #include "tst_mainwindowlook.moc"

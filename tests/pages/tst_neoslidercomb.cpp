@@ -110,11 +110,11 @@ void TestNeoSliderComb::dragWithFactorReportsDisplayedUnits()
     QCOMPARE(spy.count(), 0);
     slider->setSliderDown(false);
 
-    // The release settles on a whole displayed unit.
+    // The release keeps the slider's own precision: a tenth with factor 10.
     QCOMPARE(spy.count(), 1);
-    QCOMPARE(spy.at(0).at(0).toFloat(), 53.0f);
-    QCOMPARE(comb.SliderValue(), 530);
-    QCOMPARE(comb.FieldText(), QStringLiteral("53"));
+    QCOMPARE(spy.at(0).at(0).toFloat(), 53.7f);
+    QCOMPARE(comb.SliderValue(), 537);
+    QCOMPARE(comb.FieldText(), QStringLiteral("53.7"));
 }
 
 void TestNeoSliderComb::specialTextAtMinimum()
@@ -189,6 +189,9 @@ void TestNeoSliderComb::typedValue_data()
     QTest::newRow("empty") << 1.0f << 10 << "" << 10 << "10" << 0;
     QTest::newRow("factor 10") << 10.0f << 0 << "7" << 70 << "7" << 1;
     QTest::newRow("factor 10, above") << 10.0f << 0 << "12" << 100 << "10" << 1;
+    QTest::newRow("factor 10, a tenth") << 10.0f << 0 << "2.3" << 23 << "2.3" << 1;
+    QTest::newRow("factor 10, hundredths truncated") << 10.0f << 0 << "2.37" << 23 << "2.3" << 1;
+    QTest::newRow("factor 10, 0.1") << 10.0f << 50 << "0.1" << 1 << "0.1" << 1;
 }
 
 void TestNeoSliderComb::typedValue()

@@ -1,6 +1,8 @@
 // ProgressWithTimeout: ends on the processor's end-of-request report, or
 // after its step count with the stored message in a "Tips" box.
 
+#include "QueuedFrames.h"
+#include "TestCore.h"
 #include "CustomMsgBox.h"
 #include "MiddleHandler.h"
 #include "ProgressWithTimeout.h"
@@ -88,7 +90,8 @@ void TestProgressWithTimeout::hiddenUntilStarted()
 
 void TestProgressWithTimeout::endsOnRequestEnd()
 {
-    MiddleHandler handler;
+    auto testCore = zq::MakeTestCore();
+    MiddleHandler &handler = testCore->Handler();
     ProgressWithTimeout progress(owner_);
     progress.FinishOnRequestEnd(&handler);
     progress.SetTimeoutMessage(QStringLiteral("Switch Work Mode Timeout"));
@@ -213,7 +216,8 @@ void TestProgressWithTimeout::timeoutBoxCanBeLeftOut()
 void TestProgressWithTimeout::finishOnAnySignal()
 {
     // The take progress ends on a status report that carries an argument.
-    MiddleHandler handler;
+    auto testCore = zq::MakeTestCore();
+    MiddleHandler &handler = testCore->Handler();
     ProgressWithTimeout progress(owner_);
     progress.FinishOn(&handler, &MiddleHandler::SigUiRefreshTakeStatus);
     progress.start(QStringLiteral("Take Action..."), true, kFastPeriodMs);
@@ -240,5 +244,5 @@ void TestProgressWithTimeout::restartsAfterTimeout()
     QVERIFY(!progress.Dialog()->isVisible());
 }
 
-QTEST_MAIN(TestProgressWithTimeout)
+ZQ_CORE_TEST_MAIN(TestProgressWithTimeout)
 #include "tst_progresswithtimeout.moc"

@@ -58,8 +58,10 @@ private slots:
     void dragRect_data();
     void dragRect();
     void moveReportsWhileDraggingAndAtRelease();
+    void clickWithoutMoveReportsNothing();
     void cornerDragStaysInsidePreview();
     void shrinkStopsAtMinimumSize();
+    void cursorsFollowTheGrabRegion();
 };
 
 void TestResizeShowComponent::scalesFollowRangeAndPreview()
@@ -189,6 +191,36 @@ void TestResizeShowComponent::moveReportsWhileDraggingAndAtRelease()
     QCOMPARE(spy.count(), 0);
 }
 
+void TestResizeShowComponent::clickWithoutMoveReportsNothing()
+{
+    // 1234 is off the 10-unit grid of the preview: recomputing it from
+    // widget pixels would give 1230.
+    Preview p;
+    p.component->SetRealRect(1234, 205, 1733, 604);
+    const QRect before = p.component->RealRect();
+    QSignalSpy spy(p.component, &ResizeShowComponent::SigRealSize);
+
+    sendMouse(p.component, QEvent::MouseButtonPress, QPoint(20, 20), Qt::LeftButton);
+    sendMouse(p.component, QEvent::MouseButtonRelease, QPoint(20, 20), Qt::NoButton);
+    QCOMPARE(spy.count(), 0);
+    QCOMPARE(p.component->RealRect(), before);
+
+    // A drag that comes back to its start sends nothing either; its last
+    // report puts the watchers back on the rectangle they had.
+    ResizeShowComponent *c = p.component;
+    const QPoint g = c->mapToGlobal(QPoint(20, 20));
+    sendMouse(c, QEvent::MouseButtonPress, c->mapFromGlobal(g), Qt::LeftButton);
+    sendMouse(c, QEvent::MouseMove, c->mapFromGlobal(g + QPoint(10, 0)), Qt::LeftButton);
+    QCOMPARE(c->RealRect().left(), 1330);
+    sendMouse(c, QEvent::MouseMove, c->mapFromGlobal(g), Qt::LeftButton);
+    sendMouse(c, QEvent::MouseButtonRelease, c->mapFromGlobal(g), Qt::NoButton);
+    QCOMPARE(c->RealRect(), before);
+    QVERIFY(spy.count() >= 1);
+    for (const QList<QVariant> &report : spy)
+        QCOMPARE(report.at(1).toBool(), false);
+    QCOMPARE(spy.last().at(0).toRect(), before);
+}
+
 void TestResizeShowComponent::cornerDragStaysInsidePreview()
 {
     Preview p;
@@ -213,6 +245,27 @@ void TestResizeShowComponent::shrinkStopsAtMinimumSize()
 
     QCOMPARE(p.component->geometry(), QRect(68, 76, 32, 24));
     QCOMPARE(spy.last().at(0).toRect().size(), QSize(320, 240));
+}
+
+void TestResizeShowComponent::cursorsFollowTheGrabRegion()
+{
+    // The interior moves the rectangle: the drag-move cursor, not a size cursor.
+    const struct {
+        QPoint pos;
+        Qt::CursorShape shape;
+    } cases[] = {
+        {QPoint(50, 30), Qt::DragMoveCursor}, {QPoint(1, 1), Qt::SizeFDiagCursor},
+        {QPoint(98, 1), Qt::SizeBDiagCursor}, {QPoint(1, 30), Qt::SizeHorCursor},
+        {QPoint(50, 58), Qt::SizeVerCursor},
+    };
+    for (const auto &c : cases) {
+        Preview p;
+        p.component->SetRealRect(100, 200, 1099, 799); // 100 x 60 widget pixels
+        sendMouse(p.component, QEvent::MouseButtonPress, c.pos, Qt::LeftButton);
+        QCOMPARE(p.component->cursor().shape(), c.shape);
+        sendMouse(p.component, QEvent::MouseButtonRelease, c.pos, Qt::NoButton);
+        QCOMPARE(p.component->cursor().shape(), Qt::ArrowCursor);
+    }
 }
 
 QTEST_MAIN(TestResizeShowComponent)

@@ -14,6 +14,8 @@
 #include <QString>
 #include <QVector>
 
+#include <memory>
+
 namespace zq {
 
 class CoreTestAccess
@@ -22,6 +24,10 @@ public:
     static SendRings &Rings(MiddleHandler &h) { return *h.rings_; }
     static FrameSender &Sender(MiddleHandler &h) { return *h.sender_; }
     static MachineList &Machines(MiddleHandler &h) { return h.machines_; }
+    // The links; a test that looks at one includes its header and links zq_link.
+    static CoreNetWorkUDP &Unicast(MiddleHandler &h) { return *h.unicast_; }
+    static CoreBroadcastUdp &Broadcast(MiddleHandler &h) { return *h.broadcast_; }
+    static SyncUSBport &Usb(MiddleHandler &h) { return *h.usb_; }
     static SendRings &Rings(Core &core) { return Rings(core.Handler()); }
     static FrameSender &Sender(Core &core) { return Sender(core.Handler()); }
     static MachineList &Machines(Core &core) { return Machines(core.Handler()); }
@@ -59,6 +65,15 @@ inline QVector<QueuedFrame> TakeQueuedFrames(MiddleHandler &handler)
 inline QVector<QueuedFrame> TakeQueuedFrames(Core &core)
 {
     return TakeQueuedFrames(core.Handler());
+}
+
+// A core of a test's own with the sender stopped: queued frames stay in the
+// rings for TakeQueuedFrames; nothing is sent.
+inline std::unique_ptr<Core> MakeTestCore()
+{
+    Core::Options options;
+    options.startSender = false;
+    return std::make_unique<Core>(options);
 }
 
 inline QStringList FrameTexts(const QVector<QueuedFrame> &frames)

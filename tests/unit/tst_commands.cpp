@@ -3,6 +3,8 @@
 // values, the refusals that keep record reads inside their arrays, the batch
 // frames, and the way SendCommand hands frames to MiddleHandler.
 
+#include "QueuedFrames.h"
+#include "TestCore.h"
 #include "CommandCatalogue.h"
 #include "LogCapture.h"
 #include "MiddleHandler.h"
@@ -236,7 +238,6 @@ MiddleHandler *TestCommands::Handler()
     // The sender thread is stopped so that queued frames stay in the rings for
     // the test to take; nothing here reaches a socket.
     MiddleHandler *h = MiddleHandler::GetInstance();
-    h->Sender().Stop();
     return h;
 }
 
@@ -660,11 +661,11 @@ struct Head {
 Head TakeHead(MiddleHandler *h)
 {
     Head head;
-    head.result = h->Rings().Poll(SendRings::Clock::now(), &head.out);
+    head.result = zq::CoreTestAccess::Rings(*h).Poll(SendRings::Clock::now(), &head.out);
     if (head.result == SendRings::PollResult::Send) {
         const QByteArray &f = head.out.frame;
         const int opcodeAt = f.size() == kLongFrameSize ? 8 : 4;
-        h->Rings().Acknowledge(quint16(quint8(f[opcodeAt]) | (quint8(f[opcodeAt + 1]) << 8)),
+        zq::CoreTestAccess::Rings(*h).Acknowledge(quint16(quint8(f[opcodeAt]) | (quint8(f[opcodeAt + 1]) << 8)),
                                quint8(f[f.size() - 1]));
     }
     return head;
@@ -683,7 +684,7 @@ MachineEntry Machine(const char *address)
 void TestCommands::sendCommandQueuesForCurrentMachine()
 {
     MiddleHandler *h = Handler();
-    h->Machines().Clear();
+    zq::CoreTestAccess::Machines(*h).Clear();
     const QByteArray freeze = Hex("EDCB2838010606"
                                   "55555555555555555555555555555555555555555555555555555555555555"
                                   "70");
@@ -691,11 +692,11 @@ void TestCommands::sendCommandQueuesForCurrentMachine()
 
     SendCommand(nullptr, SEND_FREEZECMD, nullptr, QString());
     QVERIFY(log.contains(QStringLiteral("Send CommandType:25 IPAddr:")));
-    QCOMPARE(h->Rings().BusyShortSlots(), 1);
+    QCOMPARE(zq::CoreTestAccess::Rings(*h).BusyShortSlots(), 1);
     // Queued with an empty destination: the sender has nowhere to send it.
     QCOMPARE(TakeHead(h).result, SendRings::PollResult::Discarded);
 
-    h->Machines().Append(Machine("10.0.0.5"));
+    zq::CoreTestAccess::Machines(*h).Append(Machine("10.0.0.5"));
     SendCommand(nullptr, SEND_FREEZECMD, nullptr, QString());
     QVERIFY(log.contains(QStringLiteral("Send CommandType:25 IPAddr:10.0.0.5")));
     Head head = TakeHead(h);
@@ -707,21 +708,21 @@ void TestCommands::sendCommandQueuesForCurrentMachine()
     head = TakeHead(h);
     QCOMPARE(head.out.address, QStringLiteral("10.0.0.9"));
 
-    CommandContext::Instance().SetDiscoveryLocalAddress(QStringLiteral("192.168.1.7"));
+    zq::Core::Current()->Context().SetDiscoveryLocalAddress(QStringLiteral("192.168.1.7"));
     SendCommand(nullptr, SEND_HOSTIPCMD, nullptr, QString());
     head = TakeHead(h);
     QCOMPARE(head.out.frame.mid(4, 6), Hex("0104C0A80107"));
-    CommandContext::Instance().SetDiscoveryLocalAddress(QString());
+    zq::Core::Current()->Context().SetDiscoveryLocalAddress(QString());
 
-    QCOMPARE(h->Rings().BusyShortSlots(), 0);
-    h->Machines().Clear();
+    QCOMPARE(zq::CoreTestAccess::Rings(*h).BusyShortSlots(), 0);
+    zq::CoreTestAccess::Machines(*h).Clear();
 }
 
 void TestCommands::sendCommandOutsideCatalogueSendsNothing()
 {
     MiddleHandler *h = Handler();
-    h->Machines().Clear();
-    h->Machines().Append(Machine("10.0.0.5"));
+    zq::CoreTestAccess::Machines(*h).Clear();
+    zq::CoreTestAccess::Machines(*h).Append(Machine("10.0.0.5"));
     const auto m = FilledMachine();
     const quint8 badChannel[] = {0, 3};
     QByteArray usb;
@@ -737,21 +738,21 @@ void TestCommands::sendCommandOutsideCatalogueSendsNothing()
     }
     SendCommand(&m->InputCrop[0], SEND_INPUTCROPCMD, badChannel, QString());
     QCOMPARE(log.count(QStringLiteral("not sent")), 5);
-    QCOMPARE(h->Rings().BusyShortSlots(), 0);
-    QCOMPARE(h->Rings().BusyLongSlots(), 0);
+    QCOMPARE(zq::CoreTestAccess::Rings(*h).BusyShortSlots(), 0);
+    QCOMPARE(zq::CoreTestAccess::Rings(*h).BusyLongSlots(), 0);
     QVERIFY(usb.isEmpty());
     h->SetUsbWriter(nullptr);
-    h->Machines().Clear();
+    zq::CoreTestAccess::Machines(*h).Clear();
 }
 
 void TestCommands::sendLongCommandQueuesLongFrames()
 {
     MiddleHandler *h = Handler();
-    h->Machines().Clear();
+    zq::CoreTestAccess::Machines(*h).Clear();
     const auto m = FilledMachine();
 
     SendLongCommand(m.get(), SEND_LONGLAYERCMD, QStringLiteral("10.0.0.5"));
-    QCOMPARE(h->Rings().BusyLongSlots(), 3);
+    QCOMPARE(zq::CoreTestAccess::Rings(*h).BusyLongSlots(), 3);
     for (int count : {16, 24, 8}) {
         const Head head = TakeHead(h);
         QCOMPARE(head.result, SendRings::PollResult::Send);
@@ -764,7 +765,7 @@ void TestCommands::sendLongCommandQueuesLongFrames()
     SendLongCommand(m.get(), 44, QStringLiteral("10.0.0.5"));
     SendLongCommand(nullptr, SEND_LONGTASKCMD, QStringLiteral("10.0.0.5"));
     QCOMPARE(log.count(QStringLiteral("not sent")), 2);
-    QCOMPARE(h->Rings().BusyLongSlots(), 0);
+    QCOMPARE(zq::CoreTestAccess::Rings(*h).BusyLongSlots(), 0);
 }
 
 void TestCommands::usbHelloGoesToKeyboard()
@@ -784,8 +785,8 @@ void TestCommands::usbHelloGoesToKeyboard()
     QCOMPARE(frames[0], Hex("EDCB2838010001"
                             "55555555555555555555555555555555555555555555555555555555555555"
                             "85"));
-    QCOMPARE(h->Rings().BusyShortSlots(), 0);
+    QCOMPARE(zq::CoreTestAccess::Rings(*h).BusyShortSlots(), 0);
 }
 
-QTEST_GUILESS_MAIN(TestCommands)
+ZQ_CORE_TEST_GUILESS_MAIN(TestCommands)
 #include "tst_commands.moc"

@@ -3,6 +3,8 @@
 // links stay unbound and the sender thread is stopped before anything is
 // queued, so nothing reaches a socket; the test polls the rings itself.
 
+#include "QueuedFrames.h"
+#include "TestCore.h"
 #include "FrameCodec.h"
 #include "LogCapture.h"
 #include "MiddleHandler.h"
@@ -41,7 +43,7 @@ std::array<quint8, kParamSize> AckParams(const QByteArray &frame)
 
 QByteArray AckFrame(const std::array<quint8, kParamSize> &params)
 {
-    return MakeShortFrame(kOpAck, params.data());
+    return MakeShortFrame(op::Ack, params.data());
 }
 
 QByteArray UsbReport(quint16 opcode, const QByteArray &payload)
@@ -59,7 +61,8 @@ class TestCoreFacade : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<MiddleHandler> handler_;
+    std::unique_ptr<zq::Core> core_;
+    MiddleHandler *handler_ = nullptr;
 
     // Queues one frame and takes it to the waiting state; returns its bytes.
     QByteArray SendHead()
@@ -67,7 +70,7 @@ private:
         handler_->PushCommand(0x0650, Params(1).data(), kProcessor);
         handler_->PushCommand(0x0651, Params(2).data(), kProcessor);
         SendRings::Outgoing out;
-        if (handler_->Rings().Poll(SendRings::Clock::now(), &out) != SendRings::PollResult::Send)
+        if (zq::CoreTestAccess::Rings(*handler_).Poll(SendRings::Clock::now(), &out) != SendRings::PollResult::Send)
             return QByteArray();
         return out.frame;
     }
@@ -85,13 +88,14 @@ private slots:
 
 void TestCoreFacade::init()
 {
-    handler_ = std::make_unique<MiddleHandler>();
-    handler_->Sender().Stop();
+    core_ = zq::MakeTestCore();
+    handler_ = &core_->Handler();
 }
 
 void TestCoreFacade::cleanup()
 {
-    handler_.reset();
+    core_.reset();
+    handler_ = nullptr;
 }
 
 void TestCoreFacade::acknowledgementFreesHead_data()
@@ -143,7 +147,7 @@ void TestCoreFacade::acknowledgementFreesHead()
         const QByteArray ack = AckFrame(params);
         std::copy(ack.begin(), ack.end(), area.begin());
         datagram.resize(kLongFrameSize);
-        BuildLongFrame(reinterpret_cast<quint8 *>(datagram.data()), kOpLongBatch, area.data(), 1);
+        BuildLongFrame(reinterpret_cast<quint8 *>(datagram.data()), op::LongBatch, area.data(), 1);
         break;
     }
     case 6:
@@ -159,7 +163,7 @@ void TestCoreFacade::acknowledgementFreesHead()
     handler_->ParseNetData(datagram, from);
     QCOMPARE(int(log.messages().count(QStringLiteral("chech Sum Error\n"))), checksumErrors);
 
-    auto &rings = handler_->Rings();
+    auto &rings = zq::CoreTestAccess::Rings(*handler_);
     QCOMPARE(rings.IsReady(), frees);
     QCOMPARE(rings.BusyShortSlots(), frees ? 1 : 2);
     SendRings::Outgoing out;
@@ -177,9 +181,9 @@ void TestCoreFacade::dispatchReplyTakesAcknowledgement()
     const QByteArray head = SendHead();
     QVERIFY(!head.isEmpty());
     const auto params = AckParams(head);
-    handler_->DispatchReply(params.data(), kOpAck, kParamSize, kProcessor);
-    QVERIFY(handler_->Rings().IsReady());
-    QCOMPARE(handler_->Rings().BusyShortSlots(), 1);
+    handler_->DispatchReply(params.data(), op::Ack, kParamSize, kProcessor);
+    QVERIFY(zq::CoreTestAccess::Rings(*handler_).IsReady());
+    QCOMPARE(zq::CoreTestAccess::Rings(*handler_).BusyShortSlots(), 1);
 }
 
 void TestCoreFacade::keyReportsBecomeSignals_data()
@@ -188,15 +192,15 @@ void TestCoreFacade::keyReportsBecomeSignals_data()
     QTest::addColumn<QList<QByteArray>>("emitted");
 
     const QByteArray ten = QByteArray::fromHex("0102030405060708090A");
-    QTest::newRow("key report, n = 10") << UsbReport(kOpUsbKeyReport, ten) << QList<QByteArray>{ten};
+    QTest::newRow("key report, n = 10") << UsbReport(op::UsbKeyReport, ten) << QList<QByteArray>{ten};
     QTest::newRow("other opcode") << UsbReport(0x00AD, ten) << QList<QByteArray>{};
     QTest::newRow("two reports, one of another opcode")
-        << UsbReport(0x00AB, ten) + UsbReport(kOpUsbKeyReport, "\x07\x08") << QList<QByteArray>{"\x07\x08"};
+        << UsbReport(0x00AB, ten) + UsbReport(op::UsbKeyReport, "\x07\x08") << QList<QByteArray>{"\x07\x08"};
     QTest::newRow("64-byte transfer with two key reports")
-        << (UsbReport(kOpUsbKeyReport, ten) + UsbReport(kOpUsbKeyReport, QByteArray(1, '\0')))
+        << (UsbReport(op::UsbKeyReport, ten) + UsbReport(op::UsbKeyReport, QByteArray(1, '\0')))
                .leftJustified(64, '\0')
         << QList<QByteArray>{ten, QByteArray(1, '\0')};
-    QTest::newRow("truncated key report") << UsbReport(kOpUsbKeyReport, ten).left(14) << QList<QByteArray>{};
+    QTest::newRow("truncated key report") << UsbReport(op::UsbKeyReport, ten).left(14) << QList<QByteArray>{};
 }
 
 void TestCoreFacade::keyReportsBecomeSignals()
@@ -204,7 +208,7 @@ void TestCoreFacade::keyReportsBecomeSignals()
     QFETCH(QByteArray, transfer);
     QFETCH(QList<QByteArray>, emitted);
 
-    QSignalSpy spy(handler_.get(), &MiddleHandler::SigUsbNormalToPc);
+    QSignalSpy spy(handler_, &MiddleHandler::SigUsbNormalToPc);
     handler_->ParseUsbData(transfer);
     QList<QByteArray> got;
     for (const QList<QVariant> &args : spy)

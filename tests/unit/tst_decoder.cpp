@@ -8,6 +8,8 @@
 // The second half drives the same reports through MiddleHandler::DispatchReply
 // and watches the real signals.
 
+#include "QueuedFrames.h"
+#include "TestCore.h"
 #include "LogCapture.h"
 #include "MiddleHandler.h"
 #include "ReplyDecoder.h"
@@ -1324,7 +1326,8 @@ private:
     void addRows(Group group);
     void runRow();
 
-    std::unique_ptr<MiddleHandler> handler_;
+    std::unique_ptr<zq::Core> core_;
+    MiddleHandler *handler_ = nullptr;
 };
 
 void TestReplyDecoder::addRows(Group group)
@@ -1406,18 +1409,20 @@ void TestReplyDecoder::logLines()
 
 void TestReplyDecoder::init()
 {
-    handler_ = std::make_unique<MiddleHandler>();
+    core_ = zq::MakeTestCore();
+    handler_ = &core_->Handler();
     for (const QString &address : {kCurrent, kOther}) {
         MachineEntry e;
         e.IpAddr = address;
-        handler_->Machines().Append(e);
+        zq::CoreTestAccess::Machines(*handler_).Append(e);
     }
     handler_->SetCurrentMachine(kCurrent);
 }
 
 void TestReplyDecoder::cleanup()
 {
-    handler_.reset();
+    core_.reset();
+    handler_ = nullptr;
 }
 
 // One row per refresh signal: the report that raises it, and the one signal
@@ -1477,8 +1482,8 @@ void TestReplyDecoder::dispatchSignals()
     QFETCH(QStringList, emitted);
     QFETCH(int, heartbeats);
 
-    RefreshSignals refreshes(handler_.get());
-    QSignalSpy hps(handler_.get(), &MiddleHandler::SigHpsEvent);
+    RefreshSignals refreshes(handler_);
+    QSignalSpy hps(handler_, &MiddleHandler::SigHpsEvent);
     const std::vector<quint8> buffer(params.begin(), params.end());
     handler_->DispatchReply(buffer.data(), opcode, kParamSize, kCurrent);
 
@@ -1491,8 +1496,8 @@ void TestReplyDecoder::dispatchSignals()
 void TestReplyDecoder::dispatchUnknownAddress()
 {
     const MachineData before = *handler_->GetMachineData();
-    RefreshSignals refreshes(handler_.get());
-    QSignalSpy hps(handler_.get(), &MiddleHandler::SigHpsEvent);
+    RefreshSignals refreshes(handler_);
+    QSignalSpy hps(handler_, &MiddleHandler::SigHpsEvent);
 
     Dispatch(*handler_, 0x0671, Report().at(0, 2), kUnknown);
     QCOMPARE(hps.count(), 0);
@@ -1521,7 +1526,7 @@ void TestReplyDecoder::dispatchAllConfigCurrentAndOther()
     };
     const MachineData current = *handler_->FindMachineData(kCurrent);
     const MachineData other = *handler_->FindMachineData(kOther);
-    RefreshSignals refreshes(handler_.get());
+    RefreshSignals refreshes(handler_);
 
     Dispatch(*handler_, 0x0602, all, kOther);
     CHECK_RECORD(applied(other), *handler_->FindMachineData(kOther));
@@ -1535,7 +1540,7 @@ void TestReplyDecoder::dispatchAllConfigCurrentAndOther()
 
 void TestReplyDecoder::dispatchPortsSignalWithTheLastPort()
 {
-    RefreshSignals refreshes(handler_.get());
+    RefreshSignals refreshes(handler_);
     const MachineData &data = *handler_->GetMachineData();
 
     Dispatch(*handler_, 0x0612, Report().put(0, {0, 8, 3}).put(4, {0, 1}).put(12, {1, 2}).put(20, {2, 0}),
@@ -1574,7 +1579,7 @@ void TestReplyDecoder::dispatchLayerOfAnotherSetIsSilent()
 {
     MachineData &data = *handler_->GetMachineData();
     data.SystemWork = WORKMODE_MOSAIC;
-    RefreshSignals refreshes(handler_.get());
+    RefreshSignals refreshes(handler_);
 
     Dispatch(*handler_, 0x0661, Report().put(0, {4, 1, 1, 0, 1}).le32(16, 64).le32(24, 1280), kCurrent);
     QCOMPARE(data.BackupLayer.Layer[1].HS, quint32(64));
@@ -1587,7 +1592,7 @@ void TestReplyDecoder::dispatchSwitchPictureOnlyForGroupOne()
 {
     MachineData &data = *handler_->GetMachineData();
     data.SystemWork = WORKMODE_SWITCH;
-    RefreshSignals refreshes(handler_.get());
+    RefreshSignals refreshes(handler_);
 
     Dispatch(*handler_, 0x0661, Report().put(0, {2, 0, 2, 1, 40}), kCurrent);
     QCOMPARE(int(data.SwitchLayer.Picture[0][2].Brightness), 40);

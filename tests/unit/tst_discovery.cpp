@@ -250,7 +250,7 @@ void TestDiscovery::foreignProcessorIsRenumberedIntoOurSubnet()
     Harness h;
     if (!netmask.isEmpty())
         h.netmasks.insert(QStringLiteral("192.168.1.8"), netmask);
-    h.frame(kOpDiscover, Reply(0, kMacA, "10.0.0.5"));
+    h.frame(op::Discover, Reply(0, kMacA, "10.0.0.5"));
     QCOMPARE(h.machines.GetMachineCount(), 1);
     QVERIFY(h.assignments.empty());
 
@@ -279,16 +279,16 @@ void TestDiscovery::confirmationListsItOnce()
 {
     QFETCH(int, kind);
     Harness h;
-    h.frame(kOpDiscover, Reply(0, kMacA, "10.0.0.5"));
+    h.frame(op::Discover, Reply(0, kMacA, "10.0.0.5"));
     h.discovery->AddressCheck();
     const QString given = h.entry(0)->IpAddr;
     h.clearSeen();
 
-    h.frame(kOpAssignAddress, Reply(quint8(kind), kMacA, given));
+    h.frame(op::AssignAddress, Reply(quint8(kind), kMacA, given));
     QCOMPARE(int(h.entry(0)->IpChanged), 0);
     QCOMPARE(h.listed, std::vector<Listed>({{given, MacBytes(kMacA), QString()}}));
 
-    h.frame(kOpAssignAddress, Reply(quint8(kind), kMacA, given));
+    h.frame(op::AssignAddress, Reply(quint8(kind), kMacA, given));
     h.discovery->AddressCheck();
     QCOMPARE(h.listed, std::vector<Listed>({{given, MacBytes(kMacA), QString()}, kEndOfPass}));
     QVERIFY(h.assignments.empty());
@@ -314,13 +314,13 @@ void TestDiscovery::confirmationThatDoesNotMatchChangesNothing()
 {
     QFETCH(QByteArray, confirmation);
     Harness h;
-    h.frame(kOpDiscover, Reply(0, kMacA, "10.0.0.5"));
+    h.frame(op::Discover, Reply(0, kMacA, "10.0.0.5"));
     h.discovery->AddressCheck();
     QCOMPARE(h.entry(0)->IpAddr, QStringLiteral("192.168.1.8"));
     h.clearSeen();
 
     const std::vector<quint8> p(confirmation.begin(), confirmation.end());
-    h.frame(kOpAssignAddress, p);
+    h.frame(op::AssignAddress, p);
     QCOMPARE(int(h.entry(0)->IpChanged), 1);
     QVERIFY(h.listed.empty());
 
@@ -380,7 +380,7 @@ void TestDiscovery::sharedAddressesEndDistinct()
     Harness h;
     h.pc = pc;
     for (int i = 0; i < replies.size(); ++i)
-        h.frame(kOpDiscover, Reply(0, MacNumber(i), replies[i]));
+        h.frame(op::Discover, Reply(0, MacNumber(i), replies[i]));
     QCOMPARE(h.machines.GetMachineCount(), replies.size());
     h.discovery->AddressCheck();
 
@@ -416,8 +416,8 @@ void TestDiscovery::everyPassEndsWithTheEndMarker()
     h.discovery->AddressCheck();
     QCOMPARE(h.listed, std::vector<Listed>{kEndOfPass});
 
-    h.frame(kOpDiscover, Reply(0, kMacA, "192.168.1.30"));
-    h.frame(kOpDiscover, Reply(0, kMacB, "10.0.0.5"));
+    h.frame(op::Discover, Reply(0, kMacA, "192.168.1.30"));
+    h.frame(op::Discover, Reply(0, kMacB, "10.0.0.5"));
     h.clearSeen();
     h.discovery->AddressCheck();
     QCOMPARE(h.listed, std::vector<Listed>({{"192.168.1.30", MacBytes(kMacA), QString()}, kEndOfPass}));
@@ -430,21 +430,21 @@ void TestDiscovery::everyPassEndsWithTheEndMarker()
 void TestDiscovery::listedOnceUntilItsAddressChanges()
 {
     Harness h;
-    h.frame(kOpDiscover, Reply(0, kMacA, "192.168.1.30"));
+    h.frame(op::Discover, Reply(0, kMacA, "192.168.1.30"));
     h.discovery->AddressCheck();
     QCOMPARE(h.listed.front(), (Listed{"192.168.1.30", MacBytes(kMacA), QString()}));
     QCOMPARE(int(h.entry(0)->Notified), 1);
 
     // The next search finds it again on the same address: not listed again.
     h.clearSeen();
-    h.frame(kOpDiscover, Reply(0, kMacA, "192.168.1.30"));
+    h.frame(op::Discover, Reply(0, kMacA, "192.168.1.30"));
     h.discovery->AddressCheck();
     QCOMPARE(h.machines.GetMachineCount(), 1);
     QCOMPARE(h.listed, std::vector<Listed>{kEndOfPass});
 
     // It was given another address by other means: listed again, still once.
     h.clearSeen();
-    h.frame(kOpDiscover, Reply(0, kMacA, "192.168.1.40"));
+    h.frame(op::Discover, Reply(0, kMacA, "192.168.1.40"));
     h.discovery->AddressCheck();
     QCOMPARE(h.machines.GetMachineCount(), 1);
     QCOMPARE(h.listed, std::vector<Listed>({{"192.168.1.40", MacBytes(kMacA), QString()}, kEndOfPass}));
@@ -461,21 +461,21 @@ void TestDiscovery::framesThatAreNoReplyAddNothing_data()
     };
     std::vector<quint8> own = Reply(0, kMacA, "192.168.1.30");
     own[0] = 0xFF;
-    QTest::newRow("our own request") << kOpDiscover << bytes(own);
+    QTest::newRow("our own request") << op::Discover << bytes(own);
     std::vector<quint8> request(kParamSize, kUnused);
     request[0] = 0xFF;
     request[1] = 192;
     request[2] = 168;
     request[3] = 1;
     request[4] = 7;
-    QTest::newRow("our own request as sent") << kOpDiscover << bytes(request);
+    QTest::newRow("our own request as sent") << op::Discover << bytes(request);
     std::vector<quint8> bad = Reply(0, kMacA, "192.168.1.30");
     bad[1] = 0x0F;
-    QTest::newRow("byte 1 not 0x0E") << kOpDiscover << bytes(bad);
+    QTest::newRow("byte 1 not 0x0E") << op::Discover << bytes(bad);
     bad = Reply(0, kMacA, "192.168.1.30");
     bad[0] = 3;
-    QTest::newRow("byte 0 not 2") << kOpAnnounce << bytes(bad);
-    QTest::newRow("processor address starting with 0") << kOpDiscover << bytes(Reply(0, kMacA, "0.0.0.0"));
+    QTest::newRow("byte 0 not 2") << op::Announce << bytes(bad);
+    QTest::newRow("processor address starting with 0") << op::Discover << bytes(Reply(0, kMacA, "0.0.0.0"));
     QTest::newRow("another opcode") << quint16(0x0602) << bytes(Reply(0, kMacA, "192.168.1.30"));
 }
 
@@ -494,7 +494,7 @@ void TestDiscovery::framesThatAreNoReplyAddNothing()
 void TestDiscovery::processorWithBoard()
 {
     Harness h;
-    h.frame(kOpDiscover, Reply(2, kMacA, "192.168.1.30", "192.168.1.31"));
+    h.frame(op::Discover, Reply(2, kMacA, "192.168.1.30", "192.168.1.31"));
     QCOMPARE(h.machines.GetMachineCount(), 2);
     QCOMPARE(int(h.entry(0)->IsEthBoard), 1);
     QCOMPARE(h.entry(0)->IpAddr, QStringLiteral("192.168.1.31"));
@@ -508,7 +508,7 @@ void TestDiscovery::processorWithBoard()
 
     // A later search that finds the board elsewhere moves the one board entry.
     h.clearSeen();
-    h.frame(kOpDiscover, Reply(2, kMacA, "192.168.1.30", "192.168.1.32"));
+    h.frame(op::Discover, Reply(2, kMacA, "192.168.1.30", "192.168.1.32"));
     QCOMPARE(h.machines.GetMachineCount(), 2);
     QCOMPARE(h.entry(0)->IpAddr, QStringLiteral("192.168.1.32"));
 }
@@ -516,7 +516,7 @@ void TestDiscovery::processorWithBoard()
 void TestDiscovery::boardOnBroadcastAddressIsNotAdded()
 {
     Harness h;
-    h.frame(kOpDiscover, Reply(2, kMacA, "192.168.1.30", "255.255.255.255"));
+    h.frame(op::Discover, Reply(2, kMacA, "192.168.1.30", "255.255.255.255"));
     QCOMPARE(h.machines.GetMachineCount(), 1);
     QCOMPARE(int(h.entry(0)->IsEthBoard), 0);
     h.discovery->AddressCheck();
@@ -526,7 +526,7 @@ void TestDiscovery::boardOnBroadcastAddressIsNotAdded()
 void TestDiscovery::foreignProcessorAndBoardAssignedTogether()
 {
     Harness h;
-    h.frame(kOpDiscover, Reply(2, kMacA, "10.0.0.5", "10.0.0.6"));
+    h.frame(op::Discover, Reply(2, kMacA, "10.0.0.5", "10.0.0.6"));
     h.discovery->AddressCheck();
     const QString board = h.entry(0)->IpAddr, processor = h.entry(1)->IpAddr;
     QCOMPARE(board, QStringLiteral("192.168.1.9"));
@@ -541,7 +541,7 @@ void TestDiscovery::foreignProcessorAndBoardAssignedTogether()
 
     // The processor's confirmation covers both addresses.
     h.clearSeen();
-    h.frame(kOpAssignAddress, Reply(2, kMacA, processor, board));
+    h.frame(op::AssignAddress, Reply(2, kMacA, processor, board));
     QCOMPARE(int(h.entry(0)->IpChanged), 0);
     QCOMPARE(int(h.entry(1)->IpChanged), 0);
     QCOMPARE(h.listed, std::vector<Listed>({{processor, MacBytes(kMacA), board}}));
@@ -550,7 +550,7 @@ void TestDiscovery::foreignProcessorAndBoardAssignedTogether()
 void TestDiscovery::foreignBoardAloneAssignedWithByte14FF()
 {
     Harness h;
-    h.frame(kOpDiscover, Reply(2, kMacA, "192.168.1.30", "10.0.0.6"));
+    h.frame(op::Discover, Reply(2, kMacA, "192.168.1.30", "10.0.0.6"));
     h.discovery->AddressCheck();
     QCOMPARE(h.entry(0)->IpAddr, QStringLiteral("192.168.1.31"));
     QCOMPARE(int(h.entry(1)->IpChanged), 0);
@@ -562,7 +562,7 @@ void TestDiscovery::foreignBoardAloneAssignedWithByte14FF()
     QCOMPARE(h.listed, std::vector<Listed>{kEndOfPass}); // waits for its board
 
     h.clearSeen();
-    h.frame(kOpAssignAddress, Reply(2, kMacA, "192.168.1.30", "192.168.1.31"));
+    h.frame(op::AssignAddress, Reply(2, kMacA, "192.168.1.30", "192.168.1.31"));
     QCOMPARE(int(h.entry(0)->IpChanged), 0);
     QCOMPARE(h.listed, std::vector<Listed>({{"192.168.1.30", MacBytes(kMacA), "192.168.1.31"}}));
 }
@@ -570,7 +570,7 @@ void TestDiscovery::foreignBoardAloneAssignedWithByte14FF()
 void TestDiscovery::announcementIsAnsweredAndChecked()
 {
     Harness h;
-    h.frame(kOpAnnounce, Reply(0, kMacA, "192.168.1.30"));
+    h.frame(op::Announce, Reply(0, kMacA, "192.168.1.30"));
 
     QCOMPARE(h.pointedAt, QStringList{"192.168.1.30"});
     QCOMPARE(int(h.requests.size()), 1);
@@ -581,7 +581,7 @@ void TestDiscovery::announcementIsAnsweredAndChecked()
 
     // A foreign processor that announces itself is renumbered in the same step.
     h.clearSeen();
-    h.frame(kOpAnnounce, Reply(0, kMacB, "10.0.0.5"));
+    h.frame(op::Announce, Reply(0, kMacB, "10.0.0.5"));
     QCOMPARE(h.pointedAt, QStringList{"10.0.0.5"});
     QCOMPARE(int(h.assignments.size()), 1);
     QCOMPARE(h.entry(1)->IpAddr, QStringLiteral("192.168.1.8"));
@@ -590,21 +590,21 @@ void TestDiscovery::announcementIsAnsweredAndChecked()
 void TestDiscovery::announcementForcesANewReport()
 {
     Harness h;
-    h.frame(kOpDiscover, Reply(0, kMacA, "192.168.1.30"));
-    h.frame(kOpDiscover, Reply(0, kMacC, "192.168.1.31"));
+    h.frame(op::Discover, Reply(0, kMacA, "192.168.1.30"));
+    h.frame(op::Discover, Reply(0, kMacC, "192.168.1.31"));
     h.discovery->AddressCheck();
     h.clearSeen();
 
     // A processor that restarted announces itself on the address it had.
-    h.frame(kOpAnnounce, Reply(0, kMacA, "192.168.1.30"));
+    h.frame(op::Announce, Reply(0, kMacA, "192.168.1.30"));
     QCOMPARE(h.listed, std::vector<Listed>({{"192.168.1.30", MacBytes(kMacA), QString()}, kEndOfPass}));
     QCOMPARE(int(h.entry(0)->Announced), 0);
     QCOMPARE(h.machines.GetMachineCount(), 2);
 
     // An ordinary reply on the same address does not list it again.
     h.clearSeen();
-    h.frame(kOpDiscover, Reply(0, kMacA, "192.168.1.30"));
-    h.frame(kOpDiscover, Reply(0, kMacD, "192.168.1.32"));
+    h.frame(op::Discover, Reply(0, kMacA, "192.168.1.30"));
+    h.frame(op::Discover, Reply(0, kMacD, "192.168.1.32"));
     h.discovery->AddressCheck();
     QCOMPARE(h.listed, std::vector<Listed>({{"192.168.1.32", MacBytes(kMacD), QString()}, kEndOfPass}));
 }
@@ -613,7 +613,7 @@ void TestDiscovery::noPcAddressAddsNothing()
 {
     Harness h;
     h.pc = QString();
-    h.frame(kOpDiscover, Reply(0, kMacA, "192.168.1.30"));
+    h.frame(op::Discover, Reply(0, kMacA, "192.168.1.30"));
     QCOMPARE(h.machines.GetMachineCount(), 0);
 }
 

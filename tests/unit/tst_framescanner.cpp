@@ -159,22 +159,22 @@ void TestFrameScanner::scanDatagram_data()
         << Cat({Short(0x0601, 1), {kHeader0, kHeader1}}) << QStringList{"0601:1"} << 0;
 
     QTest::newRow("long frame carrying three, then a short frame")
-        << Cat({Long(kOpLongBatch, 3, Cat({a, b, c})), Short(0x0605, 5)}) << abc + QStringList{"0605:5"} << 0;
+        << Cat({Long(op::LongBatch, 3, Cat({a, b, c})), Short(0x0605, 5)}) << abc + QStringList{"0605:5"} << 0;
     QTest::newRow("count smaller than the frames carried")
-        << Long(kOpLongBatch, 3, Cat({a, b, c, d, e})) << abc << 0;
-    QTest::newRow("count 0") << Long(kOpLongBatch, 0, Cat({a, b, c})) << QStringList{} << 0;
+        << Long(op::LongBatch, 3, Cat({a, b, c, d, e})) << abc << 0;
+    QTest::newRow("count 0") << Long(op::LongBatch, 0, Cat({a, b, c})) << QStringList{} << 0;
     QTest::newRow("bad frame inside a long frame")
-        << Long(kOpLongBatch, 3, Cat({a, BadChecksum(b), c})) << QStringList{"0650:10", "0630:12"} << 1;
+        << Long(op::LongBatch, 3, Cat({a, BadChecksum(b), c})) << QStringList{"0650:10", "0630:12"} << 1;
     QTest::newRow("long frame with bad checksum skipped whole")
-        << Cat({BadChecksum(Long(kOpLongBatch, 3, Cat({a, b, c}))), Short(0x0605, 5)})
+        << Cat({BadChecksum(Long(op::LongBatch, 3, Cat({a, b, c}))), Short(0x0605, 5)})
         << QStringList{"0605:5"} << 1;
     QTest::newRow("long frame of another opcode ignored")
         << Cat({Long(0x0403, 3, Cat({a, b, c})), Short(0x0605, 5)}) << QStringList{"0605:5"} << 0;
     QTest::newRow("truncated long frame at the end")
-        << Cat({Short(0x0601, 1), Head(Long(kOpLongBatch, 3, Cat({a, b, c})), 600)}) << QStringList{"0601:1"}
+        << Cat({Short(0x0601, 1), Head(Long(op::LongBatch, 3, Cat({a, b, c})), 600)}) << QStringList{"0601:1"}
         << 0;
     QTest::newRow("long frame one byte short")
-        << Head(Long(kOpLongBatch, 3, Cat({a, b, c})), kLongFrameSize - 1) << QStringList{} << 0;
+        << Head(Long(op::LongBatch, 3, Cat({a, b, c})), kLongFrameSize - 1) << QStringList{} << 0;
 }
 
 void TestFrameScanner::scanDatagram()
@@ -209,7 +209,7 @@ void TestFrameScanner::longFrameCountBoundedToDataArea()
         expected << QString::asprintf("0650:%d", i);
     }
     area = Cat({area, {kHeader0, kHeader1}});
-    const Bytes frame = Long(kOpLongBatch, count, area);
+    const Bytes frame = Long(op::LongBatch, count, area);
 
     LogCapture log;
     QCOMPARE(ScanNet(frame), expected);
@@ -229,7 +229,7 @@ void TestFrameScanner::scanUsb_data()
     QTest::addColumn<QStringList>("frames");
     QTest::addColumn<int>("checksumErrors");
 
-    const Bytes key = Usb(kOpUsbKeyReport, Ramp(10));
+    const Bytes key = Usb(op::UsbKeyReport, Ramp(10));
     const QString keySeen = QStringLiteral("00ac:0102030405060708090a");
 
     QTest::newRow("key report, n = 10") << key << QStringList{keySeen} << 0;
@@ -238,11 +238,11 @@ void TestFrameScanner::scanUsb_data()
     QTest::newRow("two reports, n = 10 and n = 0")
         << Cat({key, Usb(0x00AD, {})}) << QStringList{keySeen, "00ad:"} << 0;
     QTest::newRow("bytes 0-2 are not summed")
-        << Usb(kOpUsbKeyReport, Ramp(10), 0x00) << QStringList{keySeen} << 0;
+        << Usb(op::UsbKeyReport, Ramp(10), 0x00) << QStringList{keySeen} << 0;
     QTest::newRow("checksum from byte 0 is rejected")
-        << Cat({Usb(kOpUsbKeyReport, Ramp(10), kByte2, true), key}) << QStringList{keySeen} << 1;
+        << Cat({Usb(op::UsbKeyReport, Ramp(10), kByte2, true), key}) << QStringList{keySeen} << 1;
     QTest::newRow("bad report skipped whole")
-        << BadChecksum(Usb(kOpUsbKeyReport, Usb(kOpUsbKeyReport, Ramp(4)))) << QStringList{} << 1;
+        << BadChecksum(Usb(op::UsbKeyReport, Usb(op::UsbKeyReport, Ramp(4)))) << QStringList{} << 1;
     QTest::newRow("garbage before a report")
         << Cat({{0x00, kHeader0, 0x11}, key}) << QStringList{keySeen} << 0;
     QTest::newRow("header without length byte") << Head(key, 6) << QStringList{} << 0;

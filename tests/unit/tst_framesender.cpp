@@ -31,13 +31,14 @@ public:
     struct Frame {
         QString address;
         QByteArray bytes;
+        std::chrono::steady_clock::time_point at;
     };
 
     FrameSender::Transmit Transmit()
     {
         return [this](const QString &address, const QByteArray &frame) {
             std::lock_guard<std::mutex> lock(mutex_);
-            frames_.push_back({address, frame});
+            frames_.push_back({address, frame, std::chrono::steady_clock::now()});
             changed_.notify_all();
         };
     }
@@ -84,6 +85,7 @@ private slots:
     void sendsOneFrameAtATime();
     void skipsFrameWithoutDestination();
     void resendsOnSilence();
+    void sleepsUntilTheReplyIsOverdue();
     void waitEndsOnChange_data();
     void waitEndsOnChange();
     void stopJoinsAndRestarts();
@@ -146,6 +148,42 @@ void TestFrameSender::resendsOnSilence()
     sender.Stop();
 }
 
+void TestFrameSender::sleepsUntilTheReplyIsOverdue()
+{
+    // A sender that watched the clock in small steps would take hundreds of
+    // steps over one reply time-out; one that sleeps until the deadline takes
+    // one for the send and one for the resend.
+    SendRings rings;
+    Capture capture;
+    FrameSender sender(rings, capture.Transmit());
+    sender.Start();
+
+    rings.PushShort(0x0601, Params(1).data(), kProcessor, kByte2, kByte3);
+    QVERIFY(capture.WaitForCount(1));
+    // The enqueue's own wake-up may still be on its way to the thread.
+    std::this_thread::sleep_for(50ms);
+    const long stepsAfterSend = sender.PollSteps();
+    std::this_thread::sleep_for(kQuietPeriod);
+    QCOMPARE(sender.PollSteps(), stepsAfterSend);
+
+    QVERIFY(capture.WaitForCount(2));
+    const auto frames = capture.Frames();
+    // Neither early nor long after the deadline. The clock starts a moment
+    // before the first frame reaches the capture, hence the small slack
+    // below; the upper bound only keeps a loaded machine from failing.
+    const auto gap = frames[1].at - frames[0].at;
+    QVERIFY(gap >= kReplyTimeout - 20ms);
+    QVERIFY(gap < kReplyTimeout + 1s);
+    QVERIFY(sender.PollSteps() - stepsAfterSend <= 3);
+
+    // The acknowledgement still ends the wait at once.
+    Ack(rings, frames[1].bytes);
+    rings.PushShort(0x0602, Params(2).data(), kProcessor, kByte2, kByte3);
+    QVERIFY(capture.WaitForCount(3));
+    QVERIFY(capture.Frames()[2].at - frames[1].at < kReplyTimeout);
+    sender.Stop();
+}
+
 void TestFrameSender::waitEndsOnChange_data()
 {
     QTest::addColumn<int>("event");
@@ -190,7 +228,7 @@ void TestFrameSender::waitEndsOnChange()
         break;
     case 1: {
         std::vector<quint8> data(kLongDataSize, kFill);
-        rings.PushLong(kOpLongBatch, data.data(), 0, kProcessor);
+        rings.PushLong(op::LongBatch, data.data(), 0, kProcessor);
         break;
     }
     case 2:

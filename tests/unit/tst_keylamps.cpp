@@ -1,6 +1,8 @@
 // The keyboard lamps: which bitmap each lamp lands in, the order of the nine
 // lamp frames, the changed flags, the all-off reset, and the USB checksum.
 
+#include "QueuedFrames.h"
+#include "TestCore.h"
 #include "KeyLamps.h"
 #include "MiddleHandler.h"
 
@@ -69,7 +71,7 @@ private slots:
 
 void TestKeyLamps::init()
 {
-    KeyLampTable::Instance().Keys().fill(KeyLamp{});
+    zq::Core::Current()->KeyLamps().Keys().fill(KeyLamp{});
 }
 
 void TestKeyLamps::lampLandsInBitmaps_data()
@@ -132,7 +134,7 @@ void TestKeyLamps::unchangedKeysKeepTheirLamps()
 
 void TestKeyLamps::refreshWritesNineFramesInOrder()
 {
-    KeyLamp *k = KeyLampTable::Instance().Key(13);
+    KeyLamp *k = zq::Core::Current()->KeyLamps().Key(13);
     *k = KeyLamp{0, 2, 0, true};
     UsbCapture usb;
     QVERIFY(RefreshKeyLamps());
@@ -187,12 +189,12 @@ void TestKeyLamps::failedWriteIsReported()
 
 void TestKeyLamps::keyLookupIsBounded()
 {
-    KeyLampTable &t = KeyLampTable::Instance();
+    KeyLampTable &t = zq::Core::Current()->KeyLamps();
     QVERIFY(t.Key(0));
     QVERIFY(t.Key(kKeyCount - 1));
     QVERIFY(!t.Key(kKeyCount));
     QVERIFY(!t.Key(-1));
 }
 
-QTEST_GUILESS_MAIN(TestKeyLamps)
+ZQ_CORE_TEST_GUILESS_MAIN(TestKeyLamps)
 #include "tst_keylamps.moc"

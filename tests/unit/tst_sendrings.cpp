@@ -138,7 +138,7 @@ void TestSendRings::fullRingDropsAndSendsInOrder()
     SendRings rings;
     auto push = [&](int tag) {
         if (isLong)
-            return rings.PushLong(kOpLongBatch, LongData(tag).data(), 1, kProcessor);
+            return rings.PushLong(op::LongBatch, LongData(tag).data(), 1, kProcessor);
         return rings.PushShort(0x0651, Params(tag).data(), kProcessor, kByte2, kByte3);
     };
     auto tagOf = [&](const QByteArray &frame) {
@@ -222,7 +222,7 @@ void TestSendRings::wrongAcknowledgementChangesNothing()
 void TestSendRings::shortRingGoesBeforeLongRing()
 {
     SendRings rings;
-    QVERIFY(rings.PushLong(kOpLongBatch, LongData(7).data(), 2, kProcessor));
+    QVERIFY(rings.PushLong(op::LongBatch, LongData(7).data(), 2, kProcessor));
     QVERIFY(rings.PushShort(0x0601, Params(1).data(), kProcessor, kByte2, kByte3));
 
     const QByteArray first = ExpectSend(rings, kStart);
@@ -253,7 +253,7 @@ void TestSendRings::resendsThreeTimesThenFlushes()
     // One frame acknowledged first, so that the flush has indexes to reset.
     QVERIFY(rings.PushShort(0x0601, Params(1).data(), kProcessor, kByte2, kByte3));
     QVERIFY(rings.PushShort(0x0610, Params(2).data(), kProcessor, kByte2, kByte3));
-    QVERIFY(rings.PushLong(kOpLongBatch, LongData(3).data(), 1, kProcessor));
+    QVERIFY(rings.PushLong(op::LongBatch, LongData(3).data(), 1, kProcessor));
     AckKey key = KeyOf(ExpectSend(rings, kStart));
     QVERIFY(rings.Acknowledge(key.opcode, key.checksum));
 
@@ -366,8 +366,8 @@ void TestSendRings::emptyDestinationIsDropped()
 
     SendRings rings;
     if (isLong) {
-        QVERIFY(rings.PushLong(kOpLongBatch, LongData(1).data(), 1, QString()));
-        QVERIFY(rings.PushLong(kOpLongBatch, LongData(2).data(), 1, kProcessor));
+        QVERIFY(rings.PushLong(op::LongBatch, LongData(1).data(), 1, QString()));
+        QVERIFY(rings.PushLong(op::LongBatch, LongData(2).data(), 1, kProcessor));
     } else {
         QVERIFY(rings.PushShort(0x0601, Params(1).data(), QString(), kByte2, kByte3));
         QVERIFY(rings.PushShort(0x0601, Params(2).data(), kProcessor, kByte2, kByte3));

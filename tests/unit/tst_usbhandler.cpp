@@ -3,6 +3,8 @@
 // with no keyboard (here: no USB bus at all). Nothing is bound or sent on the
 // network; the sender thread is stopped at once.
 
+#include "QueuedFrames.h"
+#include "TestCore.h"
 #include "FrameCodec.h"
 #include "LogCapture.h"
 #include "MiddleHandler.h"
@@ -23,8 +25,8 @@ namespace {
 QByteArray KeyReport(const QByteArray &bitmap)
 {
     QByteArray f = QByteArray::fromHex("EDCB2838");
-    f.append(char(kOpUsbKeyReport))
-        .append(char(kOpUsbKeyReport >> 8))
+    f.append(char(op::UsbKeyReport))
+        .append(char(op::UsbKeyReport >> 8))
         .append(char(bitmap.size()))
         .append(bitmap);
     f.append(char(SumBytes(reinterpret_cast<const quint8 *>(f.constData()) + 3, std::size_t(f.size() - 3))));
@@ -44,18 +46,20 @@ private slots:
     void keyboardOperationsWithoutKeyboard();
 
 private:
-    std::unique_ptr<MiddleHandler> handler_;
+    std::unique_ptr<zq::Core> core_;
+    MiddleHandler *handler_ = nullptr;
 };
 
 void TestUsbHandler::init()
 {
-    handler_ = std::make_unique<MiddleHandler>();
-    handler_->Sender().Stop();
+    core_ = zq::MakeTestCore();
+    handler_ = &core_->Handler();
 }
 
 void TestUsbHandler::cleanup()
 {
-    handler_.reset();
+    core_.reset();
+    handler_ = nullptr;
 }
 
 void TestUsbHandler::linkTransfersBecomeKeyReports()
@@ -64,15 +68,15 @@ void TestUsbHandler::linkTransfersBecomeKeyReports()
     QByteArray transfer = KeyReport(bitmap);
     transfer.append(QByteArray(SyncUSBport::kTransferSize - transfer.size(), '\0'));
 
-    QSignalSpy reports(handler_.get(), &MiddleHandler::SigUsbNormalToPc);
+    QSignalSpy reports(handler_, &MiddleHandler::SigUsbNormalToPc);
     bool offThread = false;
     connect(
-        handler_.get(), &MiddleHandler::SigUsbNormalToPc, this,
+        handler_, &MiddleHandler::SigUsbNormalToPc, this,
         [&offThread, this] { offThread = offThread || QThread::currentThread() != thread(); },
         Qt::DirectConnection);
 
     // As the link's dispatcher does: from a thread of its own.
-    std::thread dispatcher([&] { emit handler_->UsbLink()->sigUsbReadData(transfer); });
+    std::thread dispatcher([&] { emit (&zq::CoreTestAccess::Usb(*handler_))->sigUsbReadData(transfer); });
     dispatcher.join();
 
     QTRY_COMPARE(reports.size(), 1);
@@ -87,7 +91,7 @@ void TestUsbHandler::keyboardOperationsWithoutKeyboard()
         QSKIP("a USB control keyboard is attached to this machine");
     }
     QVERIFY(log.contains(QStringLiteral("find dev error")) || log.contains(QStringLiteral("init error")));
-    QVERIFY(!handler_->UsbLink()->IsOpen());
+    QVERIFY(!(&zq::CoreTestAccess::Usb(*handler_))->IsOpen());
 
     const quint8 data[] = {0x01};
     QVERIFY(!handler_->SendUsbCommand(0x0001, data, 1));
@@ -102,7 +106,7 @@ void TestUsbHandler::keyboardOperationsWithoutKeyboard()
 
     handler_->CloseUsb();
     handler_->CloseUsb();
-    QVERIFY(!handler_->UsbLink()->IsOpen());
+    QVERIFY(!(&zq::CoreTestAccess::Usb(*handler_))->IsOpen());
 }
 
 QTEST_GUILESS_MAIN(TestUsbHandler)

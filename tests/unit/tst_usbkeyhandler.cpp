@@ -5,6 +5,8 @@
 // MiddleHandler's writer and ring frames read by polling the stopped sender's
 // rings.
 
+#include "QueuedFrames.h"
+#include "TestCore.h"
 #include "FrameCodec.h"
 #include "KeyLamps.h"
 #include "KeyboardState.h"
@@ -95,7 +97,7 @@ private:
 // ("0700:55" take, "0601:06" freeze).
 QStringList RingFrames()
 {
-    SendRings &rings = MiddleHandler::GetInstance()->Rings();
+    SendRings &rings = zq::CoreTestAccess::Rings(*MiddleHandler::GetInstance());
     QStringList out;
     SendRings::Outgoing next;
     while (rings.Poll(SendRings::Clock::now(), &next) == SendRings::PollResult::Send) {
@@ -130,7 +132,6 @@ private:
 void TestUsbKeyHandler::initTestCase()
 {
     MiddleHandler *handler = MiddleHandler::GetInstance();
-    handler->Sender().Stop();
     handler->SetUsbWriter([this](const QByteArray &frame) {
         usb_.Take(frame);
         return true;
@@ -138,12 +139,12 @@ void TestUsbKeyHandler::initTestCase()
     MachineEntry processor;
     processor.IpAddr = QStringLiteral("127.0.0.1");
     processor.IsCurrent = 1;
-    handler->Machines().Append(processor);
+    zq::CoreTestAccess::Machines(*handler).Append(processor);
 }
 
 void TestUsbKeyHandler::init()
 {
-    KeyLampTable &table = KeyLampTable::Instance();
+    KeyLampTable &table = zq::Core::Current()->KeyLamps();
     table.Keys().fill(KeyLamp());
     table.KeyboardLock = false;
     table.FreezeKey = false;
@@ -229,9 +230,9 @@ void TestUsbKeyHandler::keyReports()
     QFETCH(bool, lockedAfter);
     QFETCH(bool, frozenAfter);
 
-    KeyLampTable::Instance().KeyboardLock = locked;
-    KeyLampTable::Instance().FreezeKey = frozen;
-    UsbKeyHandler handler(UsbKeyHandler::Link{[](quint16, quint16) { return true; }, [] {}});
+    zq::Core::Current()->KeyLamps().KeyboardLock = locked;
+    zq::Core::Current()->KeyLamps().FreezeKey = frozen;
+    UsbKeyHandler handler(*zq::Core::Current(), UsbKeyHandler::Link{[](quint16, quint16) { return true; }, [] {}});
     QSignalSpy presetSpy(&handler, &UsbKeyHandler::SigPresetKey);
     QSignalSpy takeSpy(&handler, &UsbKeyHandler::SigTimedTake);
 
@@ -245,8 +246,8 @@ void TestUsbKeyHandler::keyReports()
         presetButtons << args.at(0).toInt();
     QCOMPARE(presetButtons, presets);
     QCOMPARE(takeSpy.size(), timedTakes);
-    QCOMPARE(KeyLampTable::Instance().KeyboardLock, lockedAfter);
-    QCOMPARE(KeyLampTable::Instance().FreezeKey, frozenAfter);
+    QCOMPARE(zq::Core::Current()->KeyLamps().KeyboardLock, lockedAfter);
+    QCOMPARE(zq::Core::Current()->KeyLamps().FreezeKey, frozenAfter);
 }
 
 // Events: "+" the keyboard arrives, "-" it leaves, "x" it arrives but will not
@@ -294,7 +295,7 @@ void TestUsbKeyHandler::plugNotifications()
     int openCount = 0;
     int closeCount = 0;
     bool nextOpenFails = false;
-    UsbKeyHandler handler(UsbKeyHandler::Link{[&](quint16 vendorId, quint16 productId) {
+    UsbKeyHandler handler(*zq::Core::Current(), UsbKeyHandler::Link{[&](quint16 vendorId, quint16 productId) {
                                                   ++openCount;
                                                   return vendorId == kKeyboardVendorId &&
                                                          productId == kKeyboardProductId && !nextOpenFails;
@@ -334,5 +335,5 @@ void TestUsbKeyHandler::plugNotifications()
     QVERIFY(RingFrames().isEmpty());
 }
 
-QTEST_GUILESS_MAIN(TestUsbKeyHandler)
+ZQ_CORE_TEST_GUILESS_MAIN(TestUsbKeyHandler)
 #include "tst_usbkeyhandler.moc"

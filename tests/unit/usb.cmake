@@ -13,7 +13,7 @@ foreach(entry ${usb_tests})
   list(GET parts 1 lib)
   zq_add_qtest(tst_${t}
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_${t}.cpp ${CMAKE_CURRENT_LIST_DIR}/FakeUsbBackend.h
-    LIBS ${lib}
+    LIBS ${lib} zq_link
     LABELS unit)
   if(ZQ_SANITIZE STREQUAL "thread")
     set_property(TEST tst_${t} APPEND PROPERTY ENVIRONMENT

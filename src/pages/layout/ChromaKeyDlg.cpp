@@ -1,0 +1,204 @@
+#include "ChromaKeyDlg.h"
+#include "ui_ChromaKeyDlg.h"
+
+#include "Core.h"
+#include "LayerRules.h"
+#include "MiddleHandler.h"
+#include "NeoSliderComb.h"
+#include "SendsLayers.h"
+#include "StyleLoader.h"
+#include "TitleBar.h"
+
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QPushButton>
+#include <QSlider>
+
+#include <cmath>
+
+namespace {
+constexpr int kQuickSetColumns = 5;
+constexpr int kQuickSetHeight = 32;
+constexpr int kQuickSetMinWidth = 96;
+constexpr int kSliderColumns = 2;
+constexpr int kSliderInitial = 10;
+constexpr int kSliderFieldWidth = 48;
+// Merge keys of the slider gestures: one per layer and byte.
+constexpr int kChromaMergeBase = 0x4C4B00;
+const char *const kSliderLabels[ChromaKeyDlg::kSliderCount] = {
+    QT_TRANSLATE_NOOP("ChromaKeyDlg", "RMIN"), QT_TRANSLATE_NOOP("ChromaKeyDlg", "RMAX"),
+    QT_TRANSLATE_NOOP("ChromaKeyDlg", "GMIN"), QT_TRANSLATE_NOOP("ChromaKeyDlg", "GMAX"),
+    QT_TRANSLATE_NOOP("ChromaKeyDlg", "BMIN"), QT_TRANSLATE_NOOP("ChromaKeyDlg", "BMAX")};
+} // namespace
+
+ChromaKeyDlg::ChromaKeyDlg(zq::Core &core, zq::EditPath &edits, QWidget *parent)
+    : zq::PageBase(core, edits, parent), ui(new Ui::ChromaKeyDlg), titleBar_(nullptr),
+      quickSets_(new QButtonGroup(this))
+{
+    ui->setupUi(this);
+    // The style sheet's ground is painted only for widgets that ask for it.
+    setAttribute(Qt::WA_StyledBackground);
+    titleBar_ = new TitleBar(this);
+    // The bar lies over the form's top margin; in the form's column its
+    // captions would set the dialog's width.
+    if (layout())
+        layout()->removeWidget(titleBar_);
+    setFont(zq::UiFont(12, 80));
+
+    titleBar_->SetButtonMode(TitleBar::RemoveMinimize);
+    titleBar_->SetButtonMode(TitleBar::RemoveMinimizeAndMaximize);
+    titleBar_->SetBarColor(QColor(46, 46, 46, 0));
+    titleBar_->SetMovable(false);
+
+    quickSets_->setExclusive(true);
+    const auto &sets = zq::layers::ChromaQuickSets();
+    for (int row = 0; row < zq::layers::kChromaQuickSetCount; ++row) {
+        auto *b = new QPushButton(tr(sets[std::size_t(row)].name), ui->groupBox);
+        b->setObjectName(QString::number(row));
+        b->setCheckable(true);
+        b->setMinimumSize(kQuickSetMinWidth, kQuickSetHeight);
+        b->setMaximumHeight(kQuickSetHeight);
+        b->setProperty("quickSet", true);
+        ui->gridLayout->addWidget(b, row / kQuickSetColumns, row % kQuickSetColumns);
+        quickSets_->addButton(b, row);
+        connect(b, &QPushButton::clicked, this, &ChromaKeyDlg::OnClicked_QuickSetBtn);
+    }
+
+    for (int k = 0; k < kSliderCount; ++k) {
+        auto *s = new NeoSliderComb(ui->groupBox_2);
+        s->setObjectName(QString::number(k));
+        s->SetRange(0, 255);
+        s->SetValue(kSliderInitial);
+        s->SetLabelText(tr(kSliderLabels[k]));
+        s->SetLabelSize(60, 28);
+        s->SetSliderSize(70, 28);
+        // Wide enough for "255" in the bold field font.
+        s->SetFieldSize(kSliderFieldWidth, 28);
+        ui->gridLayout_2->addWidget(s, k / kSliderColumns, k % kSliderColumns);
+        sliders_ << s;
+        connect(s, &NeoSliderComb::SliderValueChange, this, &ChromaKeyDlg::SetSliderValueChange);
+        // The drag's changes end with the release: the next pull is a step of its own.
+        connect(s->Slider(), &QSlider::sliderReleased, this, [this] { Edits().EndGesture(); });
+    }
+
+    connect(&Handler(), &MiddleHandler::SigUIRefreshLayerChromaKey, this,
+            &ChromaKeyDlg::On_SigUIRefreshLayerChromaKey);
+}
+
+ChromaKeyDlg::~ChromaKeyDlg()
+{
+    delete ui;
+}
+
+QAbstractButton *ChromaKeyDlg::QuickSetButton(int row) const
+{
+    return quickSets_->button(row);
+}
+
+QAbstractButton *ChromaKeyDlg::OnOffButton() const
+{
+    return ui->pushButton;
+}
+
+void ChromaKeyDlg::SetLayerIndex(int idx)
+{
+    layer_ = idx;
+    Refresh();
+}
+
+void ChromaKeyDlg::On_SigUIRefreshLayerChromaKey(int idx)
+{
+    if (idx == layer_)
+        Refresh();
+}
+
+void ChromaKeyDlg::Refresh()
+{
+    const ChromaCfg *c = zq::layers::ChromaOf(Data(), layer_);
+    if (!c)
+        return;
+    ui->pushButton->setChecked(c->OnOff != 0);
+    ChromaCfg copy = *c;
+    for (int k = 0; k < kSliderCount; ++k)
+        sliders_[k]->SetValue(*zq::layers::ChromaByte(copy, k));
+    emit SigChromakeyOnOff(c->OnOff != 0);
+}
+
+bool ChromaKeyDlg::ChangeChroma(const ChromaCfg &after, int mergeKey)
+{
+    MachineData &data = Data();
+    const int mode = data.SystemWork;
+    const int idx = layer_;
+    if (!zq::layers::ChromaAt(data, mode, idx))
+        return false;
+    const int group = zq::layers::ParamGroup(data, idx);
+    std::function<ChromaCfg &(MachineData &)> field = [mode, idx](MachineData &d) -> ChromaCfg & {
+        return *zq::layers::ChromaAt(d, mode, idx);
+    };
+    std::function<zq::SendResult(zq::Core &, const MachineData &)> send =
+        [mode, group, idx](zq::Core &core, const MachineData &d) {
+            return zq::SendLayerChroma(core, mode, group, idx, *zq::layers::ChromaAt(d, mode, idx));
+        };
+    return Edits().Change(tr("Chroma Key"), field, after, send, mergeKey);
+}
+
+void ChromaKeyDlg::SetSliderValueChange(float Value)
+{
+    bool ok = false;
+    const int k = sender() ? sender()->objectName().toInt(&ok) : -1;
+    const ChromaCfg *c = zq::layers::ChromaOf(Data(), layer_);
+    if (!ok || k < 0 || k >= kSliderCount || !c)
+        return;
+    ChromaCfg after = *c;
+    *zq::layers::ChromaByte(after, k) = quint8(std::clamp(std::lround(Value), 0L, 255L));
+    ChangeChroma(after, kChromaMergeBase + layer_ * 8 + k);
+}
+
+void ChromaKeyDlg::on_pushButton_clicked(bool checked)
+{
+    const ChromaCfg *c = zq::layers::ChromaOf(Data(), layer_);
+    if (!c)
+        return;
+    ChromaCfg after = *c;
+    after.OnOff = checked ? 1 : 0;
+    if (!ChangeChroma(after, zq::EditPath::kNoMerge)) {
+        ui->pushButton->setChecked(!checked);
+        return;
+    }
+    emit SigChromakeyOnOff(checked);
+}
+
+void ChromaKeyDlg::OnClicked_QuickSetBtn()
+{
+    bool ok = false;
+    const int row = sender() ? sender()->objectName().toInt(&ok) : -1;
+    const ChromaCfg *c = zq::layers::ChromaOf(Data(), layer_);
+    if (!ok || !c)
+        return;
+    ChangeChroma(zq::layers::ApplyQuickSet(*c, row), zq::EditPath::kNoMerge);
+    Refresh();
+}
+
+void ChromaKeyDlg::Retranslate()
+{
+    ui->retranslateUi(this);
+    for (int k = 0; k < kSliderCount; ++k)
+        sliders_[k]->SetLabelText(tr(kSliderLabels[k]));
+}
+
+void ChromaKeyDlg::closeEvent(QCloseEvent *event)
+{
+    zq::PageBase::closeEvent(event);
+    // Gone before the panel's own controls come back, so that the two never
+    // claim the panel's width together.
+    hide();
+    emit DlgClose();
+}
+
+void ChromaKeyDlg::resizeEvent(QResizeEvent *event)
+{
+    if (titleBar_)
+        titleBar_->setGeometry(0, 0, width(), TitleBar::kBarHeight);
+    zq::PageBase::resizeEvent(event);
+}

@@ -1,0 +1,1018 @@
+#include "LayerSettingDlg.h"
+#include "ui_LayerSettingDlg.h"
+
+#include "ChromaKeyDlg.h"
+#include "Core.h"
+#include "CustomMsgBox.h"
+#include "KeyboardState.h"
+#include "LayerZoomDlg.h"
+#include "MiddleHandler.h"
+#include "NeoSliderComb.h"
+#include "ORQ_LayerGroupDlg.h"
+#include "ProgressWithTimeout.h"
+#include "SendsLayers.h"
+#include "StyleLoader.h"
+#include "TypedSends.h"
+
+#include <QButtonGroup>
+#include <QIntValidator>
+#include <QPointer>
+#include <QStandardItemModel>
+#include <QTimer>
+
+#include <cmath>
+
+using namespace zq::layers;
+
+namespace {
+
+constexpr int kSelectorEntries = 8;
+constexpr int kAlphaInitial = 10;
+constexpr int kMergeAlpha = 0x4C4100;    // + layer
+constexpr int kMergeDuration = 0x4C4400; // + working mode
+// Flags of a selector entry, kept by the combo box's model in this role.
+constexpr int kItemFlagsRole = Qt::UserRole - 1;
+
+const char *const kTitleResource = QT_TRANSLATE_NOOP("LayerSettingDlg", "Resource Constraints");
+const char *const kTextInputRefused =
+    QT_TRANSLATE_NOOP("LayerSettingDlg", "Layer Input Srouce Settings Cannot Be Applied.");
+const char *const kTextWindows =
+    QT_TRANSLATE_NOOP("LayerSettingDlg", "Layer Can't Be Applied To Output Windows");
+const char *const kTitleTips = QT_TRANSLATE_NOOP("LayerSettingDlg", "Tips");
+const char *const kTitleLogo = QT_TRANSLATE_NOOP("LayerSettingDlg", "Cannot Open Logo");
+
+// The fields of a layer record that a sub-command carries.
+void CopyFields(LayerCfg &to, const LayerCfg &from, LayerSetSubCommand sub)
+{
+    switch (sub) {
+    case LAYERSET_ONOFF:
+        to.OnOff = from.OnOff;
+        break;
+    case LAYERSET_SOURCE:
+        to.GId = from.GId;
+        to.AId = from.AId;
+        to.TileEnable = from.TileEnable;
+        to.TId = from.TId;
+        break;
+    case LAYERSET_LOGO:
+        to.LogoOnOff = from.LogoOnOff;
+        to.LogoWidth = from.LogoWidth;
+        to.LogoHeight = from.LogoHeight;
+        break;
+    case LAYERSET_GEOMETRY:
+        to.HS = from.HS;
+        to.VS = from.VS;
+        to.HAct = from.HAct;
+        to.VAct = from.VAct;
+        break;
+    case LAYERSET_ALPHA:
+        to.Alpha = from.Alpha;
+        break;
+    case LAYERSET_ROTATION:
+        to.Rotation = from.Rotation;
+        break;
+    default:
+        break;
+    }
+}
+
+bool SameFields(const LayerCfg &a, const LayerCfg &b, LayerSetSubCommand sub)
+{
+    switch (sub) {
+    case LAYERSET_ONOFF:
+        return a.OnOff == b.OnOff;
+    case LAYERSET_SOURCE:
+        return a.GId == b.GId && a.AId == b.AId && a.TileEnable == b.TileEnable && a.TId == b.TId;
+    case LAYERSET_LOGO:
+        return a.LogoOnOff == b.LogoOnOff && a.LogoWidth == b.LogoWidth && a.LogoHeight == b.LogoHeight;
+    case LAYERSET_GEOMETRY:
+        return a.HS == b.HS && a.VS == b.VS && a.HAct == b.HAct && a.VAct == b.VAct;
+    case LAYERSET_ALPHA:
+        return a.Alpha == b.Alpha;
+    case LAYERSET_ROTATION:
+        return a.Rotation == b.Rotation;
+    default:
+        return true;
+    }
+}
+
+} // namespace
+
+LayerSettingDlg::LayerSettingDlg(zq::Core &core, zq::EditPath &edits, QWidget *parent)
+    : zq::PageBase(core, edits, parent), ui(new Ui::LayerSettingDlg), alpha_(new NeoSliderComb(this)),
+      duration_(new NeoSliderComb(this)), rotation_(new QButtonGroup(this)),
+      takeProgress_(new ProgressWithTimeout(this)), zoomDlg_(nullptr), chromaDlg_(nullptr), groupDlg_(nullptr)
+{
+    qRegisterMetaType<RoationType>("RoationType");
+    ui->setupUi(this);
+    // The style sheet's ground is painted only for widgets that ask for it.
+    setAttribute(Qt::WA_StyledBackground);
+    zq::LoadWidgetStyle(this, QStringLiteral(":/res/qss/layers.qss"));
+
+    for (QLineEdit *field : {ui->lineEdit, ui->lineEdit_2, ui->lineEdit_3, ui->lineEdit_4})
+        field->setValidator(new QIntValidator(0, kFieldMax, field));
+
+    alpha_->setObjectName(QStringLiteral("0"));
+    alpha_->SetRange(0, kAlphaMax);
+    alpha_->SetValue(kAlphaInitial);
+    alpha_->SetLabelSize(50, 28);
+    alpha_->SetSliderSize(100, 28);
+    alpha_->SetFieldSize(38, 28);
+    ui->alphaLayout->addWidget(alpha_);
+
+    duration_->setObjectName(QStringLiteral("1"));
+    duration_->SetRange(0, 3);
+    duration_->SetValue(0);
+    duration_->SetLabelSize(80, 28);
+    duration_->SetFieldSize(80, 28);
+    ui->durationLayout->addWidget(duration_);
+    for (NeoSliderComb *slider : {alpha_, duration_}) {
+        connect(slider, &NeoSliderComb::SliderValueChange, this, &LayerSettingDlg::SetSliderValueChange);
+        connect(slider->Slider(), &QSlider::sliderReleased, this, [this] { Edits().EndGesture(); });
+    }
+
+    const struct {
+        QPushButton *button;
+        RoationType value;
+    } rotations[] = {{ui->pushButton, ROATION_0},
+                     {ui->pushButton_2, ROATION_90},
+                     {ui->pushButton_4, ROATION_270},
+                     {ui->pushButton_5, ROATION_MIRROR},
+                     {ui->pushButton_7, ROATION_MIRROR_180},
+                     {ui->pushButton_3, ROATION_180},
+                     {ui->pushButton_8, ROATION_MIRROR_270},
+                     {ui->pushButton_6, ROATION_MIRROR_90}};
+    rotation_->setExclusive(true);
+    for (const auto &r : rotations)
+        rotation_->addButton(r.button, r.value);
+    connect(rotation_, &QButtonGroup::idClicked, this, &LayerSettingDlg::OnClickedRotationBtn);
+
+    for (int i = 0; i < kPortCount; ++i)
+        ui->comboBox->addItem(tr("Input ") + QString::number(i + 1), i);
+    for (int t = 0; t < kTileCount; ++t)
+        ui->comboBox->addItem(tr("Tile ") + QString::number(t + 1), kTileInputBase + t);
+    ui->comboBox->setCurrentIndex(0);
+    connect(ui->comboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &LayerSettingDlg::SetComboxIndexChange);
+
+    zoomDlg_ = new LayerZoomDlg(core, edits, this);
+    chromaDlg_ = new ChromaKeyDlg(core, edits, this);
+    groupDlg_ = new ORQ_LayerGroupDlg(core, edits, this);
+    for (QWidget *dlg : {static_cast<QWidget *>(zoomDlg_), static_cast<QWidget *>(chromaDlg_),
+                         static_cast<QWidget *>(groupDlg_)}) {
+        dlg->hide();
+        ui->mainLayout->insertWidget(ui->mainLayout->count() - 1, dlg);
+    }
+    connect(zoomDlg_, &LayerZoomDlg::DlgClose, this, &LayerSettingDlg::On_ZoomSetDlgCLose);
+    connect(chromaDlg_, &ChromaKeyDlg::DlgClose, this, &LayerSettingDlg::On_ChromaKeyDlgClose);
+    connect(groupDlg_, &ORQ_LayerGroupDlg::DlgClose, this, &LayerSettingDlg::On_LayerGroupDlgCLose);
+    connect(chromaDlg_, &ChromaKeyDlg::SigChromakeyOnOff, this, &LayerSettingDlg::On_SigChromakeyOnOff);
+
+    // The take ends on the processor's report or by itself, without a message.
+    takeProgress_->SetTimeoutBoxEnabled(false);
+
+    MiddleHandler &h = Handler();
+    connect(&h, &MiddleHandler::SigUIRefreshFreeze, this, &LayerSettingDlg::On_SigUIRefreshFreeze);
+    connect(&h, &MiddleHandler::SigUIRefreshTakeData, this, &LayerSettingDlg::On_SigUIRefreshTakeData);
+    connect(&h, &MiddleHandler::SigUIRefreshLayerData, this, &LayerSettingDlg::On_SigUIRefreshLayerData);
+    connect(&h, &MiddleHandler::SigUiRefreshTakeStatus, this, &LayerSettingDlg::On_SigUIRefreshTakeStatus);
+    connect(&h, &MiddleHandler::SigUIRefreshInputCfg, this, &LayerSettingDlg::On_SigUIRefreshInputCfg);
+    connect(&h, &MiddleHandler::SigUIRefreshInputSignal, this, &LayerSettingDlg::On_SigUIRefreshInputSignal);
+    Retranslate();
+}
+
+LayerSettingDlg::~LayerSettingDlg()
+{
+    delete ui;
+}
+
+QComboBox *LayerSettingDlg::InputSelector() const
+{
+    return ui->comboBox;
+}
+
+QPushButton *LayerSettingDlg::RotationButton(int value) const
+{
+    return qobject_cast<QPushButton *>(rotation_->button(value));
+}
+
+LayerCfg *LayerSettingDlg::Current()
+{
+    return LayerOf(Data(), currentLayer_);
+}
+
+void LayerSettingDlg::Notice(const char *title, const char *text)
+{
+    CustomMsgBox::ShowNotice(this, tr(title), tr(text));
+}
+
+// ---------------------------------------------------------------------------
+// Refresh
+
+void LayerSettingDlg::RefreshAll()
+{
+    On_SigUIRefreshAllCfg();
+    On_SigUIRefreshTakeData();
+    On_SigUIRefreshInputCfg();
+    RefreshLayerPanel();
+}
+
+void LayerSettingDlg::RefreshLayerPanel()
+{
+    const MachineData &data = Data();
+    const LayerCfg *l = LayerOf(data, currentLayer_);
+    if (!l)
+        return;
+    const bool logo = l->LogoOnOff != 0;
+    ui->lineEdit->setText(QString::number(l->HS));
+    ui->lineEdit_2->setText(QString::number(l->VS));
+    ui->lineEdit_3->setText(QString::number(logo ? l->LogoWidth : l->HAct));
+    ui->lineEdit_4->setText(QString::number(logo ? l->LogoHeight : l->VAct));
+
+    ui->LayerOnOffBtn->setChecked(l->OnOff != 0);
+    ui->LOGOOnOffBtn->setChecked(logo);
+    ui->lineEdit_3->setEnabled(!logo);
+    ui->lineEdit_4->setEnabled(!logo);
+    ui->pushButton_9->setEnabled(!logo);
+
+    alpha_->SetValue(l->Alpha);
+    if (QAbstractButton *b = rotation_->button(l->Rotation))
+        b->setChecked(true);
+
+    if (data.SystemWork == WORKMODE_MOSAIC)
+        ui->groupBox_3->setEnabled(RotationAllowed(data, currentLayer_));
+    if (data.SystemWork == WORKMODE_BACKUP) {
+        const bool follower = l->BMain == 1;
+        for (QWidget *w : {static_cast<QWidget *>(ui->LOGOOnOffBtn), static_cast<QWidget *>(ui->pushButton_9),
+                           static_cast<QWidget *>(ui->lineEdit), static_cast<QWidget *>(ui->lineEdit_2),
+                           static_cast<QWidget *>(ui->lineEdit_3), static_cast<QWidget *>(ui->lineEdit_4)})
+            w->setEnabled(!follower);
+        if (!follower) {
+            ui->lineEdit_3->setEnabled(!logo);
+            ui->lineEdit_4->setEnabled(!logo);
+            ui->pushButton_9->setEnabled(!logo);
+        }
+    }
+
+    const int index = ui->comboBox->findData(SelectorValue(*l));
+    if (index >= 0 && index != ui->comboBox->currentIndex()) {
+        programmatic_ = true;
+        ui->comboBox->setCurrentIndex(index);
+    }
+}
+
+void LayerSettingDlg::On_SigUIRefreshAllCfg()
+{
+    const MachineData &data = Data();
+    const ModeControls c = ControlsFor(data.SystemWork);
+    duration_->SetRange(0, c.durationMax);
+    ui->groupBox_3->setEnabled(c.rotation);
+    ui->FadeInBtn->setEnabled(c.fades);
+    ui->FadeOutBtn->setEnabled(c.fades);
+    ui->TakeBtn->setEnabled(c.take);
+    ui->groupBox_2->setEnabled(c.chromaGroup);
+    ui->LayerOnOffBtn->setEnabled(c.layerOnOff);
+    ui->AutoBackGBox->setVisible(c.autoBackupShown && ui->groupBox->isVisibleTo(this));
+    ui->LayerGroupBtn->setVisible(c.layerGroupShown);
+    ui->AutoBackupBtn->setChecked(data.AutoBackup != 0);
+    ui->Freeze_Btn->setChecked(data.Freeze != 0);
+    SetFreezeKey(GetCore(), data.Freeze != 0, false);
+}
+
+void LayerSettingDlg::On_SigUIRefreshFreeze()
+{
+    const bool frozen = Data().Freeze != 0;
+    ui->Freeze_Btn->setChecked(frozen);
+    SetFreezeKey(GetCore(), frozen, false);
+}
+
+void LayerSettingDlg::On_SigUIRefreshTakeData()
+{
+    if (const quint8 *d = DurationOf(Data()))
+        duration_->SetValue(*d);
+}
+
+void LayerSettingDlg::On_SigUIRefreshLayerData(int idx)
+{
+    if (idx == currentLayer_)
+        RefreshLayerPanel();
+}
+
+void LayerSettingDlg::On_SigUIRefreshTakeStatus(int TStatus)
+{
+    if (TStatus == 1)
+        takeProgress_->start(tr("Take Action..."), true, kTakeProgressPeriodMs);
+    else if (TStatus == 0 && takeProgress_->IsRunning())
+        takeProgress_->Finish();
+}
+
+void LayerSettingDlg::On_SigUIRefreshInputCfg()
+{
+    const MachineData &data = Data();
+    auto *model = qobject_cast<QStandardItemModel *>(ui->comboBox->model());
+    for (int port = 0; port < kPortCount; ++port) {
+        const PortCfgRecord &p = data.PortCfg[port];
+        const bool present = p.PortNum != 0;
+        const int channel = p.ActId < kChannelCount ? p.ActId : 0;
+        const QString caption =
+            present ? InputCaption(port, p.InputType[channel], p.ChnlId[channel]) : tr("NONE");
+        const int index = ui->comboBox->findData(port);
+        if (index >= 0)
+            ui->comboBox->setItemText(index, caption);
+        for (int value : {port, port + kAreaStep}) {
+            const int i = ui->comboBox->findData(value);
+            if (i >= 0 && model)
+                model->item(i)->setEnabled(present);
+        }
+    }
+}
+
+void LayerSettingDlg::SetInputEnable(int idx, bool bEnable)
+{
+    const QVariant flags = bEnable ? QVariant(int(Qt::ItemIsSelectable | Qt::ItemIsEnabled)) : QVariant(0);
+    for (int value : {idx, idx + kAreaStep}) {
+        const int i = ui->comboBox->findData(value);
+        if (i >= 0)
+            ui->comboBox->setItemData(i, flags, kItemFlagsRole);
+    }
+}
+
+void LayerSettingDlg::On_SigUIRefreshInputSignal(int GId, int PId)
+{
+    if (GId != 4 && GId != 5)
+        return;
+    const MachineData &data = Data();
+    const PortCfgRecord &p = data.PortCfg[GId];
+    if (PId != p.ActId || PId >= kChannelCount || p.ChnlId[PId] != 2)
+        return;
+    const int first = ui->comboBox->findData(GId);
+    if (first < 0)
+        return;
+    const int second = ui->comboBox->findData(GId + kAreaStep);
+    if (!HasSecondArea(data, GId)) {
+        const QString text = ui->comboBox->itemText(first);
+        const int dash = text.indexOf(QLatin1Char('-'));
+        if (dash >= 0)
+            ui->comboBox->setItemText(first, text.left(dash));
+        if (second >= 0) {
+            if (second == ui->comboBox->currentIndex()) {
+                programmatic_ = true;
+                ui->comboBox->setCurrentIndex(second - 1);
+            }
+            ui->comboBox->removeItem(second);
+        }
+        return;
+    }
+    const QString caption = InputCaption(GId, p.InputType[PId], p.ChnlId[PId]);
+    ui->comboBox->setItemText(first, caption + QStringLiteral("-L"));
+    if (second >= 0)
+        ui->comboBox->setItemText(second, caption + QStringLiteral("-R"));
+    else
+        ui->comboBox->insertItem(first + 1, caption + QStringLiteral("-R"), GId + kAreaStep);
+}
+
+// ---------------------------------------------------------------------------
+// Edits
+
+void LayerSettingDlg::AnnounceLayer(int idx, unsigned what)
+{
+    MachineData &data = Data();
+    LayerCfg *l = LayerOf(data, idx);
+    if (!l)
+        return;
+    if (what & AnnounceOnOff)
+        emit sigLayerOnoff(l, idx);
+    if (what & AnnounceLogo)
+        emit sigLayerLogoOnOff(l, idx);
+    if ((what & AnnounceRotation) && data.SystemWork == WORKMODE_MOSAIC)
+        emit sigLayerRotationSet(idx, RoationType(l->Rotation));
+    if (what & AnnouncePos)
+        emit sigLayerPosChange(l, idx);
+    if (what & AnnounceInput) {
+        const int gid = l->TileEnable ? kTileInputBase + l->TId : l->GId;
+        EmitInputOf(idx, gid, l->TileEnable ? 0 : l->AId, false);
+    }
+    if (idx == currentLayer_)
+        RefreshLayerPanel();
+}
+
+bool LayerSettingDlg::ApplyLayers(const QString &text, const QVector<LayerEdit> &edits, int mergeKey)
+{
+    MachineData &data = Data();
+    const int mode = data.SystemWork;
+    QVector<LayerEdit> befores;
+    bool changed = false;
+    for (const LayerEdit &e : edits) {
+        const LayerCfg *now = LayerAt(data, mode, e.idx);
+        if (!now)
+            return false;
+        LayerEdit before = e;
+        before.after = *now;
+        befores << before;
+        for (LayerSetSubCommand sub : e.subs + e.recordOnly)
+            changed = changed || !SameFields(*now, e.after, sub);
+    }
+
+    zq::Core &core = GetCore();
+    QPointer<LayerSettingDlg> self(this);
+    auto apply = [&core, self, mode](const QVector<LayerEdit> &set) {
+        zq::SendResult result = zq::SendResult::Queued;
+        for (const LayerEdit &e : set) {
+            LayerCfg *l = LayerAt(core.Data(), mode, e.idx);
+            if (!l)
+                return zq::SendResult::Refused;
+            for (LayerSetSubCommand sub : e.recordOnly)
+                CopyFields(*l, e.after, sub);
+            for (LayerSetSubCommand sub : e.subs) {
+                CopyFields(*l, e.after, sub);
+                result = zq::Both(result, zq::SendLayerSet(core, sub, e.idx, *l));
+            }
+        }
+        if (self && core.Data().SystemWork == mode) {
+            for (const LayerEdit &e : set)
+                self->AnnounceLayer(e.idx, e.announce);
+        }
+        return result;
+    };
+    if (!changed) {
+        // Nothing to undo: the frames go out again as they are.
+        return zq::Sent(apply(edits));
+    }
+    return Edits().Do(
+        text, [apply, edits] { return apply(edits); }, [apply, befores] { return apply(befores); }, mergeKey);
+}
+
+void LayerSettingDlg::ParkLayer(int idx, LayerCfg after, QVector<LayerEdit> more)
+{
+    Park(after, OutputsBoundingRect(Data()));
+    more << LayerEdit{idx, after, {LAYERSET_GEOMETRY}, AnnouncePos};
+    ApplyLayers(tr("Layer Position"), more);
+    RefreshLayerPanel();
+    Notice(kTitleResource, kTextWindows);
+}
+
+void LayerSettingDlg::SetLayerOn(int idx, bool on, bool fromCanvas)
+{
+    MachineData &data = Data();
+    LayerCfg *l = LayerOf(data, idx);
+    if (!l)
+        return;
+    const int mode = data.SystemWork;
+    if (on && mode != WORKMODE_BACKUP) {
+        if (!CanSwitchOn(data, idx)) {
+            if (idx == currentLayer_)
+                ui->LayerOnOffBtn->setChecked(false);
+            if (!fromCanvas)
+                Notice(kTitleResource, kTextInputRefused);
+            return;
+        }
+        if (!fromCanvas && mode == WORKMODE_MOSAIC) {
+            if (WindowLimitExceeded(data, idx, ShownLayerRect(*l))) {
+                ui->LayerOnOffBtn->setChecked(false);
+                ParkLayer(idx, *l);
+                return;
+            }
+        }
+    }
+    LayerCfg after = *l;
+    after.OnOff = on ? 1 : 0;
+    ApplyLayers(tr("Layer On/Off"),
+                {LayerEdit{idx, after, {LAYERSET_ONOFF}, fromCanvas ? 0u : AnnounceOnOff}});
+    if (idx == currentLayer_)
+        ui->LayerOnOffBtn->setChecked(LayerOf(Data(), idx) && LayerOf(Data(), idx)->OnOff);
+}
+
+void LayerSettingDlg::on_LayerOnOffBtn_clicked(bool checked)
+{
+    SetLayerOn(currentLayer_, checked, false);
+}
+
+void LayerSettingDlg::On_SigLayerCellOnOff(int idx, bool IsOnOff)
+{
+    SetLayerOn(idx, IsOnOff, true);
+}
+
+void LayerSettingDlg::On_SigMouseMoveLayerCell(QRect realRc)
+{
+    MachineData &data = Data();
+    LayerCfg *l = Current();
+    if (!l)
+        return;
+    LayerCfg after = *l;
+    after.HS = quint32(std::max(0, realRc.left()));
+    after.VS = quint32(std::max(0, realRc.top()));
+    const bool logo = l->LogoOnOff != 0;
+    if (!logo) {
+        after.HAct = quint32(std::max(0, realRc.width()));
+        after.VAct = quint32(std::max(0, realRc.height()));
+    }
+    QVector<LayerEdit> edits{LayerEdit{currentLayer_, after, {LAYERSET_GEOMETRY}, 0}};
+    switch (data.SystemWork) {
+    case WORKMODE_MOSAIC:
+        if (WindowLimitExceeded(data, currentLayer_, logo ? ShownLayerRect(after) : LayerRect(after))) {
+            ParkLayer(currentLayer_, *l);
+            return;
+        }
+        break;
+    case WORKMODE_BACKUP: {
+        // The backup layer follows the main one on the processor by itself.
+        const int partner = data.BackupLayer.Layer[1].BMain == 1 ? 1 : 0;
+        if (partner != currentLayer_) {
+            LayerCfg follow = data.BackupLayer.Layer[partner];
+            follow.HS = after.HS;
+            follow.VS = after.VS;
+            if (!follow.LogoOnOff) {
+                follow.HAct = quint32(std::max(0, realRc.width()));
+                follow.VAct = quint32(std::max(0, realRc.height()));
+            }
+            edits << LayerEdit{partner, follow, {}, 0, {LAYERSET_GEOMETRY}};
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    ApplyLayers(tr("Layer Position"), edits);
+    RefreshLayerPanel();
+}
+
+void LayerSettingDlg::EditField(int field)
+{
+    MachineData &data = Data();
+    LayerCfg *l = Current();
+    QLineEdit *const fields[4] = {ui->lineEdit, ui->lineEdit_2, ui->lineEdit_3, ui->lineEdit_4};
+    if (!l)
+        return;
+    bool ok = false;
+    const quint32 value = quint32(std::clamp(fields[field]->text().toInt(&ok), 0, kFieldMax));
+    if (!ok)
+        return;
+    auto write = [field, value](LayerCfg &c) {
+        quint32 *const targets[4] = {&c.HS, &c.VS, &c.HAct, &c.VAct};
+        *targets[field] = value;
+    };
+    LayerCfg after = *l;
+    write(after);
+    QVector<LayerEdit> edits{LayerEdit{currentLayer_, after, {LAYERSET_GEOMETRY}, AnnouncePos}};
+    if (data.SystemWork == WORKMODE_BACKUP) {
+        for (int i = 0; i < kBackupLayerCount; ++i) {
+            if (i == currentLayer_ || data.BackupLayer.Layer[i].BMain != 1)
+                continue;
+            LayerCfg follow = data.BackupLayer.Layer[i];
+            write(follow);
+            edits << LayerEdit{i, follow, {}, AnnouncePos, {LAYERSET_GEOMETRY}};
+        }
+    }
+    ApplyLayers(tr("Layer Position"), edits);
+}
+
+void LayerSettingDlg::on_lineEdit_editingFinished()
+{
+    EditField(0);
+}
+
+void LayerSettingDlg::on_lineEdit_2_editingFinished()
+{
+    EditField(1);
+}
+
+void LayerSettingDlg::on_lineEdit_3_editingFinished()
+{
+    EditField(2);
+}
+
+void LayerSettingDlg::on_lineEdit_4_editingFinished()
+{
+    EditField(3);
+}
+
+void LayerSettingDlg::on_pushButton_9_clicked()
+{
+    MachineData &data = Data();
+    LayerCfg *l = Current();
+    if (!l)
+        return;
+    const QRect r = ResetRect(LayerLimitRect(data, currentLayer_));
+    LayerCfg after = *l;
+    after.HS = quint32(std::max(0, r.left()));
+    after.VS = quint32(std::max(0, r.top()));
+    after.HAct = quint32(r.width());
+    after.VAct = quint32(r.height());
+    if (data.SystemWork == WORKMODE_MOSAIC && WindowLimitExceeded(data, currentLayer_, LayerRect(after))) {
+        ParkLayer(currentLayer_, *l);
+        return;
+    }
+    ApplyLayers(tr("Layer Position"), {LayerEdit{currentLayer_, after, {LAYERSET_GEOMETRY}, AnnouncePos}});
+    On_SigClickLayerCell(currentLayer_);
+}
+
+// ---------------------------------------------------------------------------
+// Input
+
+void LayerSettingDlg::EmitInputOf(int idx, int gid, int area, bool sendCmd)
+{
+    const MachineData &data = Data();
+    emit sigChangeInputSrcEvent(idx, gid, area, HasSecondArea(data, gid), ActiveTypeText(data, gid), sendCmd);
+    emit sigChangeInputSrc(gid, area);
+}
+
+void LayerSettingDlg::SetComboxIndexChange(int index)
+{
+    if (programmatic_) {
+        programmatic_ = false;
+        return;
+    }
+    if (index < 0 || !Current())
+        return;
+    const int value = ui->comboBox->itemData(index).toInt();
+    EmitInputOf(currentLayer_, value & 0xFF, value >> 8, true);
+}
+
+void LayerSettingDlg::On_SigLayerInputSrcChange(int idx, int Gid, int AreadId)
+{
+    MachineData &data = Data();
+    LayerCfg *l = LayerOf(data, idx);
+    if (!l || Gid < 0 || Gid >= kTileInputBase + kTileCount || AreadId < 0 || AreadId >= kRowCount)
+        return;
+    const LayerCfg before = *l;
+    SetLayerInput(*l, Gid, AreadId);
+    const bool allowed = data.SystemWork == WORKMODE_BACKUP || CanSwitchOn(data, idx);
+    LayerCfg after = *l;
+    *l = before;
+    if (!allowed) {
+        if (!before.OnOff) {
+            // A layer that is off may hold an input it cannot show yet.
+            *l = after;
+            emit sigLayerOnoff(l, idx);
+        } else {
+            const int gid = before.TileEnable ? kTileInputBase + before.TId : before.GId;
+            EmitInputOf(idx, gid, before.TileEnable ? 0 : before.AId, false);
+        }
+        Notice(kTitleResource, kTextInputRefused);
+        RefreshLayerPanel();
+        return;
+    }
+    QVector<LayerSetSubCommand> subs{LAYERSET_SOURCE};
+    unsigned announce = AnnounceInput;
+    if (before.LogoOnOff) {
+        // A new input takes the logo off, as the LOGO button does.
+        after.LogoOnOff = 0;
+        subs << LAYERSET_LOGO;
+        announce |= AnnounceLogo | AnnouncePos;
+        if (data.SystemWork == WORKMODE_MOSAIC && WindowLimitExceeded(data, idx, LayerRect(after))) {
+            Park(after, OutputsBoundingRect(data));
+            subs.prepend(LAYERSET_GEOMETRY);
+            ApplyLayers(tr("Layer Input"), {LayerEdit{idx, after, subs, announce}});
+            Notice(kTitleResource, kTextWindows);
+            return;
+        }
+    }
+    ApplyLayers(tr("Layer Input"), {LayerEdit{idx, after, subs, announce}});
+    RefreshLayerPanel();
+}
+
+// ---------------------------------------------------------------------------
+// Logo, rotation, alpha, duration
+
+void LayerSettingDlg::on_LOGOOnOffBtn_clicked(bool checked)
+{
+    SetLogo(checked);
+}
+
+void LayerSettingDlg::SetLogo(bool checked)
+{
+    MachineData &data = Data();
+    LayerCfg *l = Current();
+    if (!l)
+        return;
+    const LogoCfgRecord &logo = data.LogoCfg;
+    if (checked && (!logo.ByteA || logo.Mode != data.SystemWork)) {
+        ui->LOGOOnOffBtn->setChecked(false);
+        Notice(kTitleTips, !logo.ByteA
+                               ? QT_TRANSLATE_NOOP("LayerSettingDlg", "LOGO Is Not Exist")
+                               : QT_TRANSLATE_NOOP("LayerSettingDlg", "Current Work Mode LOGO Is Not Exist"));
+        return;
+    }
+    const int mode = data.SystemWork;
+    LayerCfg after = *l;
+    QVector<LayerSetSubCommand> subs;
+    unsigned announce = AnnounceLogo | AnnouncePos;
+    bool parked = false;
+    if (checked && mode == WORKMODE_SWITCH) {
+        const ResolutionCfg &reso = data.M_OutputData.ResoCfg;
+        const QRect limit = LayerLimitRect(data, currentLayer_);
+        const char *refusal = nullptr;
+        if (logo.Width > reso.HAct || logo.Height > reso.VAct)
+            refusal = QT_TRANSLATE_NOOP("LayerSettingDlg", "Logo Size Exceed Output Resolution.");
+        else if (logo.Width > limit.width() || logo.Height > limit.height())
+            refusal = QT_TRANSLATE_NOOP("LayerSettingDlg", "Logo Size Exceed Layer Restrict Size.");
+        if (refusal) {
+            ui->LOGOOnOffBtn->setChecked(false);
+            Notice(kTitleLogo, refusal);
+            return;
+        }
+        bool moved = false;
+        if (after.HS + logo.Width > reso.HAct) {
+            after.HS = quint32(reso.HAct - logo.Width);
+            moved = true;
+        }
+        if (after.VS + logo.Height > reso.VAct) {
+            after.VS = quint32(reso.VAct - logo.Height);
+            moved = true;
+        }
+        if (moved)
+            subs << LAYERSET_GEOMETRY;
+    }
+    after.LogoOnOff = checked ? 1 : 0;
+    after.LogoWidth = logo.Width;
+    after.LogoHeight = logo.Height;
+
+    if (mode == WORKMODE_MOSAIC) {
+        const QRect shown = checked ? ShownLayerRect(after) : LayerRect(after);
+        if (WindowLimitExceeded(data, currentLayer_, shown)) {
+            Park(after, OutputsBoundingRect(data));
+            if (!subs.contains(LAYERSET_GEOMETRY))
+                subs << LAYERSET_GEOMETRY;
+            parked = true;
+        }
+        if (checked) {
+            after.Rotation = ROATION_0;
+            subs << LAYERSET_ROTATION;
+            announce |= AnnounceRotation;
+        }
+    }
+    subs << LAYERSET_LOGO;
+    QVector<LayerEdit> edits{LayerEdit{currentLayer_, after, subs, announce}};
+    if (mode == WORKMODE_BACKUP) {
+        for (int i = 0; i < kBackupLayerCount; ++i) {
+            if (i == currentLayer_ || data.BackupLayer.Layer[i].BMain != 1)
+                continue;
+            LayerCfg follow = data.BackupLayer.Layer[i];
+            follow.LogoOnOff = after.LogoOnOff;
+            follow.LogoWidth = after.LogoWidth;
+            follow.LogoHeight = after.LogoHeight;
+            edits << LayerEdit{i, follow, {}, AnnouncePos, {LAYERSET_LOGO}};
+        }
+    }
+    ApplyLayers(tr("Layer LOGO"), edits);
+    if (parked)
+        Notice(kTitleResource, kTextWindows);
+    RefreshLayerPanel();
+}
+
+void LayerSettingDlg::OnClickedRotationBtn(int value)
+{
+    LayerCfg *l = Current();
+    if (!l)
+        return;
+    LayerCfg after = *l;
+    after.Rotation = value;
+    unsigned announce = AnnounceRotation;
+    if (value >= ROATION_270)
+        announce |= AnnounceOnOff;
+    ApplyLayers(tr("Layer Rotation"), {LayerEdit{currentLayer_, after, {LAYERSET_ROTATION}, announce}});
+}
+
+void LayerSettingDlg::SetSliderValueChange(float value)
+{
+    const QString name = sender() ? sender()->objectName() : QString();
+    const int v = int(std::lround(value));
+    MachineData &data = Data();
+    if (name == QLatin1String("0")) {
+        LayerCfg *l = Current();
+        if (!l)
+            return;
+        LayerCfg after = *l;
+        after.Alpha = quint8(std::clamp(v, 0, kAlphaMax));
+        ApplyLayers(tr("Layer Alpha"), {LayerEdit{currentLayer_, after, {LAYERSET_ALPHA}, 0}},
+                    kMergeAlpha + currentLayer_);
+    } else if (name == QLatin1String("1")) {
+        const int mode = data.SystemWork;
+        if (!DurationOf(data))
+            return;
+        std::function<quint8 &(MachineData &)> field = [mode](MachineData &d) -> quint8 & {
+            return *DurationAt(d, mode);
+        };
+        std::function<zq::SendResult(zq::Core &, const MachineData &)> send =
+            [mode, field](zq::Core &core, const MachineData &) {
+                return zq::SendTakeTime(core, mode, field(core.Data()));
+            };
+        Edits().Change(tr("Fade Duration"), field, quint8(std::clamp(v, 0, 3)), send, kMergeDuration + mode);
+    }
+}
+
+void LayerSettingDlg::On_SigChromakeyOnOff(bool on)
+{
+    alpha_->setEnabled(!on);
+}
+
+// ---------------------------------------------------------------------------
+// Actions
+
+void LayerSettingDlg::on_TakeBtn_clicked()
+{
+    zq::Core &core = GetCore();
+    MachineData &data = Data();
+    if (data.SystemWork != WORKMODE_BACKUP ||
+        core.Groups().CurrentGroup() == zq::DestinationGroups::kNoGroup) {
+        zq::SendTake(core);
+        return;
+    }
+    if (data.AutoBackup) {
+        zq::SendTake(core);
+        Notice(kTitleTips,
+               QT_TRANSLATE_NOOP("LayerSettingDlg", "Auto Backup Is On,Can't Do Multi-Take Action."));
+        return;
+    }
+    zq::SendMultiTake(core, 1);
+    SendMultiTakeLater();
+}
+
+void LayerSettingDlg::SendMultiTakeLater()
+{
+    // The processors want a pause between the two frames; the window keeps
+    // working through it.
+    zq::Core &core = GetCore();
+    QTimer::singleShot(kSecondFrameDelayMs, this, [&core] { zq::SendMultiTake(core, 2); });
+}
+
+void LayerSettingDlg::CutTake()
+{
+    zq::Core &core = GetCore();
+    const int mode = Data().SystemWork;
+    zq::SendTakeTime(core, mode, 0);
+    on_TakeBtn_clicked();
+    QTimer::singleShot(kSecondFrameDelayMs, this, [&core, mode] {
+        if (const quint8 *duration = DurationAt(core.Data(), mode))
+            zq::SendTakeTime(core, mode, *duration);
+    });
+}
+
+void LayerSettingDlg::Fade(bool fadeIn)
+{
+    MachineData &data = Data();
+    if (data.SystemWork != WORKMODE_MOSAIC)
+        return;
+    LayerCfg *l = Current();
+    if (!l)
+        return;
+    l->Alpha = fadeIn ? kAlphaOpaque : 0;
+    RefreshLayerPanel();
+    zq::SendLayerRawBytes(GetCore(), FadeBytes(currentLayer_, fadeIn, data.MosaicLayer.DurationTime));
+}
+
+void LayerSettingDlg::on_FadeInBtn_clicked()
+{
+    Fade(true);
+}
+
+void LayerSettingDlg::on_FadeOutBtn_clicked()
+{
+    Fade(false);
+}
+
+void LayerSettingDlg::on_Freeze_Btn_clicked()
+{
+    zq::SendFreeze(GetCore());
+}
+
+void LayerSettingDlg::on_AutoBackupBtn_clicked(bool checked)
+{
+    std::function<quint8 &(MachineData &)> field = [](MachineData &d) -> quint8 & { return d.AutoBackup; };
+    std::function<zq::SendResult(zq::Core &, const MachineData &)> send =
+        [](zq::Core &core, const MachineData &d) { return zq::SendAutoBackup(core, d.AutoBackup != 0); };
+    if (!Edits().Change(tr("Auto Backup"), field, quint8(checked ? 1 : 0), send))
+        ui->AutoBackupBtn->setChecked(!checked);
+}
+
+void LayerSettingDlg::On_SigOuputLayout()
+{
+    MachineData &data = Data();
+    zq::Core &core = GetCore();
+    const QRect bounds = OutputsBoundingRect(data);
+    const int port = FirstPortWithSignal(data);
+    auto fit = [&bounds](LayerCfg &l) {
+        if (!bounds.isValid())
+            return;
+        l.HS = quint32(std::max(0, bounds.left()));
+        l.VS = quint32(std::max(0, bounds.top()));
+        l.HAct = quint32(bounds.width());
+        l.VAct = quint32(bounds.height());
+    };
+    if (data.SystemWork == WORKMODE_MOSAIC) {
+        LayerCfg *L = data.MosaicLayer.Layer;
+        if (port >= 0) {
+            L[0].GId = quint8(port);
+            L[0].AId = 0;
+            L[0].TileEnable = 0;
+        }
+        fit(L[0]);
+        for (int i = 1; i < kMosaicLayerCount; ++i) {
+            if (L[i].OnOff) {
+                L[i].OnOff = 0;
+                emit sigLayerOnoff(&L[i], i);
+            }
+        }
+        emit sigLayerPosChange(&L[0], 0);
+        zq::SendLayerSet(core, LAYERSET_GEOMETRY, 0, L[0]);
+        if (!L[0].OnOff) {
+            L[0].OnOff = 1;
+            emit sigLayerOnoff(&L[0], 0);
+        }
+        if (port >= 0)
+            EmitInputOf(0, port, 0, true);
+        RefreshLayerPanel();
+    } else if (data.SystemWork == WORKMODE_BACKUP) {
+        for (int i = 0; i < kBackupLayerCount; ++i) {
+            LayerCfg &l = data.BackupLayer.Layer[i];
+            if (!l.OnOff)
+                continue;
+            if (l.BMain == 0 && port >= 0) {
+                l.GId = quint8(port);
+                l.AId = 0;
+                l.TileEnable = 0;
+            }
+            fit(l);
+            emit sigLayerPosChange(&l, i);
+            zq::SendLayerSet(core, LAYERSET_GEOMETRY, i, l);
+            if (l.BMain == 0 && port >= 0)
+                EmitInputOf(i, port, 0, true);
+        }
+        RefreshLayerPanel();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Sub-dialogs
+
+void LayerSettingDlg::SetPanelHidden(bool hidden)
+{
+    // A sub-dialog that is still open keeps the panel's place.
+    if (!hidden && (zoomDlg_->isVisible() || chromaDlg_->isVisible() || groupDlg_->isVisible()))
+        return;
+    ui->groupBox->setVisible(!hidden);
+    duration_->setVisible(!hidden);
+    ui->TakeBtn->setVisible(!hidden);
+    ui->FreezeGBox->setVisible(!hidden);
+    ui->AutoBackGBox->setVisible(!hidden && Data().SystemWork == WORKMODE_BACKUP);
+}
+
+void LayerSettingDlg::ShowSubDialog(QWidget *dlg)
+{
+    SetPanelHidden(true);
+    for (QWidget *other : {static_cast<QWidget *>(zoomDlg_), static_cast<QWidget *>(chromaDlg_),
+                           static_cast<QWidget *>(groupDlg_)}) {
+        if (other != dlg)
+            other->hide();
+    }
+    dlg->show();
+}
+
+void LayerSettingDlg::on_ZoomSetBtn_clicked()
+{
+    zoomDlg_->SetLayerIndex(currentLayer_);
+    ShowSubDialog(zoomDlg_);
+}
+
+void LayerSettingDlg::on_ColorKeyerBtn_clicked()
+{
+    chromaDlg_->SetLayerIndex(currentLayer_);
+    ShowSubDialog(chromaDlg_);
+}
+
+void LayerSettingDlg::on_LayerGroupBtn_clicked()
+{
+    ShowSubDialog(groupDlg_);
+}
+
+void LayerSettingDlg::On_ZoomSetDlgCLose()
+{
+    SetPanelHidden(false);
+}
+
+void LayerSettingDlg::On_ChromaKeyDlgClose()
+{
+    SetPanelHidden(false);
+}
+
+void LayerSettingDlg::On_LayerGroupDlgCLose()
+{
+    SetPanelHidden(false);
+}
+
+void LayerSettingDlg::On_SigClickLayerCell(int idx)
+{
+    currentLayer_ = idx;
+    zoomDlg_->SetLayerIndex(idx);
+    chromaDlg_->SetLayerIndex(idx);
+    RefreshLayerPanel();
+}
+
+void LayerSettingDlg::Retranslate()
+{
+    ui->retranslateUi(this);
+    alpha_->SetLabelText(tr("Alpha"));
+    duration_->SetLabelText(tr("Duration"));
+    duration_->SetSpecialText(tr("CUT"));
+    takeProgress_->SetCancelText(tr("Cancel"));
+}

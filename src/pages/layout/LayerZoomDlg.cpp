@@ -1,0 +1,226 @@
+#include "LayerZoomDlg.h"
+#include "ui_LayerZoomDlg.h"
+
+#include "Core.h"
+#include "LayerRules.h"
+#include "MiddleHandler.h"
+#include "ResizeShowComponent.h"
+#include "SendsLayers.h"
+#include "StyleLoader.h"
+#include "TitleBar.h"
+
+#include <QCloseEvent>
+#include <QIntValidator>
+
+using zq::layers::ZoomField;
+
+namespace {
+constexpr int kFieldCount = 6;
+constexpr ZoomField kFields[kFieldCount] = {ZoomField::Hpos, ZoomField::Vpos,   ZoomField::Hact,
+                                            ZoomField::Vact, ZoomField::HRange, ZoomField::VRange};
+} // namespace
+
+LayerZoomDlg::LayerZoomDlg(zq::Core &core, zq::EditPath &edits, QWidget *parent)
+    : zq::PageBase(core, edits, parent), ui(new Ui::LayerZoomDlg), titleBar_(nullptr), preview_(nullptr)
+{
+    ui->setupUi(this);
+    // The style sheet's ground is painted only for widgets that ask for it.
+    setAttribute(Qt::WA_StyledBackground);
+    titleBar_ = new TitleBar(this);
+    // The bar lies over the form's top margin; in the form's column its
+    // captions would set the dialog's width.
+    if (layout())
+        layout()->removeWidget(titleBar_);
+    setFont(zq::UiFont(12, 80));
+    titleBar_->SetButtonMode(TitleBar::RemoveMinimize);
+    titleBar_->SetButtonMode(TitleBar::RemoveMinimizeAndMaximize);
+    titleBar_->SetBarColor(QColor(46, 46, 46, 0));
+    titleBar_->SetMovable(false);
+
+    for (int k = 0; k < kFieldCount; ++k)
+        Field(k)->setValidator(new QIntValidator(0, kFieldMax, Field(k)));
+    ui->pushButton_3->hide();
+
+    preview_ = new ResizeShowComponent(ui->PreviewArea);
+    connect(preview_, &ResizeShowComponent::SigRealSize, this, &LayerZoomDlg::On_SigRealSize);
+    connect(&Handler(), &MiddleHandler::SigUIRefreshLayerZoomData, this,
+            &LayerZoomDlg::On_SigUIRefreshLayerZoomData);
+}
+
+LayerZoomDlg::~LayerZoomDlg()
+{
+    delete ui;
+}
+
+QLineEdit *LayerZoomDlg::Field(int k) const
+{
+    QLineEdit *const fields[kFieldCount] = {ui->lineEdit,   ui->lineEdit_2, ui->lineEdit_3,
+                                            ui->lineEdit_4, ui->lineEdit_5, ui->lineEdit_6};
+    return k >= 0 && k < kFieldCount ? fields[k] : nullptr;
+}
+
+void LayerZoomDlg::SetLayerIndex(int idx)
+{
+    layer_ = idx;
+    Refresh(true);
+}
+
+void LayerZoomDlg::On_SigUIRefreshLayerZoomData(int idx)
+{
+    if (idx == layer_)
+        Refresh(true);
+}
+
+void LayerZoomDlg::ShowFields(const ZoomCfg &z)
+{
+    const int values[kFieldCount] = {z.HS, z.VS, z.HAct, z.VAct, z.HRang, z.VRang};
+    for (int k = 0; k < kFieldCount; ++k)
+        Field(k)->setText(QString::number(values[k]));
+}
+
+void LayerZoomDlg::Refresh(bool withPreview)
+{
+    const ZoomCfg *z = zq::layers::ZoomOf(Data(), layer_);
+    if (!z)
+        return;
+    ui->ZoomOnoffBtn->setChecked(z->OnOff != 0);
+    ShowFields(*z);
+    if (!withPreview)
+        return;
+    preview_->SetRealRange(0, 0, z->HRang - 1, z->VRang - 1);
+    preview_->SetRealRect(z->HS, z->VS, z->HS + z->HAct - 1, z->VS + z->VAct - 1);
+    preview_->SetMinRealSize(zq::layers::kZoomMinSize, zq::layers::kZoomMinSize);
+}
+
+bool LayerZoomDlg::ChangeZoom(const ZoomCfg &after)
+{
+    MachineData &data = Data();
+    const int mode = data.SystemWork;
+    const int idx = layer_;
+    if (!zq::layers::ZoomAt(data, mode, idx))
+        return false;
+    const int group = zq::layers::ParamGroup(data, idx);
+    std::function<ZoomCfg &(MachineData &)> field = [mode, idx](MachineData &d) -> ZoomCfg & {
+        return *zq::layers::ZoomAt(d, mode, idx);
+    };
+    std::function<zq::SendResult(zq::Core &, const MachineData &)> send =
+        [mode, group, idx](zq::Core &core, const MachineData &d) {
+            return zq::SendLayerZoom(core, mode, group, idx, *zq::layers::ZoomAt(d, mode, idx));
+        };
+    return Edits().Change(tr("Layer Zoom"), field, after, send, zq::EditPath::kNoMerge);
+}
+
+void LayerZoomDlg::EditField(int k)
+{
+    const ZoomCfg *z = zq::layers::ZoomOf(Data(), layer_);
+    if (!z)
+        return;
+    bool ok = false;
+    const int value = Field(k)->text().toInt(&ok);
+    if (!ok) {
+        ShowFields(*z);
+        return;
+    }
+    const ZoomCfg after = zq::layers::ApplyZoomField(*z, kFields[k], value);
+    ChangeZoom(after);
+    Refresh(true);
+}
+
+void LayerZoomDlg::on_lineEdit_editingFinished()
+{
+    EditField(0);
+}
+
+void LayerZoomDlg::on_lineEdit_2_editingFinished()
+{
+    EditField(1);
+}
+
+void LayerZoomDlg::on_lineEdit_3_editingFinished()
+{
+    EditField(2);
+}
+
+void LayerZoomDlg::on_lineEdit_4_editingFinished()
+{
+    EditField(3);
+}
+
+void LayerZoomDlg::on_lineEdit_5_editingFinished()
+{
+    EditField(4);
+}
+
+void LayerZoomDlg::on_lineEdit_6_editingFinished()
+{
+    EditField(5);
+}
+
+void LayerZoomDlg::on_ZoomOnoffBtn_clicked(bool checked)
+{
+    const ZoomCfg *z = zq::layers::ZoomOf(Data(), layer_);
+    if (!z)
+        return;
+    ZoomCfg after = *z;
+    after.OnOff = checked ? 1 : 0;
+    if (!ChangeZoom(after))
+        ui->ZoomOnoffBtn->setChecked(!checked);
+}
+
+void LayerZoomDlg::on_pushButton_clicked()
+{
+    const ZoomCfg *z = zq::layers::ZoomOf(Data(), layer_);
+    if (!z)
+        return;
+    ChangeZoom(zq::layers::ResetZoom(*z));
+    Refresh(true);
+}
+
+void LayerZoomDlg::on_pushButton_2_clicked()
+{
+    MachineData &data = Data();
+    const ZoomCfg *z = zq::layers::ZoomOf(data, layer_);
+    const LayerCfg *l = zq::layers::LayerOf(data, layer_);
+    if (!z || !l)
+        return;
+    ChangeZoom(zq::layers::MatchZoomToInput(*z, zq::layers::LayerInputSize(data, *l)));
+    Refresh(true);
+}
+
+void LayerZoomDlg::on_pushButton_3_clicked()
+{
+}
+
+void LayerZoomDlg::On_SigRealSize(QRect RealRc, bool bSendCMD)
+{
+    const ZoomCfg *z = zq::layers::ZoomOf(Data(), layer_);
+    if (!z)
+        return;
+    const ZoomCfg after = zq::layers::ZoomFromPreview(*z, RealRc);
+    // While the mouse is down the fields follow the window; the record and
+    // the processor get the place where it is let go.
+    if (bSendCMD)
+        ChangeZoom(after);
+    ShowFields(after);
+}
+
+void LayerZoomDlg::Retranslate()
+{
+    ui->retranslateUi(this);
+}
+
+void LayerZoomDlg::closeEvent(QCloseEvent *event)
+{
+    zq::PageBase::closeEvent(event);
+    // Gone before the panel's own controls come back, so that the two never
+    // claim the panel's width together.
+    hide();
+    emit DlgClose();
+}
+
+void LayerZoomDlg::resizeEvent(QResizeEvent *event)
+{
+    if (titleBar_)
+        titleBar_->setGeometry(0, 0, width(), TitleBar::kBarHeight);
+    zq::PageBase::resizeEvent(event);
+}

@@ -1,0 +1,139 @@
+#include "ORQ_LayerGroupDlg.h"
+#include "ui_ORQ_LayerGroupDlg.h"
+
+#include "Core.h"
+#include "LayerRules.h"
+#include "SendsLayers.h"
+#include "StyleLoader.h"
+#include "TitleBar.h"
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QPushButton>
+
+namespace {
+constexpr int kButtonHeight = 32;
+} // namespace
+
+ORQ_LayerGroupDlg::ORQ_LayerGroupDlg(zq::Core &core, zq::EditPath &edits, QWidget *parent)
+    : zq::PageBase(core, edits, parent), ui(new Ui::ORQ_LayerGroupDlg), titleBar_(nullptr)
+{
+    ui->setupUi(this);
+    // The style sheet's ground is painted only for widgets that ask for it.
+    setAttribute(Qt::WA_StyledBackground);
+    titleBar_ = new TitleBar(this);
+    // The bar lies over the form's top margin; in the form's column its
+    // captions would set the dialog's width.
+    if (layout())
+        layout()->removeWidget(titleBar_);
+    setFont(zq::UiFont(12, 80));
+    titleBar_->SetButtonMode(TitleBar::RemoveMinimize);
+    titleBar_->SetButtonMode(TitleBar::RemoveMinimizeAndMaximize);
+    titleBar_->SetBarColor(QColor(46, 46, 46, 0));
+    titleBar_->SetMovable(false);
+
+    QGroupBox *const boxes[kGroupCount] = {ui->groupBox, ui->groupBox_2, ui->groupBox_3, ui->groupBox_4};
+    QHBoxLayout *const rows[kGroupCount] = {ui->groupLayout_1, ui->groupLayout_2, ui->groupLayout_3,
+                                            ui->groupLayout_4};
+    for (int g = 0; g < kGroupCount; ++g) {
+        for (int k = 0; k < kLayers; ++k) {
+            auto *b = new QPushButton(QString::number(k + 1), boxes[g]);
+            b->setObjectName(QString::number(4 * g + k));
+            b->setCheckable(true);
+            b->setMinimumHeight(kButtonHeight);
+            b->setMaximumHeight(kButtonHeight);
+            rows[g]->addWidget(b);
+            layerButtons_[g][k] = b;
+            connect(b, &QPushButton::clicked, this, &ORQ_LayerGroupDlg::OnClickedLayerBtn);
+        }
+        for (int f = 0; f < 2; ++f) {
+            auto *b = new QPushButton(boxes[g]);
+            b->setObjectName(QString::number(4 * g + f));
+            b->setCheckable(true);
+            b->setAutoExclusive(true);
+            b->setMinimumHeight(kButtonHeight);
+            b->setMaximumHeight(kButtonHeight);
+            rows[g]->addWidget(b);
+            fadeButtons_[g][f] = b;
+            connect(b, &QPushButton::clicked, this, &ORQ_LayerGroupDlg::OnClickedLayerFadeBtn);
+        }
+    }
+    Retranslate();
+}
+
+ORQ_LayerGroupDlg::~ORQ_LayerGroupDlg()
+{
+    delete ui;
+}
+
+void ORQ_LayerGroupDlg::OnClickedLayerBtn()
+{
+    auto *button = qobject_cast<QPushButton *>(sender());
+    if (!button)
+        return;
+    // A group's choice of layers lives only here; its undo step sends nothing.
+    const bool after = button->isChecked();
+    QPointer<QPushButton> target(button);
+    auto set = [target](bool checked) {
+        if (target)
+            target->setChecked(checked);
+        return zq::SendResult::Queued;
+    };
+    Edits().Do(
+        tr("Layer Group"), [set, after] { return set(after); }, [set, after] { return set(!after); });
+}
+
+void ORQ_LayerGroupDlg::OnClickedLayerFadeBtn()
+{
+    MachineData &data = Data();
+    if (data.SystemWork != WORKMODE_MOSAIC || !sender())
+        return;
+    const int n = sender()->objectName().toInt();
+    const int g = n / 4;
+    const bool fadeIn = n % 4 == 0;
+    if (g < 0 || g >= kGroupCount)
+        return;
+    unsigned chosen = 0;
+    for (int k = 0; k < kLayers; ++k) {
+        if (!layerButtons_[g][k]->isChecked())
+            continue;
+        chosen |= 1u << k;
+        data.MosaicLayer.Layer[k].Alpha = fadeIn ? zq::layers::kAlphaOpaque : 0;
+    }
+    zq::SendLayerRawBytes(GetCore(),
+                          zq::layers::GroupFadeBytes(chosen, fadeIn, data.MosaicLayer.DurationTime));
+}
+
+void ORQ_LayerGroupDlg::SetGroupTitles()
+{
+    QGroupBox *const boxes[kGroupCount] = {ui->groupBox, ui->groupBox_2, ui->groupBox_3, ui->groupBox_4};
+    for (int g = 0; g < kGroupCount; ++g) {
+        boxes[g]->setTitle(tr("Group") + QString::number(g + 1));
+        fadeButtons_[g][0]->setText(tr("Fade In"));
+        fadeButtons_[g][1]->setText(tr("Fade Out"));
+    }
+}
+
+void ORQ_LayerGroupDlg::Retranslate()
+{
+    ui->retranslateUi(this);
+    SetGroupTitles();
+}
+
+void ORQ_LayerGroupDlg::closeEvent(QCloseEvent *event)
+{
+    zq::PageBase::closeEvent(event);
+    // Gone before the panel's own controls come back, so that the two never
+    // claim the panel's width together.
+    hide();
+    emit DlgClose();
+}
+
+void ORQ_LayerGroupDlg::resizeEvent(QResizeEvent *event)
+{
+    if (titleBar_)
+        titleBar_->setGeometry(0, 0, width(), TitleBar::kBarHeight);
+    zq::PageBase::resizeEvent(event);
+}

@@ -1,0 +1,473 @@
+#include "ORQ_OpSetDlg.h"
+
+#include "LayoutRules.h"
+#include "MiddleHandler.h"
+#include "OpParamSet.h"
+#include "OutputResoDlg.h"
+#include "OutputRules.h"
+#include "PaintCellCtrl.h"
+#include "StyleLoader.h"
+
+#include <QDebug>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMetaMethod>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+using namespace zq::layout;
+
+namespace {
+
+constexpr char kInfoFormat[] = "INFO";
+constexpr char kLayoutStyleSheet[] = ":/res/qss/layout.qss";
+constexpr int kTopStretch = 4;
+constexpr int kPanelStretch = 1;
+constexpr int kCanvasStretch = 10;
+constexpr int kInputListStretch = 1;
+
+const QRect kInitialOutputs[kCanvasOutputs] = {
+    QRect(QPoint(0, 0), QPoint(1919, 1079)),
+    QRect(QPoint(1920, 0), QPoint(3839, 1079)),
+    QRect(QPoint(0, 1080), QPoint(1919, 2159)),
+    QRect(QPoint(1920, 1080), QPoint(3839, 2159)),
+};
+
+// Connects sender.signal to receiver.slot when both exist (signatures as
+// SIGNAL()/SLOT() take them, without the leading code digit).
+void ConnectIfPresent(QObject *sender, const char *signal, QObject *receiver, const char *slot)
+{
+    const QMetaObject *s = sender->metaObject();
+    const QMetaObject *r = receiver->metaObject();
+    const int si = s->indexOfSignal(QMetaObject::normalizedSignature(signal).constData());
+    const int ri = r->indexOfSlot(QMetaObject::normalizedSignature(slot).constData());
+    if (si < 0 || ri < 0)
+        return;
+    QObject::connect(sender, s->method(si), receiver, r->method(ri));
+}
+
+} // namespace
+
+ORQ_OpSetDlg::ORQ_OpSetDlg(zq::Core &core, zq::EditPath &edits, QWidget *parent)
+    : PageBase(core, edits, parent), canvas_(new PaintCellCtrl(nullptr, kInitialZoom)),
+      scroll_(new QScrollArea), outputPanel_(new OpParamSet(core, edits)), layerPanel_(CreateLayerPanel()),
+      inputList_(CreateInputList()), stack_(new QStackedWidget), zoom_(kInitialZoom)
+{
+    setObjectName(QStringLiteral("ORQ_OpSetDlg"));
+    zq::SetUpFrameless(this);
+    setAttribute(Qt::WA_StyledBackground);
+    zq::LoadWidgetStyle(this, QString::fromLatin1(kLayoutStyleSheet));
+    setAcceptDrops(true);
+
+    canvas_->setFixedSize(kCanvasSize, kCanvasSize);
+    scroll_->setObjectName(QStringLiteral("LayoutScrollArea"));
+    scroll_->setWidget(canvas_);
+    scroll_->setWidgetResizable(false);
+
+    // The buttons float over the scroll area's bottom-right corner.
+    auto *buttonBar = new QWidget;
+    buttonBar->setObjectName(QStringLiteral("LayoutButtonBar"));
+    auto *bar = new QHBoxLayout(buttonBar);
+    bar->setContentsMargins(0, 0, 15, 12);
+    bar->setSpacing(4);
+    for (int i = 0; i < 2; ++i) {
+        auto *b = new QPushButton;
+        b->setObjectName(QString::number(i));
+        b->setProperty("zoomButton", i == 0 ? QStringLiteral("in") : QStringLiteral("out"));
+        b->setFixedSize(kButtonSize, kButtonSize);
+        b->setFocusPolicy(Qt::NoFocus);
+        connect(b, &QPushButton::clicked, this, &ORQ_OpSetDlg::OnClickedZoomBtn);
+        zoomButtons_ << b;
+        bar->addWidget(b);
+    }
+    for (int i = 0; i < kCanvasOutputs; ++i) {
+        auto *b = new QPushButton(QString::number(i + 1));
+        b->setObjectName(QString::number(i));
+        b->setProperty("cellButton", true);
+        b->setCheckable(true);
+        b->setAutoExclusive(true);
+        b->setFixedSize(kButtonSize, kButtonSize);
+        b->setFocusPolicy(Qt::NoFocus);
+        connect(b, &QPushButton::clicked, this, &ORQ_OpSetDlg::OnClickedCellBtn);
+        cellButtons_ << b;
+        bar->addWidget(b);
+    }
+    cellButtons_[0]->setChecked(true);
+    auto *canvasArea = new QWidget;
+    auto *overlay = new QGridLayout(canvasArea);
+    overlay->setContentsMargins(0, 0, 0, 0);
+    overlay->addWidget(scroll_, 0, 0);
+    overlay->addWidget(buttonBar, 0, 0, Qt::AlignRight | Qt::AlignBottom);
+
+    stack_->setObjectName(QStringLiteral("LayoutPanelStack"));
+    stack_->addWidget(outputPanel_);
+    stack_->addWidget(layerPanel_);
+    stack_->setCurrentWidget(outputPanel_);
+
+    auto *top = new QHBoxLayout;
+    top->setContentsMargins(0, 0, 0, 0);
+    top->addWidget(canvasArea, kCanvasStretch);
+    top->addWidget(inputList_, kInputListStretch);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(4);
+    outer->addLayout(top, kTopStretch);
+    outer->addWidget(stack_, kPanelStretch);
+
+    for (int i = 0; i < kCanvasOutputs; ++i)
+        canvas_->SetOutputRect(i, kInitialOutputs[i]);
+
+    MiddleHandler &h = Handler();
+    connect(&h, &MiddleHandler::SigUIRefreshOutputWindow, this, &ORQ_OpSetDlg::On_SigUIRefreshOutputWindow);
+    connect(&h, &MiddleHandler::SigUIRefreshOutputReso, this, &ORQ_OpSetDlg::On_SigUIRefreshOutputReso);
+    connect(&h, &MiddleHandler::SigUIRefreshLayerData, this, &ORQ_OpSetDlg::On_SigUIRefreshLayerData);
+    connect(&h, &MiddleHandler::SigUIRefreshOutputCfg, outputPanel_, &OpParamSet::On_SigUIRefreshOutputCfg);
+
+    connect(canvas_, &PaintCellCtrl::SigClickOutputCell, outputPanel_, &OpParamSet::On_SigClickOutputCell);
+    connect(canvas_, &PaintCellCtrl::SigClickOutputCell, this, &ORQ_OpSetDlg::On_SigClickOutputCell);
+    connect(canvas_, &PaintCellCtrl::SigMouseMoveOPCell, outputPanel_, &OpParamSet::On_SigMouseMoveOPCell);
+    connect(canvas_, &PaintCellCtrl::SigOutputCellOnOff, outputPanel_, &OpParamSet::On_SigOutputCellOnOff);
+    connect(canvas_, &PaintCellCtrl::SigClickLayerCell, this, &ORQ_OpSetDlg::On_SigClickLayerCell);
+    connect(outputPanel_, &OpParamSet::sigOPPosChange, this, &ORQ_OpSetDlg::On_sigOPPosChange);
+    connect(outputPanel_, &OpParamSet::sigOPOnoff, this, &ORQ_OpSetDlg::On_sigOPOnoff);
+    connect(outputPanel_, &OpParamSet::SigOuputMode, this, &ORQ_OpSetDlg::On_SigOuputMode);
+    connect(this, &ORQ_OpSetDlg::SigSelectOpCell, canvas_, &PaintCellCtrl::On_SigSelectOpCell);
+    connect(this, &ORQ_OpSetDlg::SigSelectOpCell, outputPanel_, &OpParamSet::On_SigClickOutputCell);
+    connect(this, &ORQ_OpSetDlg::SigSelectLayerCell, canvas_, &PaintCellCtrl::On_SigSelectLayerCell);
+    ConnectPanels();
+    Retranslate();
+}
+
+QWidget *ORQ_OpSetDlg::CreateLayerPanel()
+{
+    auto *placeholder = new QWidget;
+    placeholder->setObjectName(QStringLiteral("LayerPanelPlaceholder"));
+    placeholder->setAttribute(Qt::WA_StyledBackground);
+    return placeholder;
+}
+
+QWidget *ORQ_OpSetDlg::CreateInputList()
+{
+    auto *placeholder = new QWidget;
+    placeholder->setObjectName(QStringLiteral("InputListPlaceholder"));
+    placeholder->setAttribute(Qt::WA_StyledBackground);
+    placeholder->hide();
+    return placeholder;
+}
+
+void ORQ_OpSetDlg::ConnectPanels()
+{
+    QObject *layers = layerPanel_;
+    QObject *inputs = inputList_;
+    ConnectIfPresent(inputs, "ChangeInputSrcEvent(int,int,bool,QString)", canvas_,
+                     "OnChangeCellInput(int,int,bool,QString)");
+    ConnectIfPresent(inputs, "SigRenameInputSrc(int,QString)", this, "On_SigRenameToInputSrc(int,QString)");
+    ConnectIfPresent(layers, "sigChangeInputSrcEvent(int,int,int,bool,QString,bool)", canvas_,
+                     "On_ChangeInputSrcEvent(int,int,int,bool,QString,bool)");
+    ConnectIfPresent(layers, "sigChangeInputSrc(int,int)", inputs, "OnClickCell(int,int)");
+    ConnectIfPresent(canvas_, "ClickCellEvent(int,int)", inputs, "OnClickCell(int,int)");
+    ConnectIfPresent(canvas_, "SigClickLayerCell(int)", layers, "On_SigClickLayerCell(int)");
+    ConnectIfPresent(canvas_, "SigMouseMoveLayerCell(QRect)", layers, "On_SigMouseMoveLayerCell(QRect)");
+    ConnectIfPresent(canvas_, "SigLayerInputSrcChange(int,int,int)", layers,
+                     "On_SigLayerInputSrcChange(int,int,int)");
+    ConnectIfPresent(canvas_, "SigLayerCellOnOff(int,bool)", layers, "On_SigLayerCellOnOff(int,bool)");
+    ConnectIfPresent(outputPanel_, "SigOuputLayout()", layers, "On_SigOuputLayout()");
+    ConnectIfPresent(layers, "sigLayerPosChange(void*,int)", this, "On_sigLayerPosChange(void*,int)");
+    ConnectIfPresent(layers, "sigLayerOnoff(void*,int)", this, "On_sigLayerOnoff(void*,int)");
+    ConnectIfPresent(layers, "sigLayerLogoOnOff(void*,int)", this, "On_sigLayerLogoOnOff(void*,int)");
+    ConnectIfPresent(this, "SigSelectLayerCell(int)", layers, "On_SigClickLayerCell(int)");
+}
+
+void ORQ_OpSetDlg::Retranslate()
+{
+    canvas_->RetranslateCaptions();
+}
+
+void ORQ_OpSetDlg::SetPageMode(int mode)
+{
+    pageMode_ = mode;
+    if (mode == PageOutput) {
+        stack_->setCurrentWidget(outputPanel_);
+        inputList_->hide();
+        canvas_->HideLayerCells();
+        canvas_->EnterOutputView();
+        canvas_->EmitSelection();
+    } else {
+        outputPanel_->ResolutionDialog()->hide();
+        stack_->setCurrentWidget(layerPanel_);
+        inputList_->show();
+        canvas_->ShowLayerCells();
+        canvas_->EnterLayerView();
+        canvas_->EmitSelection();
+        QMetaObject::invokeMethod(inputList_, "RefreshInputList");
+    }
+
+    const MachineData &d = Data();
+    const ResolutionCfg &r = d.M_OutputData.ResoCfg;
+    const PageModeRule rule = PageModeRuleFor(mode, d.SystemWork, d.M_OutputData.OutputMode, r.HAct, r.VAct);
+    if (!rule.applies)
+        return;
+    if (mode == PageOutput && rule.layerView)
+        canvas_->EnterLayerView();
+    if (rule.maxLayerCount >= 0)
+        canvas_->SetMaxLayerCount(rule.maxLayerCount);
+    for (int i = 0; i < kCanvasLayers; ++i) {
+        if (rule.hideLayers)
+            canvas_->SetCellHidden(i, true, false);
+        else if (rule.unhideLayers)
+            canvas_->SetCellHidden(i, false, false);
+    }
+    for (int i = 0; i < cellButtons_.size(); ++i)
+        cellButtons_[i]->setEnabled(i < rule.buttonsEnabled);
+}
+
+void ORQ_OpSetDlg::OnClickedCellBtn()
+{
+    auto *b = qobject_cast<QPushButton *>(sender());
+    if (!b)
+        return;
+    const int n = b->objectName().toInt();
+    if (pageMode_ == PageOutput)
+        emit SigSelectOpCell(n);
+    else
+        emit SigSelectLayerCell(n);
+}
+
+void ORQ_OpSetDlg::OnClickedZoomBtn()
+{
+    auto *b = qobject_cast<QPushButton *>(sender());
+    if (!b)
+        return;
+    const int n = b->objectName().toInt();
+    qDebug("index:%d", n);
+    zoom_ = ZoomStep(zoom_, n);
+    canvas_->SetScale(zoom_, zoom_);
+}
+
+void ORQ_OpSetDlg::On_SigClickOutputCell(int idx)
+{
+    if (QPushButton *b = cellButtons_.value(idx))
+        b->setChecked(true);
+}
+
+void ORQ_OpSetDlg::On_SigClickLayerCell(int idx)
+{
+    if (QPushButton *b = cellButtons_.value(idx))
+        b->setChecked(true);
+}
+
+void ORQ_OpSetDlg::On_sigOPPosChange(void *data, int idx)
+{
+    if (const auto *w = static_cast<const OutputWindowCfg *>(data))
+        canvas_->SetOutputRect(idx, MosaicRect(*w));
+}
+
+void ORQ_OpSetDlg::On_sigOPOnoff(void *data, int idx)
+{
+    if (const auto *w = static_cast<const OutputWindowCfg *>(data))
+        canvas_->SetOutputCell(MosaicRect(*w), idx, w->OnOff != 0);
+}
+
+void ORQ_OpSetDlg::On_sigLayerPosChange(void *data, int idx)
+{
+    if (const auto *l = static_cast<const LayerCfg *>(data))
+        canvas_->SetLayerRect(idx, LayerCanvasRect(*l));
+}
+
+void ORQ_OpSetDlg::On_sigLayerOnoff(void *data, int idx)
+{
+    const auto *l = static_cast<const LayerCfg *>(data);
+    if (!l)
+        return;
+    const LayerInput in = LayerInputOf(Data(), *l);
+    canvas_->SetLayerCell(LayerCanvasRect(*l), idx, l->OnOff != 0, in.inputId, l->AId, in.bLR, in.type, true);
+    if (pageMode_ == PageOutput)
+        canvas_->HideLayerCells();
+}
+
+QString ORQ_OpSetDlg::layerNote(const LayerCfg &l) const
+{
+    if (Data().SystemWork == WORKMODE_BACKUP)
+        return l.LogoOnOff ? QString() : tr("MAIN Layer");
+    return l.LogoOnOff ? tr("LOGO") : QString();
+}
+
+void ORQ_OpSetDlg::refreshLayerDecor(int idx)
+{
+    const LayerCfg *l = LayerRecord(Data(), Data().SystemWork, idx);
+    if (!l)
+        return;
+    canvas_->SetLayerNote(idx, layerNote(*l));
+    canvas_->SetLayerSizeLocked(idx, l->LogoOnOff != 0);
+    canvas_->SetLayerLimitRect(idx, LayerLimitRect(Data(), idx));
+}
+
+void ORQ_OpSetDlg::On_sigLayerLogoOnOff(void *, int idx)
+{
+    refreshLayerDecor(idx);
+}
+
+void ORQ_OpSetDlg::On_sigLayerRotationSet(int idx, int)
+{
+    canvas_->SetLayerLimitRect(idx, LayerLimitRect(Data(), idx));
+}
+
+void ORQ_OpSetDlg::On_SigOuputMode(OutputMode_Enum mode)
+{
+    if (mode == OUTPUTMODE_FOUR) {
+        for (int i = 0; i < kCanvasOutputs; ++i) {
+            PicVideoCell *cell = canvas_->OutputCell(i);
+            canvas_->SetOutputCell(cell ? cell->RealRect() : QRect(), i, true);
+            cellButtons_[i]->setEnabled(true);
+        }
+    } else {
+        canvas_->SetOutputCell(QRect(), 2, false);
+        canvas_->SetOutputCell(QRect(), 3, false);
+        cellButtons_[2]->setEnabled(false);
+        cellButtons_[3]->setEnabled(false);
+    }
+}
+
+void ORQ_OpSetDlg::On_SigUIRefreshOutputWindow(int id)
+{
+    const MachineData &d = Data();
+    if (id < 0 || id >= kOutputWindowCount)
+        return;
+    const OutputWindowCfg &w = d.M_OutputData.M_OPDisplayCfg[id];
+    if (d.SystemWork == WORKMODE_SWITCH) {
+        const ResolutionCfg &r = d.M_OutputData.ResoCfg;
+        if (id == 0)
+            canvas_->SetOutputCell(QRect(0, 0, r.HAct, r.VAct), 0, true);
+        else if (id >= 1 && id <= 3)
+            canvas_->SetOutputCell(QRect(), id, false);
+        else if (id == 5)
+            canvas_->SetOutputCell(QRect(), 1, false);
+        return;
+    }
+    if (d.M_OutputData.OutputMode == OUTPUTMODE_TWO) {
+        if (id < 4)
+            return;
+        canvas_->SetOutputCell(MosaicRect(w), id - 4, w.OnOff != 0);
+        if (id == 5) {
+            canvas_->SetOutputCell(QRect(), 2, false);
+            canvas_->SetOutputCell(QRect(), 3, false);
+        }
+        return;
+    }
+    if (id < kCanvasOutputs)
+        canvas_->SetOutputCell(MosaicRect(w), id, w.OnOff != 0);
+}
+
+void ORQ_OpSetDlg::On_SigUIRefreshOutputReso()
+{
+    SetPageMode(pageMode_);
+}
+
+void ORQ_OpSetDlg::applyLayerMode(int idx, const LayerCfg &l, const QString &note)
+{
+    const LayerInput in = LayerInputOf(Data(), l);
+    canvas_->SetLayerCell(LayerCanvasRect(l), idx, l.OnOff != 0, in.inputId, in.areaId, in.bLR, in.type,
+                          false);
+    canvas_->SetLayerLimitRect(idx, LayerLimitRect(Data(), idx));
+    canvas_->SetLayerNote(idx, note);
+    canvas_->SetLayerSizeLocked(idx, l.LogoOnOff != 0);
+}
+
+void ORQ_OpSetDlg::On_SigUIRefreshLayerData(int idx)
+{
+    const MachineData &d = Data();
+    if (idx < 0 || idx >= kCanvasLayers)
+        return;
+    const LayerCfg *l = LayerRecord(d, d.SystemWork, idx);
+    const bool backup = d.SystemWork == WORKMODE_BACKUP;
+    if (!l || (backup && l->BMain)) {
+        canvas_->SetLayerCell(QRect(), idx, false, 0, 0, false, -1, false);
+    } else {
+        applyLayerMode(idx, *l, layerNote(*l));
+    }
+    SetPageMode(pageMode_);
+}
+
+void ORQ_OpSetDlg::RefreshAllLayout()
+{
+    for (int i = 0; i < kOutputWindowCount; ++i)
+        On_SigUIRefreshOutputWindow(i);
+    SetPageMode(pageMode_);
+    for (int i = 0; i < kCanvasLayers; ++i)
+        On_SigUIRefreshLayerData(i);
+    outputPanel_->On_SigUIRefreshAllCfg();
+}
+
+void ORQ_OpSetDlg::ResetCells()
+{
+    for (int i = 0; i < kCanvasOutputs; ++i) {
+        canvas_->SetOutputCell(QRect(), i, false);
+        canvas_->SetLayerCell(QRect(), i, false, 0, 0, false, -1, false);
+    }
+}
+
+void ORQ_OpSetDlg::On_SigRenameInputSrc(int idx, QString name)
+{
+    QMetaObject::invokeMethod(inputList_, "On_SigRenameInputSrc", Q_ARG(int, idx), Q_ARG(QString, name));
+}
+
+void ORQ_OpSetDlg::On_SigRenameToInputSrc(int idx, QString name)
+{
+    emit SigRenameToInputSrc(idx, name);
+}
+
+void ORQ_OpSetDlg::On_SigInputTileEnable(int idx, bool bEnable)
+{
+    QMetaObject::invokeMethod(inputList_, "On_SigInputTileEnable", Q_ARG(int, idx), Q_ARG(bool, bEnable));
+    QMetaObject::invokeMethod(layerPanel_, "SetInputEnable", Q_ARG(int, idx), Q_ARG(bool, bEnable));
+}
+
+void ORQ_OpSetDlg::On_SigChangeInputSubSrc(int, int)
+{
+    QMetaObject::invokeMethod(inputList_, "RefreshInputList");
+    QMetaObject::invokeMethod(layerPanel_, "On_SigUIRefreshInputCfg");
+}
+
+void ORQ_OpSetDlg::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasFormat(QLatin1String(kInfoFormat))) {
+        event->setDropAction(Qt::MoveAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void ORQ_OpSetDlg::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (event->mimeData()->hasFormat(QLatin1String(kInfoFormat))) {
+        event->setDropAction(Qt::MoveAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void ORQ_OpSetDlg::dropEvent(QDropEvent *event)
+{
+    if (event->mimeData()->hasFormat(QLatin1String(kInfoFormat)))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void ORQ_OpSetDlg::keyPressEvent(QKeyEvent *event)
+{
+    // Escape does not close the page.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    PageBase::keyPressEvent(event);
+}

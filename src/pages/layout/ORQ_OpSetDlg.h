@@ -1,0 +1,106 @@
+#pragma once
+
+// The layout page: the canvas in its scroll area with the zoom and cell
+// buttons, the input list beside it in layer mode, and a stacked panel below
+// with the output panel (output mode) or the layer panel (layer mode). It
+// sends nothing itself: it pushes the processor's record into the canvas on
+// every refresh and applies the rules of the working mode.
+
+#include "MachineData.h"
+#include "PageBase.h"
+
+#include <QRect>
+#include <QVector>
+
+class OpParamSet;
+class PaintCellCtrl;
+class QPushButton;
+class QScrollArea;
+class QStackedWidget;
+
+class ORQ_OpSetDlg : public zq::PageBase
+{
+    Q_OBJECT
+public:
+    static constexpr int kCanvasSize = 10000;
+    static constexpr int kButtonSize = 48;
+
+    ORQ_OpSetDlg(zq::Core &core, zq::EditPath &edits, QWidget *parent = nullptr);
+
+    // Called by the main window when the operator changes between the output
+    // page (0) and the layer page (1).
+    void SetPageMode(int mode);
+    int PageMode() const { return pageMode_; }
+    // After the whole configuration has been read.
+    void RefreshAllLayout();
+    void ResetCells();
+
+    PaintCellCtrl *Canvas() const { return canvas_; }
+    OpParamSet *OutputPanel() const { return outputPanel_; }
+    QWidget *LayerPanel() const { return layerPanel_; }
+    QWidget *InputList() const { return inputList_; }
+    QScrollArea *ScrollArea() const { return scroll_; }
+    QStackedWidget *Stack() const { return stack_; }
+    QPushButton *CellButton(int i) const { return cellButtons_.value(i); }
+    QPushButton *ZoomButton(int i) const { return zoomButtons_.value(i); }
+    double Zoom() const { return zoom_; }
+
+signals:
+    void SigSelectOpCell(int idx);
+    void SigSelectLayerCell(int idx);
+    void SigRenameToInputSrc(int idx, QString renameStr);
+    void SigInputTileEnable(int idx, bool bEnable);
+
+public slots:
+    void OnClickedCellBtn();
+    void OnClickedZoomBtn();
+    void On_SigClickOutputCell(int idx);
+    void On_SigClickLayerCell(int idx);
+    void On_sigOPPosChange(void *data, int idx);
+    void On_sigOPOnoff(void *data, int idx);
+    void On_sigLayerPosChange(void *data, int idx);
+    void On_sigLayerOnoff(void *data, int idx);
+    void On_sigLayerLogoOnOff(void *data, int idx);
+    void On_sigLayerRotationSet(int idx, int type);
+    void On_SigOuputMode(OutputMode_Enum mode);
+    void On_SigUIRefreshOutputWindow(int id);
+    void On_SigUIRefreshOutputReso();
+    void On_SigUIRefreshLayerData(int idx);
+    void On_SigRenameInputSrc(int idx, QString name);
+    void On_SigRenameToInputSrc(int idx, QString name);
+    void On_SigInputTileEnable(int idx, bool bEnable);
+    void On_SigChangeInputSubSrc(int Gid, int Pid);
+
+protected:
+    void Retranslate() override;
+    void RefreshAll() override { RefreshAllLayout(); }
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    // The layer panel and the input list are built by their own families;
+    // until they join, these hold their places in the page.
+    QWidget *CreateLayerPanel();
+    QWidget *CreateInputList();
+    // Wires whatever of the layer panel's and the input list's signals and
+    // slots they have, by name, so that the real ones connect when they take
+    // the placeholders' places.
+    void ConnectPanels();
+
+    void applyLayerMode(int idx, const LayerCfg &l, const QString &note);
+    void refreshLayerDecor(int idx);
+    QString layerNote(const LayerCfg &l) const;
+
+    PaintCellCtrl *canvas_;
+    QScrollArea *scroll_;
+    OpParamSet *outputPanel_;
+    QWidget *layerPanel_;
+    QWidget *inputList_;
+    QStackedWidget *stack_;
+    QVector<QPushButton *> cellButtons_;
+    QVector<QPushButton *> zoomButtons_;
+    double zoom_;
+    int pageMode_ = 0;
+};

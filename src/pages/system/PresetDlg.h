@@ -1,0 +1,77 @@
+#pragma once
+
+// The SAVE/LOAD page: the 20 presets of the working mode, their names, and
+// where a loaded preset goes (preview or program, in switcher mode). The
+// keyboard's preset keys load presets through it and show its lamps.
+
+#include "MachineData.h"
+#include "PageBase.h"
+
+class QButtonGroup;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class ScheduleTaskDlg;
+
+class PresetDlg : public zq::PageBase
+{
+    Q_OBJECT
+public:
+    PresetDlg(zq::Core &core, zq::EditPath &edits, QWidget *parent = nullptr);
+
+    // Key `key` of the USB control keyboard (13..32 load presets 1..20);
+    // false for any other key.
+    bool PressPresetKey(int key);
+    // Writes the preset keys' lamps from the page and sends the lamp update.
+    void RefreshPresetLamps();
+
+    QPushButton *LoadButton(int slot) const;
+    QPushButton *SaveButton(int slot) const;
+    QLineEdit *NameField(int slot) const;
+    QPushButton *PreviewButton() const { return preview_; }
+    QPushButton *ProgramButton() const { return program_; }
+    QPushButton *ClearAllButton() const { return clearAll_; }
+    QPushButton *ClearButton() const { return clear_; }
+    QPushButton *TasksButton() const { return tasks_; }
+    ScheduleTaskDlg *TaskDialog();
+
+signals:
+    // The lamps changed and the keyboard should show them.
+    void SigPresetLampsChanged();
+
+public slots:
+    void OnClickedLoadPresetBtn();
+    void OnClickedSavePresetBtn();
+    void on_lineEdit_editingFinished();
+    void On_SigUiRefreshPresetValid();
+    void On_SigUIRefreshAllCfg();
+    void On_sigSysWorkModeChange(SystemWorkingMode Mode);
+    void on_PreviewBtn_clicked();
+    void on_ProgramBtn_clicked();
+    void on_ClearAllBtn_clicked();
+    void on_ClearBtn_clicked();
+    void on_TasksBtn_clicked();
+
+protected:
+    void Retranslate() override;
+    void RefreshAll() override;
+
+private:
+    int slotOf(const QObject *o) const;
+    void showSource(int mode);
+
+    QGroupBox *loadGroup_;
+    QGroupBox *saveGroup_;
+    QButtonGroup *loadButtons_;
+    QPushButton *load_[kPresetCount] = {};
+    QLineEdit *names_[kPresetCount] = {};
+    QPushButton *save_[kPresetCount] = {};
+    QLabel *sourceLabel_;
+    QPushButton *preview_;
+    QPushButton *program_;
+    QPushButton *clearAll_;
+    QPushButton *clear_;
+    QPushButton *tasks_;
+    ScheduleTaskDlg *taskDlg_ = nullptr;
+};

@@ -1,0 +1,54 @@
+#include "SendsLayers.h"
+
+#include "Core.h"
+
+namespace zq {
+
+SendResult SendLayerZoom(Core &core, int mode, int group, int layer, const ZoomCfg &zoom)
+{
+    const quint8 X[3] = {quint8(mode), quint8(group), quint8(layer)};
+    return core.Send(SEND_LAYERZOOMCMD, &zoom, X);
+}
+
+SendResult SendLayerChroma(Core &core, int mode, int group, int layer, const ChromaCfg &chroma)
+{
+    const quint8 X[3] = {quint8(mode), quint8(group), quint8(layer)};
+    return core.Send(SEND_LAYERCHROMACMD, &chroma, X);
+}
+
+SendResult SendLayerRawBytes(Core &core, const QByteArray &bytes)
+{
+    if (bytes.isEmpty() || bytes.size() > kParamSize || quint8(bytes[0]) != LAYERSET_RAW)
+        return SendResult::Refused;
+    const quint8 count = quint8(bytes.size());
+    return core.Send(SEND_LAYERSETCMD, &count, reinterpret_cast<const quint8 *>(bytes.constData()));
+}
+
+SendResult SendTake(Core &core)
+{
+    return core.Send(SEND_TAKECMD, nullptr);
+}
+
+SendResult SendTakeTime(Core &core, int mode, int duration)
+{
+    const quint8 pair[2] = {quint8(mode), quint8(duration)};
+    return core.Send(SEND_TAKETIMECMD, pair);
+}
+
+SendResult SendFreeze(Core &core)
+{
+    return core.Send(SEND_FREEZECMD, nullptr);
+}
+
+SendResult SendAutoBackup(Core &core, bool on)
+{
+    const quint8 value = on ? 1 : 0;
+    return core.Send(SEND_AUTOBACKUPCMD, &value);
+}
+
+SendResult SendMultiTake(Core &core, int step)
+{
+    return core.Send(step == 1 ? SEND_MULTITAKE1CMD : SEND_MULTITAKE2CMD, nullptr);
+}
+
+} // namespace zq

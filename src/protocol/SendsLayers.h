@@ -1,0 +1,33 @@
+#pragma once
+
+// Typed requests of the layer panel and its sub-dialogs: zoom window, chroma
+// key, raw fade bytes, take, take time, freeze, automatic backup and the two
+// frames of a group take. Each says whether the frame was queued.
+
+#include "CommandCatalogue.h"
+#include "SendResult.h"
+
+#include <QByteArray>
+
+namespace zq {
+
+class Core;
+
+// The zoom window of layer `layer` of working mode `mode`; `group` is 1 in the
+// switcher and the layer's BMain flag otherwise.
+SendResult SendLayerZoom(Core &core, int mode, int group, int layer, const ZoomCfg &zoom);
+// The chroma key of a layer, addressed as the zoom window is.
+SendResult SendLayerChroma(Core &core, int mode, int group, int layer, const ChromaCfg &chroma);
+// SEND_LAYERSETCMD sub-command 10: `bytes` (10, 0x55, then the fade triples) as
+// they stand; at most the 32 bytes of a frame.
+SendResult SendLayerRawBytes(Core &core, const QByteArray &bytes);
+SendResult SendTake(Core &core);
+// The fade time of working mode `mode`'s layer set.
+SendResult SendTakeTime(Core &core, int mode, int duration);
+// Asks the processor to toggle its freeze; the new state comes back in a report.
+SendResult SendFreeze(Core &core);
+SendResult SendAutoBackup(Core &core, bool on);
+// The first (1) or second (2) frame of a take by the current destination group.
+SendResult SendMultiTake(Core &core, int step);
+
+} // namespace zq

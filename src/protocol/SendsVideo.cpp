@@ -1,0 +1,16 @@
+#include "SendsVideo.h"
+
+#include "CommandCatalogue.h"
+#include "Core.h"
+
+namespace zq {
+
+SendResult SendVideoFormat(Core &core, int format)
+{
+    if (format < 0 || format > 2)
+        return SendResult::Refused;
+    const quint8 value = quint8(format);
+    return core.Send(SEND_VIDEOFORMATCMD, &value);
+}
+
+} // namespace zq

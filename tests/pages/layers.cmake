@@ -1,0 +1,9 @@
+# The layer panel and its sub-dialogs on the offscreen platform, each test with
+# a core of its own whose sender is stopped: frames are read from the rings.
+
+zq_add_qtest(tst_layersettingdlg
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_layersettingdlg.cpp
+  LIBS zq_pages zq_sim
+  LABELS pages
+  TIMEOUT 120
+  OFFSCREEN)

@@ -1,0 +1,771 @@
+// The layer panel on the offscreen platform with a core of its own (sender
+// stopped): what each control sends, read back from the send rings; the
+// resource rules refusing or parking a layer; which changes are undo steps
+// and which are actions; the take progress; and the three sub-dialogs.
+
+#include "ChromaKeyDlg.h"
+#include "Core.h"
+#include "CustomMsgBox.h"
+#include "EditPath.h"
+#include "LayerSettingDlg.h"
+#include "LayerZoomDlg.h"
+#include "MiddleHandler.h"
+#include "NeoSliderComb.h"
+#include "ORQ_LayerGroupDlg.h"
+#include "ProgressWithTimeout.h"
+#include "QueuedFrames.h"
+#include "ResizeShowComponent.h"
+#include "SimDefaults.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString kIp = QStringLiteral("192.168.1.20");
+
+// "opcode:p0 p1 ... p(n-1)" of a queued frame, in hex.
+QString Brief(const zq::QueuedFrame &f, int n)
+{
+    QStringList bytes;
+    for (int i = 0; i < n && i < f.params.size(); ++i)
+        bytes << QString::asprintf("%02x", quint8(f.params[i]));
+    return QString::asprintf("%04x:", f.opcode) + bytes.join(' ');
+}
+
+QStringList Briefs(const QVector<zq::QueuedFrame> &frames, int n)
+{
+    QStringList out;
+    for (const auto &f : frames)
+        out << Brief(f, n);
+    return out;
+}
+
+QList<CustomMsgBox *> OpenBoxes()
+{
+    QList<CustomMsgBox *> boxes;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (auto *box = qobject_cast<CustomMsgBox *>(w); box && box->isVisible())
+            boxes << box;
+    }
+    return boxes;
+}
+
+QString CloseBoxes()
+{
+    QStringList texts;
+    for (CustomMsgBox *box : OpenBoxes()) {
+        texts << box->Text();
+        box->close();
+    }
+    return texts.join('|');
+}
+
+QString ShownLayerText(const LayerCfg &l)
+{
+    return QString("%1,%2 %3x%4").arg(l.HS).arg(l.VS).arg(l.HAct).arg(l.VAct);
+}
+
+// A processor with the simulator's own believable state, made current, and
+// the panel as the layout page holds it.
+struct Fixture {
+    zq::Core core{zq::Core::Options{false}};
+    zq::EditPath edits{core};
+    std::unique_ptr<LayerSettingDlg> panel;
+
+    explicit Fixture(int mode = WORKMODE_MOSAIC)
+    {
+        MachineEntry e;
+        e.IpAddr = kIp;
+        e.Data = sim::BelievableMachineData();
+        e.Data.SystemWork = mode;
+        zq::CoreTestAccess::Machines(core).Append(e);
+        core.Handler().SetCurrentMachine(kIp);
+        panel = std::make_unique<LayerSettingDlg>(core, edits);
+        panel->resize(1340, 200);
+        emit core.Handler().SigUIRefreshAllCfg();
+        panel->On_SigClickLayerCell(0);
+        zq::TakeQueuedFrames(core);
+    }
+    MachineData &Data() { return core.Data(); }
+    LayerCfg &Mosaic(int i) { return Data().MosaicLayer.Layer[i]; }
+    QStringList Sent(int n = 4) { return Briefs(zq::TakeQueuedFrames(core), n); }
+    template <typename T> T *Child(const char *name)
+    {
+        return panel->findChild<T *>(QString::fromLatin1(name));
+    }
+    QPushButton *Button(const char *name) { return Child<QPushButton>(name); }
+};
+
+} // namespace
+
+class TestLayerSettingDlg : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup() { CloseBoxes(); }
+
+    void panelShowsTheCurrentLayer();
+    void workingModeTable_data();
+    void workingModeTable();
+    void durationRangeAndCut();
+    void onOffAndRuleOne();
+    void ruleTwoParksBelowTheOutputs();
+    void canvasMoveIsOneStepAndEchoesAreNotSteps();
+    void backupFieldEditFollowsTheMainLayer();
+    void resetOfAnUnrotatedMosaicLayer();
+    void logoRefusals_data();
+    void logoRefusals();
+    void logoOnResetsRotationInMosaic();
+    void inputChangeWithLogoOnTurnsLogoOff();
+    void inputRefusedByRuleOne();
+    void selectorEntries();
+    void fadeButtons_data();
+    void fadeButtons();
+    void takesAreActions();
+    void takeProgressClosesItself();
+    void subDialogsTakeThePanelsPlace();
+    void alphaDragIsOneStep();
+    void chromaKey();
+    void zoomFieldsAndPreview();
+    void groupFades();
+};
+
+void TestLayerSettingDlg::panelShowsTheCurrentLayer()
+{
+    Fixture f;
+    f.Mosaic(1).LogoOnOff = 1;
+    f.Mosaic(1).LogoWidth = 400;
+    f.Mosaic(1).LogoHeight = 300;
+    f.Mosaic(1).GId = 2;
+    f.panel->On_SigClickLayerCell(1);
+    QCOMPARE(f.Child<QLineEdit>("lineEdit")->text(), QString("1920"));
+    QCOMPARE(f.Child<QLineEdit>("lineEdit_3")->text(), QString("400")); // logo size while the logo is on
+    QVERIFY(!f.Child<QLineEdit>("lineEdit_3")->isEnabled());
+    QVERIFY(!f.Button("pushButton_9")->isEnabled());
+    QCOMPARE(f.panel->InputSelector()->currentData().toInt(), 2);
+    QVERIFY(f.Sent().isEmpty()); // moving the selector itself sends nothing
+    QCOMPARE(f.panel->ZoomDlg()->LayerIndex(), 1);
+    QCOMPARE(f.panel->ChromaDlg()->LayerIndex(), 1);
+
+    // A report for another layer leaves the fields alone.
+    f.Mosaic(0).HS = 77;
+    f.panel->On_SigUIRefreshLayerData(0);
+    QCOMPARE(f.Child<QLineEdit>("lineEdit")->text(), QString("1920"));
+}
+
+void TestLayerSettingDlg::workingModeTable_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("durationMax");
+    QTest::addColumn<bool>("mosaicControls"); // rotation, fades, colour keyer
+    QTest::addColumn<bool>("take");
+    QTest::addColumn<bool>("onOff");
+    QTest::addColumn<bool>("autoBackup");
+    QTest::addColumn<bool>("layerGroup");
+    QTest::newRow("mosaic") << int(WORKMODE_MOSAIC) << 2 << true << false << true << false << true;
+    QTest::newRow("switcher") << int(WORKMODE_SWITCH) << 3 << false << true << true << false << false;
+    QTest::newRow("backup") << int(WORKMODE_BACKUP) << 3 << false << true << false << true << false;
+}
+
+void TestLayerSettingDlg::workingModeTable()
+{
+    QFETCH(int, mode);
+    QFETCH(int, durationMax);
+    QFETCH(bool, mosaicControls);
+    QFETCH(bool, take);
+    QFETCH(bool, onOff);
+    QFETCH(bool, autoBackup);
+    QFETCH(bool, layerGroup);
+    Fixture f(mode);
+    f.Data().Freeze = 1;
+    f.Data().AutoBackup = 1;
+    emit f.core.Handler().SigUIRefreshAllCfg();
+    f.panel->show();
+    QCOMPARE(f.panel->DurationSlider()->Maximum(), durationMax);
+    QCOMPARE(f.Child<QWidget>("groupBox_3")->isEnabled(), mosaicControls);
+    QCOMPARE(f.Button("FadeInBtn")->isEnabled(), mosaicControls);
+    QCOMPARE(f.Child<QWidget>("groupBox_2")->isEnabled(), mosaicControls);
+    QCOMPARE(f.Button("TakeBtn")->isEnabled(), take);
+    QCOMPARE(f.Button("LayerOnOffBtn")->isEnabled(), onOff);
+    QCOMPARE(f.Child<QWidget>("AutoBackGBox")->isVisible(), autoBackup);
+    QCOMPARE(f.Button("LayerGroupBtn")->isVisible(), layerGroup);
+    // Alpha and zoom belong to every mode; only the colour keyer is the mosaic's.
+    QVERIFY(f.panel->AlphaSlider()->isEnabled());
+    QVERIFY(f.Button("ZoomSetBtn")->isEnabled());
+    QVERIFY(f.Button("Freeze_Btn")->isChecked());
+    QVERIFY(f.Button("AutoBackupBtn")->isChecked());
+    QVERIFY(f.core.KeyLamps().FreezeKey);
+    QVERIFY(f.Sent().isEmpty()); // the keyboard's freeze key is set without a frame
+}
+
+void TestLayerSettingDlg::durationRangeAndCut()
+{
+    Fixture f;
+    NeoSliderComb *d = f.panel->DurationSlider();
+    QCOMPARE(d->Maximum(), 2);
+    f.Data().MosaicLayer.DurationTime = 0;
+    f.panel->On_SigUIRefreshTakeData();
+    QCOMPARE(d->FieldText(), QString("CUT"));
+
+    // Two presses of an arrow key are one step; undo sends the time back.
+    d->Slider()->setFocus();
+    d->SetValue(1, true);
+    d->SetValue(2, true);
+    QCOMPARE(f.Data().MosaicLayer.DurationTime, quint8(2));
+    QCOMPARE(f.Sent(8), (QStringList{"0700:00 11 22 33 02 01 00 01", "0700:00 11 22 33 02 01 00 02"}));
+    QCOMPARE(f.edits.Stack().count(), 1);
+    f.edits.Stack().undo();
+    QCOMPARE(f.Data().MosaicLayer.DurationTime, quint8(0));
+    QCOMPARE(f.Sent(8), (QStringList{"0700:00 11 22 33 02 01 00 00"}));
+
+    f.Data().SystemWork = WORKMODE_SWITCH;
+    emit f.core.Handler().SigUIRefreshAllCfg();
+    QCOMPARE(d->Maximum(), 3);
+}
+
+void TestLayerSettingDlg::onOffAndRuleOne()
+{
+    Fixture f;
+    // Layer 0 shows a 4-source tile: nothing else may start.
+    f.Data().InputTile[0].Enable = 4;
+    f.Mosaic(0).TileEnable = 1;
+    f.Mosaic(0).TId = 0;
+    for (int i = 1; i < 4; ++i)
+        f.Mosaic(i).OnOff = 0;
+    QSignalSpy onoff(f.panel.get(), &LayerSettingDlg::sigLayerOnoff);
+    for (int layer : {1, 2, 3}) {
+        f.panel->On_SigClickLayerCell(layer);
+        f.Button("LayerOnOffBtn")->click();
+        QVERIFY(!f.Button("LayerOnOffBtn")->isChecked());
+        QCOMPARE(CloseBoxes(), QString("Layer Input Srouce Settings Cannot Be Applied."));
+    }
+    // From the canvas the refusal is silent.
+    f.panel->On_SigLayerCellOnOff(2, true);
+    QVERIFY(OpenBoxes().isEmpty());
+    QVERIFY(f.Sent().isEmpty());
+    QCOMPARE(onoff.count(), 0);
+    QCOMPARE(f.edits.Stack().count(), 0);
+
+    // Switching layer 0 off and on: one step each, announced to the page.
+    f.panel->On_SigClickLayerCell(0);
+    f.Button("LayerOnOffBtn")->click();
+    QCOMPARE(f.Mosaic(0).OnOff, quint8(0));
+    QCOMPARE(f.Sent(), (QStringList{"0650:00 55 00 00"}));
+    QCOMPARE(onoff.count(), 1);
+    QCOMPARE(onoff.last().at(1).toInt(), 0);
+    f.edits.Stack().undo();
+    QCOMPARE(f.Mosaic(0).OnOff, quint8(1));
+    QCOMPARE(f.Sent(), (QStringList{"0650:00 55 00 01"}));
+    QVERIFY(f.Button("LayerOnOffBtn")->isChecked());
+
+    // The canvas's echo of a state the record already has is sent, not recorded.
+    const int steps = f.edits.Stack().count();
+    f.panel->On_SigLayerCellOnOff(0, true);
+    QCOMPARE(f.Sent(), (QStringList{"0650:00 55 00 01"}));
+    QCOMPARE(f.edits.Stack().count(), steps);
+}
+
+void TestLayerSettingDlg::ruleTwoParksBelowTheOutputs()
+{
+    Fixture f;
+    // Layers 0 and 1 each cover all four windows of the 2 x 2 mosaic: 8 in all.
+    for (int i : {0, 1}) {
+        f.Mosaic(i).HS = 0;
+        f.Mosaic(i).VS = 0;
+        f.Mosaic(i).HAct = 3840;
+        f.Mosaic(i).VAct = 2160;
+        f.Mosaic(i).OnOff = 1;
+    }
+    f.Mosaic(2).OnOff = 0;
+    f.Mosaic(3).OnOff = 0;
+    QSignalSpy pos(f.panel.get(), &LayerSettingDlg::sigLayerPosChange);
+    f.panel->On_SigClickLayerCell(2);
+    f.Button("LayerOnOffBtn")->click();
+    QCOMPARE(CloseBoxes(), QString("Layer Can't Be Applied To Output Windows"));
+    QCOMPARE(f.Mosaic(2).OnOff, quint8(0));
+    QCOMPARE(f.Mosaic(2).HS, 0u);
+    QCOMPARE(f.Mosaic(2).VS, 2160u); // just below the outputs
+    QVERIFY(!f.Button("LayerOnOffBtn")->isChecked());
+    // Only the new place is sent: no switch-on.
+    QCOMPARE(f.Sent(12), (QStringList{"0650:03 55 02 55 00 00 00 00 70 08 00 00"}));
+    QCOMPARE(pos.count(), 1);
+
+    // Moving layer 1 onto one window frees enough: 4 + 1 + 1 = 6.
+    f.panel->On_SigClickLayerCell(1);
+    f.panel->On_SigMouseMoveLayerCell(QRect(0, 0, 1920, 1080));
+    QCOMPARE(f.Mosaic(1).HAct, 1920u);
+    f.Sent();
+    f.panel->On_SigClickLayerCell(2);
+    f.Mosaic(2).VS = 0;
+    f.Button("LayerOnOffBtn")->click();
+    QVERIFY(OpenBoxes().isEmpty());
+    QCOMPARE(f.Sent(), (QStringList{"0650:00 55 02 01"}));
+}
+
+void TestLayerSettingDlg::canvasMoveIsOneStepAndEchoesAreNotSteps()
+{
+    Fixture f;
+    f.panel->On_SigClickLayerCell(1);
+    f.panel->On_SigMouseMoveLayerCell(QRect(QPoint(100, 200), QPoint(1099, 799)));
+    QCOMPARE(f.Sent(20), (QStringList{"0650:03 55 01 55 64 00 00 00 c8 00 00 00 e8 03 00 00 58 02 00 00"}));
+    QCOMPARE(f.Child<QLineEdit>("lineEdit_3")->text(), QString("1000"));
+    QCOMPARE(f.edits.Stack().count(), 1);
+    // The canvas reports the same rectangle again: sent, no new step.
+    f.panel->On_SigMouseMoveLayerCell(QRect(QPoint(100, 200), QPoint(1099, 799)));
+    QCOMPARE(f.Sent().size(), 1);
+    QCOMPARE(f.edits.Stack().count(), 1);
+    f.edits.Stack().undo();
+    QCOMPARE(f.Mosaic(1).HS, 1920u);
+    QCOMPARE(f.Mosaic(1).HAct, 1920u);
+    QCOMPARE(f.Sent(4), (QStringList{"0650:03 55 01 55"}));
+
+    // A layer with its logo on keeps its size when dragged.
+    f.Mosaic(1).LogoOnOff = 1;
+    f.panel->On_SigMouseMoveLayerCell(QRect(10, 20, 300, 300));
+    QCOMPARE(f.Mosaic(1).HS, 10u);
+    QCOMPARE(f.Mosaic(1).HAct, 1920u);
+}
+
+void TestLayerSettingDlg::backupFieldEditFollowsTheMainLayer()
+{
+    Fixture f(WORKMODE_BACKUP);
+    QSignalSpy pos(f.panel.get(), &LayerSettingDlg::sigLayerPosChange);
+    auto *hpos = f.Child<QLineEdit>("lineEdit");
+    hpos->setText("640");
+    emit hpos->editingFinished();
+    QCOMPARE(f.Data().BackupLayer.Layer[0].HS, 640u);
+    QCOMPARE(f.Data().BackupLayer.Layer[1].HS, 640u);    // BMain 1: follows
+    QCOMPARE(f.Sent(3), (QStringList{"0650:03 55 00"})); // only the current layer's frame
+    QCOMPARE(pos.count(), 2);
+    f.edits.Stack().undo();
+    QCOMPARE(f.Data().BackupLayer.Layer[1].HS, 0u);
+
+    // The follower's own fields are read-only.
+    f.panel->On_SigClickLayerCell(1);
+    QVERIFY(!hpos->isEnabled());
+    QVERIFY(!f.Button("LOGOOnOffBtn")->isEnabled());
+}
+
+void TestLayerSettingDlg::resetOfAnUnrotatedMosaicLayer()
+{
+    Fixture f;
+    f.panel->On_SigClickLayerCell(3);
+    f.Mosaic(3).HS = 50;
+    f.Mosaic(3).HAct = 700;
+    f.Button("pushButton_9")->click();
+    QCOMPARE(ShownLayerText(f.Mosaic(3)), QString("0,0 1920x1080"));
+}
+
+void TestLayerSettingDlg::logoRefusals_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("stored");   // ByteA
+    QTest::addColumn<int>("logoMode"); // working mode the logo belongs to
+    QTest::addColumn<QSize>("logoSize");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("none stored") << 0 << 0 << 0 << QSize(100, 100) << "LOGO Is Not Exist";
+    QTest::newRow("other mode") << 0 << 1 << 2 << QSize(100, 100) << "Current Work Mode LOGO Is Not Exist";
+    QTest::newRow("wider than the output")
+        << 2 << 1 << 2 << QSize(2000, 100) << "Logo Size Exceed Output Resolution.";
+    // Switcher layer 1 is bound to the left half of the output.
+    QTest::newRow("wider than the layer's bounds")
+        << 2 << 1 << 2 << QSize(1000, 100) << "Logo Size Exceed Layer Restrict Size.";
+}
+
+void TestLayerSettingDlg::logoRefusals()
+{
+    QFETCH(int, mode);
+    QFETCH(int, stored);
+    QFETCH(int, logoMode);
+    QFETCH(QSize, logoSize);
+    QFETCH(QString, message);
+    Fixture f(mode);
+    f.Data().LogoCfg.ByteA = quint8(stored);
+    f.Data().LogoCfg.Mode = logoMode;
+    f.Data().LogoCfg.Width = quint16(logoSize.width());
+    f.Data().LogoCfg.Height = quint16(logoSize.height());
+    f.panel->On_SigClickLayerCell(1);
+    f.Button("LOGOOnOffBtn")->click();
+    QCOMPARE(CloseBoxes(), message);
+    QVERIFY(!f.Button("LOGOOnOffBtn")->isChecked());
+    QVERIFY(f.Sent().isEmpty());
+    QCOMPARE(f.edits.Stack().count(), 0);
+}
+
+void TestLayerSettingDlg::logoOnResetsRotationInMosaic()
+{
+    Fixture f;
+    f.Data().LogoCfg.ByteA = 1;
+    f.Data().LogoCfg.Mode = WORKMODE_MOSAIC;
+    f.Data().LogoCfg.Width = 400;
+    f.Data().LogoCfg.Height = 300;
+    f.Mosaic(1).Rotation = ROATION_90;
+    f.panel->On_SigClickLayerCell(1);
+    QSignalSpy rotation(f.panel.get(), &LayerSettingDlg::sigLayerRotationSet);
+    QSignalSpy logo(f.panel.get(), &LayerSettingDlg::sigLayerLogoOnOff);
+    f.Button("LOGOOnOffBtn")->click();
+    QCOMPARE(f.Sent(), (QStringList{"0650:05 55 01 00", "0650:02 55 01 01"}));
+    QCOMPARE(f.Mosaic(1).Rotation, 0);
+    QCOMPARE(f.Mosaic(1).LogoWidth, 400u);
+    QCOMPARE(rotation.count(), 1);
+    QCOMPARE(rotation.last().at(1).value<RoationType>(), ROATION_0);
+    QCOMPARE(logo.count(), 1);
+    QCOMPARE(f.Child<QLineEdit>("lineEdit_3")->text(), QString("400"));
+    QVERIFY(!f.Child<QWidget>("groupBox_3")->isEnabled()); // no rotation with a logo
+    // One step: undo brings back both the rotation and the logo state.
+    QCOMPARE(f.edits.Stack().count(), 1);
+    f.edits.Stack().undo();
+    QCOMPARE(f.Mosaic(1).Rotation, int(ROATION_90));
+    QCOMPARE(f.Mosaic(1).LogoOnOff, quint8(0));
+    QCOMPARE(f.Sent(), (QStringList{"0650:05 55 01 01", "0650:02 55 01 00"}));
+}
+
+void TestLayerSettingDlg::inputChangeWithLogoOnTurnsLogoOff()
+{
+    Fixture f;
+    f.Mosaic(0).LogoOnOff = 1;
+    f.Mosaic(0).LogoWidth = 400;
+    f.Mosaic(0).LogoHeight = 300;
+    f.panel->On_SigLayerInputSrcChange(0, 1, 0);
+    QCOMPARE(f.Mosaic(0).GId, quint8(1));
+    QCOMPARE(f.Mosaic(0).LogoOnOff, quint8(0));
+    QCOMPARE(f.Sent(7), (QStringList{"0650:01 55 00 00 00 01 00", "0650:02 55 00 00 55 55 55"}));
+    QVERIFY(f.Child<QLineEdit>("lineEdit_3")->isEnabled());
+    QCOMPARE(f.edits.Stack().count(), 1);
+    f.edits.Stack().undo();
+    QCOMPARE(f.Mosaic(0).GId, quint8(0));
+    QCOMPARE(f.Mosaic(0).LogoOnOff, quint8(1));
+}
+
+void TestLayerSettingDlg::inputRefusedByRuleOne()
+{
+    Fixture f;
+    f.Data().InputTile[0].Enable = 2;
+    f.Mosaic(3).OnOff = 0;
+    QSignalSpy canvas(f.panel.get(), &LayerSettingDlg::sigChangeInputSrcEvent);
+    QSignalSpy onoff(f.panel.get(), &LayerSettingDlg::sigLayerOnoff);
+    // Layer 2 is on: the tile is refused and the canvas is put back.
+    f.panel->On_SigLayerInputSrcChange(2, 6, 0);
+    QCOMPARE(CloseBoxes(), QString("Layer Input Srouce Settings Cannot Be Applied."));
+    QCOMPARE(f.Mosaic(2).TileEnable, quint8(0));
+    QCOMPARE(f.Mosaic(2).GId, quint8(2));
+    QCOMPARE(canvas.count(), 1);
+    QCOMPARE(canvas.last().at(1).toInt(), 2);
+    QCOMPARE(canvas.last().at(5).toBool(), false);
+    // Layer 3 is off: it keeps the input it cannot show yet.
+    f.panel->On_SigLayerInputSrcChange(3, 6, 0);
+    QCOMPARE(CloseBoxes(), QString("Layer Input Srouce Settings Cannot Be Applied."));
+    QCOMPARE(f.Mosaic(3).TileEnable, quint8(1));
+    QCOMPARE(onoff.count(), 1);
+    QVERIFY(f.Sent().isEmpty());
+    QCOMPARE(f.edits.Stack().count(), 0);
+}
+
+void TestLayerSettingDlg::selectorEntries()
+{
+    Fixture f;
+    QComboBox *box = f.panel->InputSelector();
+    QSignalSpy canvas(f.panel.get(), &LayerSettingDlg::sigChangeInputSrcEvent);
+    emit f.core.Handler().SigUIRefreshInputCfg();
+    QCOMPARE(box->itemText(0), QString("Input 1:HDMI 2.0"));
+    QCOMPARE(box->itemText(5), QString("NONE")); // an empty slot
+    QVERIFY(!(box->model()->flags(box->model()->index(5, 0)) & Qt::ItemIsEnabled));
+    QVERIFY(canvas.isEmpty());
+
+    // Port 5 delivers two halves: a right-half entry appears after the left.
+    MachineData &d = f.Data();
+    d.PortCfg[4].ChnlId[0] = 2;
+    d.InputSignal[4].SigHAct[1][0] = 960;
+    d.InputSignal[4].SigVAct[1][0] = 1080;
+    emit f.core.Handler().SigUIRefreshInputSignal(4, 0);
+    QCOMPARE(box->itemText(4), QString("Input 5:VGA -L"));
+    QCOMPARE(box->itemData(5).toInt(), 4 + 256);
+    QCOMPARE(box->itemText(5), QString("Input 5:VGA -R"));
+
+    // Choosing it tells the canvas and the input list: input 4, area 1, two halves.
+    box->setCurrentIndex(5);
+    QCOMPARE(canvas.count(), 1);
+    const QList<QVariant> args = canvas.last();
+    QCOMPARE(args.at(1).toInt(), 4);
+    QCOMPARE(args.at(2).toInt(), 1);
+    QCOMPARE(args.at(3).toBool(), true);
+    QCOMPARE(args.at(4).toString(), QString("VGA"));
+    QCOMPARE(args.at(5).toBool(), true);
+
+    // The halves go away while the entry is current: the left one is chosen, silently.
+    d.InputSignal[4].SigHAct[1][0] = 0;
+    emit f.core.Handler().SigUIRefreshInputSignal(4, 0);
+    QCOMPARE(box->currentData().toInt(), 4);
+    QCOMPARE(box->itemText(4), QString("Input 5:VGA "));
+    QCOMPARE(box->findData(4 + 256), -1);
+    QCOMPARE(canvas.count(), 1);
+
+    f.panel->SetInputEnable(6, false);
+    QVERIFY(!(box->model()->flags(box->model()->index(box->findData(6), 0)) & Qt::ItemIsEnabled));
+    f.panel->SetInputEnable(6, true);
+    QVERIFY(box->model()->flags(box->model()->index(box->findData(6), 0)) & Qt::ItemIsSelectable);
+}
+
+void TestLayerSettingDlg::fadeButtons_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QStringList>("in");
+    QTest::addColumn<QStringList>("out");
+    QTest::newRow("mosaic") << int(WORKMODE_MOSAIC) << QStringList{"0650:0a 55 01 01 01 55"}
+                            << QStringList{"0650:0a 55 01 00 01 55"};
+    QTest::newRow("switcher") << int(WORKMODE_SWITCH) << QStringList() << QStringList();
+    QTest::newRow("backup") << int(WORKMODE_BACKUP) << QStringList() << QStringList();
+}
+
+void TestLayerSettingDlg::fadeButtons()
+{
+    QFETCH(int, mode);
+    QFETCH(QStringList, in);
+    QFETCH(QStringList, out);
+    Fixture f(mode);
+    f.panel->On_SigClickLayerCell(1);
+    LayerCfg *l = zq::layers::LayerOf(f.Data(), 1);
+    l->Alpha = 30;
+    // The slots themselves, as the buttons are disabled outside the mosaic mode.
+    f.panel->on_FadeInBtn_clicked();
+    QCOMPARE(f.Sent(6), in);
+    QCOMPARE(l->Alpha, quint8(in.isEmpty() ? 30 : 64));
+    f.panel->on_FadeOutBtn_clicked();
+    QCOMPARE(f.Sent(6), out);
+    QCOMPARE(l->Alpha, quint8(out.isEmpty() ? 30 : 0));
+    QCOMPARE(f.edits.Stack().count(), 0); // fades are actions
+}
+
+void TestLayerSettingDlg::takesAreActions()
+{
+    Fixture f(WORKMODE_BACKUP);
+    // One earlier edit: actions leave it on the stack.
+    f.panel->On_SigMouseMoveLayerCell(QRect(8, 8, 1920, 1080));
+    f.Sent();
+    QCOMPARE(f.edits.Stack().count(), 1);
+
+    f.Button("TakeBtn")->click();
+    QCOMPARE(f.Sent(1), (QStringList{"0700:55"}));
+
+    // A destination group with automatic backup on: the ordinary take and a tip.
+    f.core.Groups().SetCurrentGroup(2);
+    f.Data().AutoBackup = 1;
+    f.Button("TakeBtn")->click();
+    QCOMPARE(f.Sent(1), (QStringList{"0700:55"}));
+    QCOMPARE(CloseBoxes(), QString("Auto Backup Is On,Can't Do Multi-Take Action."));
+
+    f.Button("Freeze_Btn")->click();
+    QCOMPARE(f.Sent(1), (QStringList{"0601:06"}));
+
+    // The cut take: fade time 0, the take, and after the pause the set's own time.
+    f.core.Groups().SetCurrentGroup(zq::DestinationGroups::kNoGroup);
+    f.Data().BackupLayer.DurationTime = 3;
+    QElapsedTimer clock;
+    clock.start();
+    f.panel->CutTake();
+    QVERIFY(clock.elapsed() < 100); // the window is not held up by the pause
+    QCOMPARE(f.Sent(8), (QStringList{"0700:00 11 22 33 02 01 04 00", "0700:55 55 55 55 55 55 55 55"}));
+    QStringList late;
+    QTRY_VERIFY_WITH_TIMEOUT((late += f.Sent(8), !late.isEmpty()), 1000);
+    QCOMPARE(late, (QStringList{"0700:00 11 22 33 02 01 04 03"}));
+    QVERIFY(clock.elapsed() >= LayerSettingDlg::kSecondFrameDelayMs);
+    QCOMPARE(f.edits.Stack().count(), 1);
+
+    // Automatic backup itself is an edit.
+    f.Data().AutoBackup = 0;
+    f.Button("AutoBackupBtn")->click();
+    QCOMPARE(f.Sent(2), (QStringList{"0601:07 01"}));
+    QCOMPARE(f.edits.Stack().count(), 2);
+}
+
+void TestLayerSettingDlg::takeProgressClosesItself()
+{
+    Fixture f(WORKMODE_SWITCH);
+    f.panel->show();
+    ProgressWithTimeout *p = f.panel->TakeProgress();
+    emit f.core.Handler().SigUiRefreshTakeStatus(1);
+    QVERIFY(p->IsRunning());
+    QCOMPARE(p->PeriodMs(), 50);
+    QCOMPARE(p->Label(), QString("Take Action..."));
+    // No report of the end: 100 ticks of 50 ms, then it is gone, without a message.
+    QTRY_VERIFY_WITH_TIMEOUT(!p->IsRunning(), 8000);
+    QVERIFY(p->Counter() >= 100);
+    QVERIFY(!p->Dialog() || !p->Dialog()->isVisible());
+    QVERIFY(OpenBoxes().isEmpty());
+
+    // The end report closes it early; other values do nothing.
+    emit f.core.Handler().SigUiRefreshTakeStatus(1);
+    emit f.core.Handler().SigUiRefreshTakeStatus(7);
+    QVERIFY(p->IsRunning());
+    emit f.core.Handler().SigUiRefreshTakeStatus(0);
+    QVERIFY(!p->IsRunning());
+}
+
+void TestLayerSettingDlg::subDialogsTakeThePanelsPlace()
+{
+    Fixture f;
+    f.panel->show();
+    f.panel->On_SigClickLayerCell(2);
+    auto *main = f.Child<QWidget>("groupBox");
+    const struct {
+        const char *button;
+        QWidget *dlg;
+    } subs[] = {{"ZoomSetBtn", f.panel->ZoomDlg()},
+                {"ColorKeyerBtn", f.panel->ChromaDlg()},
+                {"LayerGroupBtn", f.panel->GroupDlg()}};
+    for (const auto &s : subs) {
+        f.Button(s.button)->click();
+        QVERIFY(s.dlg->isVisible());
+        QVERIFY(!main->isVisible());
+        QVERIFY(!f.panel->DurationSlider()->isVisible());
+        QVERIFY(!f.Button("TakeBtn")->isVisible());
+        s.dlg->close();
+        QVERIFY(main->isVisible());
+        QVERIFY(f.Button("TakeBtn")->isVisible());
+        QVERIFY(!f.Child<QWidget>("AutoBackGBox")->isVisible()); // not in the mosaic mode
+    }
+    QCOMPARE(f.panel->ZoomDlg()->LayerIndex(), 2);
+    QCOMPARE(f.panel->ChromaDlg()->LayerIndex(), 2);
+}
+
+void TestLayerSettingDlg::alphaDragIsOneStep()
+{
+    Fixture f;
+    f.panel->On_SigClickLayerCell(1);
+    f.Mosaic(1).Alpha = 64;
+    NeoSliderComb *alpha = f.panel->AlphaSlider();
+    QSlider *s = alpha->Slider();
+    emit s->sliderPressed();
+    for (int v : {50, 40, 30})
+        s->setValue(v);
+    emit s->sliderReleased();
+    QCOMPARE(f.Mosaic(1).Alpha, quint8(30));
+    QCOMPARE(f.Sent(), (QStringList{"0650:04 55 01 1e"}));
+    // The next pull is a step of its own.
+    emit s->sliderPressed();
+    s->setValue(20);
+    emit s->sliderReleased();
+    f.Sent();
+    QCOMPARE(f.edits.Stack().count(), 2);
+    f.edits.Stack().undo();
+    f.edits.Stack().undo();
+    QCOMPARE(f.Mosaic(1).Alpha, quint8(64));
+    QCOMPARE(f.Sent(), (QStringList{"0650:04 55 01 1e", "0650:04 55 01 40"}));
+}
+
+void TestLayerSettingDlg::chromaKey()
+{
+    Fixture f;
+    f.panel->On_SigClickLayerCell(1);
+    ChromaCfg &c = f.Data().MosaicLayer.Chroma[1];
+    c.OnOff = 1;
+    c.Mode = 9;
+    ChromaKeyDlg *dlg = f.panel->ChromaDlg();
+    f.panel->show();
+    f.Button("ColorKeyerBtn")->click();
+    QVERIFY(!f.panel->AlphaSlider()->isEnabled()); // the key is on
+    QCOMPARE(dlg->Slider(0)->SliderValue(), int(c.MinR));
+
+    // A slider drag: one frame at the release, one step, undone in one.
+    QSlider *rmin = dlg->Slider(0)->Slider();
+    emit rmin->sliderPressed();
+    for (int v : {100, 200, 250})
+        rmin->setValue(v);
+    emit rmin->sliderReleased();
+    QCOMPARE(c.MinR, quint8(250)); // above RMAX: accepted as it is
+    QCOMPARE(f.Sent(11), (QStringList{"0651:00 00 01 03 01 28 fa ff b4 28 00"}));
+    QCOMPARE(f.edits.Stack().count(), 1);
+    f.edits.Stack().undo();
+    QCOMPARE(c.MinR, quint8(0));
+    QCOMPARE(f.Sent(11), (QStringList{"0651:00 00 01 03 01 28 00 ff b4 28 00"}));
+
+    // Switching the key off gives Alpha back.
+    dlg->OnOffButton()->click();
+    QVERIFY(f.panel->AlphaSlider()->isEnabled());
+    QCOMPARE(f.Sent(5), (QStringList{"0651:00 00 01 03 00"}));
+
+    // A quick set while the key is off: the range goes out, the key stays off.
+    dlg->QuickSetButton(12)->click();
+    QCOMPARE(f.Sent(11), (QStringList{"0651:00 00 01 03 00 40 00 40 00 40 00"}));
+    QCOMPARE(c.Mode, quint8(9));
+    QCOMPARE(dlg->Slider(5)->SliderValue(), 64);
+}
+
+void TestLayerSettingDlg::zoomFieldsAndPreview()
+{
+    Fixture f;
+    f.panel->On_SigClickLayerCell(0);
+    LayerZoomDlg *dlg = f.panel->ZoomDlg();
+    f.panel->show();
+    f.Button("ZoomSetBtn")->click();
+    ZoomCfg &z = f.Data().MosaicLayer.Zoom[0];
+    QCOMPARE(dlg->Field(2)->text(), QString("1920"));
+
+    dlg->Field(2)->setText("100");
+    emit dlg->Field(2)->editingFinished();
+    QCOMPARE(z.HAct, quint16(256));
+    QCOMPARE(dlg->Field(2)->text(), QString("256"));
+    QCOMPARE(f.Sent(17), (QStringList{"0651:00 00 00 02 00 00 00 00 00 00 01 38 04 80 07 38 04"}));
+
+    // Dragging the preview moves the fields only; the release sends once.
+    dlg->On_SigRealSize(QRect(100, 50, 256, 1000), false);
+    QCOMPARE(dlg->Field(0)->text(), QString("100"));
+    QCOMPARE(z.HS, quint16(0));
+    QVERIFY(f.Sent().isEmpty());
+    dlg->On_SigRealSize(QRect(100, 50, 256, 1000), true);
+    QCOMPARE(z.HS, quint16(100));
+    QCOMPARE(f.Sent().size(), 1);
+
+    // Match To Input on a 2-source tile of two 1920 x 1080 sources.
+    MachineData &d = f.Data();
+    d.InputTile[0].Enable = 2;
+    d.InputTile[0].SrcA[0] = 0;
+    d.InputTile[0].SrcA[1] = 3;
+    f.Mosaic(0).TileEnable = 1;
+    f.Mosaic(0).TId = 0;
+    dlg->findChild<QPushButton *>("pushButton_2")->click();
+    QCOMPARE(
+        QString("%1 %2 %3 %4 %5 %6").arg(z.HS).arg(z.VS).arg(z.HAct).arg(z.VAct).arg(z.HRang).arg(z.VRang),
+        QString("200 50 512 1000 3840 1080"));
+    QCOMPARE(dlg->Field(4)->text(), QString("3840"));
+    QCOMPARE(f.Sent().size(), 1);
+    QCOMPARE(f.edits.Stack().count(), 3);
+    f.edits.Stack().undo();
+    QCOMPARE(z.HRang, quint16(1920));
+}
+
+void TestLayerSettingDlg::groupFades()
+{
+    Fixture f;
+    ORQ_LayerGroupDlg *dlg = f.panel->GroupDlg();
+    // Nothing chosen: the frame still goes, with only 10 and the fill.
+    dlg->FadeButton(1, true)->click();
+    QCOMPARE(f.Sent(14), (QStringList{"0650:0a 55 55 55 55 55 55 55 55 55 55 55 55 55"}));
+    // Layers 1 and 4 of group 3 fade out with the mosaic fade time.
+    dlg->LayerButton(2, 0)->click();
+    dlg->LayerButton(2, 3)->click();
+    QCOMPARE(f.edits.Stack().count(), 2); // the choice is an edit, without a frame
+    QVERIFY(f.Sent().isEmpty());
+    f.Data().MosaicLayer.Layer[0].Alpha = 20;
+    dlg->FadeButton(2, false)->click();
+    QCOMPARE(f.Sent(14), (QStringList{"0650:0a 55 00 00 01 55 55 55 55 55 55 03 00 01"}));
+    QCOMPARE(f.Data().MosaicLayer.Layer[0].Alpha, quint8(0));
+    f.edits.Stack().undo();
+    QVERIFY(!dlg->LayerButton(2, 3)->isChecked());
+
+    f.Data().SystemWork = WORKMODE_SWITCH;
+    dlg->FadeButton(0, true)->click();
+    QVERIFY(f.Sent().isEmpty());
+}
+
+QTEST_MAIN(TestLayerSettingDlg)
+#include "tst_layersettingdlg.moc"

@@ -1,0 +1,231 @@
+// The SAVE/LOAD page and the scheduled tasks window: slots per working mode,
+// save and clear behind their questions, the preset keys and their lamps,
+// and a task stored from the editor.
+
+#include "PageFixture.h"
+#include "PresetDlg.h"
+#include "PresetRules.h"
+#include "ScheduleTaskDlg.h"
+
+#include <QDateTimeEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QtTest>
+
+using namespace zq;
+
+namespace {
+
+QString UsedSlots(const PresetDlg &page)
+{
+    QStringList out;
+    for (int i = 0; i < kPresetCount; ++i) {
+        if (page.LoadButton(i)->isEnabled())
+            out << QString::number(i);
+    }
+    return out.join(',');
+}
+
+} // namespace
+
+class TestPresetDlg : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void slotsFollowTheWorkingMode();
+    void cancelledSaveChangesNothing();
+    void saveAndClearEndTheHistory();
+    void presetKeysLoadAndLight();
+    void periodTask();
+};
+
+void TestPresetDlg::slotsFollowTheWorkingMode()
+{
+    PageFixture f;
+    f.Data().PresetValid[0][1] = 1;
+    f.Data().PresetValid[0][4] = 1;
+    f.Data().PresetName[0][4] = QStringLiteral("Show");
+    f.Data().PresetValid[2][7] = 1;
+    PresetDlg page(f.core, f.edits);
+    page.show();
+    emit f.Handler().SigUIRefreshAllCfg();
+    QCOMPARE(UsedSlots(page), QStringLiteral("1,4"));
+    QVERIFY(!page.PreviewButton()->isVisible());
+    QVERIFY(!page.ProgramButton()->isVisible());
+    QCOMPARE(page.NameField(4)->text(), QStringLiteral("Show"));
+    QCOMPARE(page.NameField(1)->text(), QStringLiteral("2"));
+    QVERIFY(!page.NameField(0)->isEnabled());
+
+    f.Data().SystemWork = WORKMODE_SWITCH;
+    emit f.Handler().SigUIRefreshAllCfg();
+    QCOMPARE(UsedSlots(page), QStringLiteral("7"));
+    QVERIFY(page.PreviewButton()->isVisible());
+    page.PreviewButton()->click();
+    const QVector<QueuedFrame> frames = f.Frames();
+    QCOMPARE(FrameTexts(frames), QStringList{"0603@192.168.1.20"});
+    QCOMPARE(frames[0].params.left(3), QByteArray::fromHex("010401"));
+
+    page.On_sigSysWorkModeChange(WORKMODE_BACKUP);
+    QVERIFY(!page.PreviewButton()->isVisible());
+}
+
+void TestPresetDlg::cancelledSaveChangesNothing()
+{
+    PageFixture f;
+    PresetDlg page(f.core, f.edits);
+    page.show();
+    emit f.Handler().SigUiRefreshPresetValid();
+    QString asked;
+    AnswerNextBox(QMessageBox::Cancel, &asked);
+    page.SaveButton(3)->click();
+    QCOMPARE(asked, QStringLiteral("Save Preset?"));
+    QVERIFY(f.Frames().isEmpty());
+    QCOMPARE(int(f.Data().PresetValid[0][3]), 0);
+    QVERIFY(!page.LoadButton(3)->isEnabled());
+    QVERIFY(!page.NameField(3)->isEnabled());
+    QVERIFY(!page.SaveButton(3)->isChecked());
+}
+
+void TestPresetDlg::saveAndClearEndTheHistory()
+{
+    PageFixture f;
+    f.Data().PresetValid[0][0] = 1;
+    PresetDlg page(f.core, f.edits);
+    page.show();
+    emit f.Handler().SigUiRefreshPresetValid();
+
+    // A name is a step that sends nothing.
+    page.NameField(0)->setText(QStringLiteral("Opening"));
+    emit page.NameField(0)->editingFinished();
+    QCOMPARE(f.Data().PresetName[0][0], QStringLiteral("Opening"));
+    QCOMPARE(f.edits.Stack().count(), 1);
+    QVERIFY(f.Frames().isEmpty());
+
+    AnswerNextBox(QMessageBox::Ok);
+    page.SaveButton(5)->click();
+    QVector<QueuedFrame> frames = f.Frames();
+    QCOMPARE(frames.size(), 1);
+    QCOMPARE(frames[0].params.left(3), QByteArray::fromHex("010005"));
+    QCOMPARE(int(f.Data().PresetValid[0][5]), 1);
+    QVERIFY(page.LoadButton(5)->isEnabled());
+    QCOMPARE(f.edits.Stack().count(), 0);
+
+    // "Clear Preset" with no load button checked sends nothing.
+    AnswerNextBox(QMessageBox::Ok);
+    page.ClearButton()->click();
+    QVERIFY(f.Frames().isEmpty());
+
+    page.LoadButton(5)->click();
+    frames = f.Frames();
+    QCOMPARE(frames[0].params.left(3), QByteArray::fromHex("010105"));
+    page.NameField(5)->setText(QStringLiteral("x"));
+    emit page.NameField(5)->editingFinished();
+    QCOMPARE(f.edits.Stack().count(), 1);
+    QString asked;
+    AnswerNextBox(QMessageBox::Ok, &asked);
+    page.ClearButton()->click();
+    QCOMPARE(asked, QStringLiteral("Clear The Preset?"));
+    frames = f.Frames();
+    QCOMPARE(frames.size(), 1);
+    QCOMPARE(frames[0].params.left(3), QByteArray::fromHex("010205"));
+    QVERIFY(!page.LoadButton(5)->isEnabled());
+    QVERIFY(!page.LoadButton(5)->isChecked());
+    QCOMPARE(int(f.Data().PresetValid[0][5]), 0);
+    QCOMPARE(f.edits.Stack().count(), 0);
+
+    AnswerNextBox(QMessageBox::Cancel);
+    page.ClearAllButton()->click();
+    QVERIFY(f.Frames().isEmpty());
+    AnswerNextBox(QMessageBox::Ok);
+    page.ClearAllButton()->click();
+    frames = f.Frames();
+    QCOMPARE(frames.size(), 1);
+    QCOMPARE(frames[0].params.left(2), QByteArray::fromHex("0103"));
+    QCOMPARE(UsedSlots(page), QString());
+    QCOMPARE(int(f.Data().PresetValid[0][0]), 0);
+}
+
+void TestPresetDlg::presetKeysLoadAndLight()
+{
+    PageFixture f;
+    f.Data().PresetValid[0][2] = 1;
+    PresetDlg page(f.core, f.edits);
+    emit f.Handler().SigUiRefreshPresetValid();
+    const KeyLamp *used = f.core.KeyLamps().Key(kFirstPresetKey + 2);
+    const KeyLamp *unused = f.core.KeyLamps().Key(kFirstPresetKey + 3);
+    QCOMPARE(used->ColorB, kLampOn);
+    QCOMPARE(used->ColorA, kLampOff);
+    QCOMPARE(unused->ColorA, kLampOn);
+    QCOMPARE(unused->ColorB, kLampOff);
+
+    QVERIFY(page.PressPresetKey(kFirstPresetKey + 2));
+    const QVector<QueuedFrame> frames = f.Frames();
+    QCOMPARE(frames.size(), 1);
+    QCOMPARE(frames[0].params.left(3), QByteArray::fromHex("010102"));
+    QVERIFY(page.LoadButton(2)->isChecked());
+    QCOMPARE(used->ColorB, kLampHighlight);
+
+    // An empty slot's key loads nothing; other keys are not the page's.
+    QVERIFY(page.PressPresetKey(kFirstPresetKey + 3));
+    QVERIFY(f.Frames().isEmpty());
+    QVERIFY(!page.PressPresetKey(kFirstPresetKey - 1));
+    QVERIFY(!page.PressPresetKey(kFirstPresetKey + kPresetCount));
+}
+
+void TestPresetDlg::periodTask()
+{
+    PageFixture f;
+    f.Data().PresetValid[0][4] = 1;
+    PresetDlg page(f.core, f.edits);
+    ScheduleTaskDlg *tasks = page.TaskDialog();
+    tasks->show();
+    QVERIFY(tasks->PresetButton(4)->isEnabled());
+    QVERIFY(!tasks->PresetButton(3)->isEnabled());
+
+    tasks->TaskButton(6)->click();
+    QCOMPARE(tasks->SelectedTask(), 6);
+    tasks->DateTimeField()->setDateTime(QDateTime(QDate(2026, 3, 1), QTime(8, 0, 0)));
+    tasks->FrequencyButton(TaskPeriod)->click();
+    QVERIFY(tasks->PeriodField()->isVisible());
+    tasks->PeriodField()->setValue(30);
+    tasks->PresetButton(4)->click();
+    tasks->SetButton()->click();
+
+    const TaskRecord &t = f.Data().Task[6];
+    QCOMPARE(int(t.Year), 26);
+    QCOMPARE(int(t.Month), 3);
+    QCOMPARE(int(t.Day), 1);
+    QCOMPARE(int(t.Hour), 8);
+    QCOMPARE(int(t.Min), 0);
+    QCOMPARE(int(t.Sec), 0);
+    QCOMPARE(int(t.TaskOption), 3);
+    QCOMPARE(int(t.TaskPried), 30);
+    QCOMPARE(int(t.TaskPresetId), 4);
+    QVERIFY(tasks->TaskIndicator(6)->isChecked());
+    const QVector<QueuedFrame> frames = f.Frames();
+    QCOMPARE(FrameTexts(frames), QStringList{"0607@192.168.1.20"});
+    // Set, record size, count; then the task named by its own number.
+    QCOMPARE(frames[0].params.left(14), QByteArray::fromHex("000e0155"
+                                                            "061a030108000003"
+                                                            "1e00"));
+
+    // Another task shows its own fields; back on task 6 the editor shows the stored ones.
+    tasks->TaskButton(0)->click();
+    QVERIFY(!tasks->PeriodField()->isVisible());
+    tasks->TaskButton(6)->click();
+    QVERIFY(tasks->FrequencyButton(TaskPeriod)->isChecked());
+    QCOMPARE(tasks->PeriodField()->value(), 30);
+
+    tasks->RunButton()->click();
+    QCOMPARE(f.Frames()[0].params.left(2), QByteArray::fromHex("0201"));
+    tasks->ClearButton()->click();
+    QCOMPARE(f.Frames().size(), 1);
+    QCOMPARE(int(f.Data().Task[6].TaskOption), 0);
+    QVERIFY(!tasks->TaskIndicator(6)->isChecked());
+}
+
+QTEST_MAIN(TestPresetDlg)
+#include "tst_presetdlg.moc"

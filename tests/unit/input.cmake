@@ -1,0 +1,10 @@
+# The rules of the input, picture and preset pages: tile check, signal texts,
+# crop and EDID corrections, picture records per working mode, presets and
+# tasks. Pure functions; no windows, no sockets.
+
+foreach(t tst_inputrules tst_picturerules tst_presetrules)
+  zq_add_qtest(${t}
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/${t}.cpp
+    LIBS zq_pages
+    LABELS unit)
+endforeach()
