@@ -61,9 +61,10 @@ bool CtlSession::RunUntil(const std::function<bool()> &done, int timeoutMs)
     return finished;
 }
 
-QVector<ListedMachine> CtlSession::Discover(const QString &localAddress)
+DiscoveryResult CtlSession::Discover(const QString &localAddress)
 {
-    QVector<ListedMachine> found;
+    DiscoveryResult result;
+    QVector<ListedMachine> &found = result.listed;
     QObject guard;
     QObject::connect(&handler_, &MiddleHandler::SigMachineIPEvent, &guard,
                      [&found](QString ip, BYTE *mac, QString ethIp) {
@@ -90,7 +91,12 @@ QVector<ListedMachine> CtlSession::Discover(const QString &localAddress)
             break;
         }
     }
-    return found;
+    for (int i = 0; i < handler_.GetMachineCount(); ++i) {
+        const MachineEntry *e = handler_.MachineAt(i);
+        if (!e->IsEthBoard && e->IpChanged)
+            result.unconfirmed.append({e->FoundAt, e->IpAddr, MacText(e->MacAddr)});
+    }
+    return result;
 }
 
 bool CtlSession::Attach(const QString &ip, const QString &localAddress, QString *error)

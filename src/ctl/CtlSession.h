@@ -17,6 +17,19 @@ struct ListedMachine {
     QString boardIp;
 };
 
+// A processor that answered the search and was asked to move into the PC's
+// subnet, but never confirmed its new address.
+struct UnconfirmedMachine {
+    QString foundAt; // the address it answered from (empty if unknown)
+    QString asked;   // the address it was given
+    QString mac;
+};
+
+struct DiscoveryResult {
+    QVector<ListedMachine> listed;
+    QVector<UnconfirmedMachine> unconfirmed;
+};
+
 class CtlSession
 {
 public:
@@ -24,7 +37,11 @@ public:
 
     // Searches every local IPv4 address (or only `localAddress`) in turn and
     // returns the processors of the first address that found any.
-    QVector<ListedMachine> Discover(const QString &localAddress);
+    DiscoveryResult Discover(const QString &localAddress);
+
+    // Binds the unicast link for `ip` without sending anything: false (with
+    // `error`) when the local address cannot be bound.
+    bool Attach(const QString &ip, const QString &localAddress, QString *error);
 
     // Makes `ip` the current machine, bound on the local address of its
     // subnet, and reads its whole state back. False on time-out.
@@ -39,7 +56,6 @@ public:
     zq::Core &GetCore() { return core_; }
 
 private:
-    bool Attach(const QString &ip, const QString &localAddress, QString *error);
     bool RunUntil(const std::function<bool()> &done, int timeoutMs);
 
     zq::Core &core_;

@@ -4,12 +4,15 @@
 #include "CommandCatalogue.h"
 #include "CtlSession.h"
 #include "MachineDataJson.h"
+#include "ProjectDiff.h"
 #include "ProjectFile.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
 #include <QJsonDocument>
 #include <QTextStream>
+#include <QXmlStreamReader>
 
 #include <cstdio>
 
@@ -19,6 +22,21 @@ constexpr int kExitOk = 0;
 constexpr int kExitUsage = 1;
 constexpr int kExitNoAnswer = 2;
 constexpr int kExitFile = 3;
+constexpr int kExitNetwork = 4;
+constexpr int kExitNotRenumbered = 5;
+
+constexpr int kDefaultTimeoutSeconds = 10;
+
+// The wire log (every frame sent and received) is the protocol layer's debug
+// output: integrators see it only when they ask for it.
+bool verbose = false;
+
+void LogToStderr(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (!verbose && (type == QtDebugMsg || type == QtInfoMsg))
+        return;
+    QTextStream(stderr) << message << Qt::endl;
+}
 
 QTextStream &out()
 {
@@ -50,6 +68,26 @@ void PrintSummary(const MachineData &d)
     for (int i = 0; i < kVersionCount; ++i)
         out() << "version " << i << ": " << d.Version[i].Text << '\n';
     out().flush();
+}
+
+// A project is refused before anything goes to the processor when it cannot
+// be read, is not XML, or is some other XML document.
+bool LoadProjectFile(const QString &path, MachineData &data, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = file.errorString();
+        return false;
+    }
+    QXmlStreamReader reader(&file);
+    while (!reader.atEnd() && !reader.isStartElement())
+        reader.readNext();
+    if (!reader.isStartElement() || reader.name() != QLatin1String(kProjectRootElement)) {
+        *error = reader.hasError() ? reader.errorString() : QStringLiteral("not a project file");
+        return false;
+    }
+    file.close();
+    return LoadProject(path, data, error);
 }
 
 // `send` verbs: name, the command it sends, and how many numbers it takes.
@@ -111,6 +149,7 @@ int RunSend(CtlSession &session, const QString &ip, const QStringList &args)
 
 int main(int argc, char *argv[])
 {
+    qInstallMessageHandler(LogToStderr);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("zq770ctl"));
 
@@ -122,12 +161,20 @@ int main(int argc, char *argv[])
         "  readback --ip A [--json]      read a processor's whole state and print it\n"
         "  save-project --ip A FILE      read a processor back and save it as a project file\n"
         "  send-project --ip A FILE      send a project file's configuration to a processor\n"
+        "  diff --ip A FILE              show what sending the project file would change\n"
         "  send --ip A VERB [N...]       take | freeze | preset-load N | preset-save N |\n"
-        "                                workmode 0|2|4 | layer-geometry LAYER X Y W H"));
+        "                                workmode 0|2|4 | layer-geometry LAYER X Y W H\n\n"
+        "Exit codes:\n"
+        "  0  done\n"
+        "  1  wrong command line\n"
+        "  2  no processor answered, or it stopped acknowledging\n"
+        "  3  a project file cannot be read or written (nothing was sent)\n"
+        "  4  the PC's own address cannot be used (port taken, no such address)\n"
+        "  5  discover: a processor answered but did not take its new address"));
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("command"),
                                  QStringLiteral("discover, readback, save-project, "
-                                                "send-project or send"));
+                                                "send-project, diff or send"));
     const QCommandLineOption ipOption(QStringLiteral("ip"), QStringLiteral("The processor's address."),
                                       QStringLiteral("address"));
     const QCommandLineOption localOption(QStringLiteral("local"),
@@ -136,11 +183,16 @@ int main(int argc, char *argv[])
                                                         "subnet otherwise)."),
                                          QStringLiteral("address"));
     const QCommandLineOption jsonOption(QStringLiteral("json"), QStringLiteral("Print the state as JSON."));
-    const QCommandLineOption timeoutOption(QStringLiteral("timeout"),
-                                           QStringLiteral("Seconds to wait for an answer (default 100)."),
-                                           QStringLiteral("seconds"), QStringLiteral("100"));
-    parser.addOptions({ipOption, localOption, jsonOption, timeoutOption});
+    const QCommandLineOption timeoutOption(
+        QStringLiteral("timeout"),
+        QStringLiteral("Seconds to wait for an answer (default %1).").arg(kDefaultTimeoutSeconds),
+        QStringLiteral("seconds"), QString::number(kDefaultTimeoutSeconds));
+    const QCommandLineOption verboseOption(
+        QStringList{QStringLiteral("v"), QStringLiteral("verbose")},
+        QStringLiteral("Log every frame sent and received on standard error."));
+    parser.addOptions({ipOption, localOption, jsonOption, timeoutOption, verboseOption});
     parser.process(app);
+    verbose = parser.isSet(verboseOption);
 
     const QStringList args = parser.positionalArguments();
     if (args.isEmpty())
@@ -148,38 +200,54 @@ int main(int argc, char *argv[])
     const QString command = args.first();
     const QString ip = parser.value(ipOption);
     const QString local = parser.value(localOption);
-    const int timeoutMs = qMax(1, parser.value(timeoutOption).toInt()) * 1000;
+    bool timeoutOk = false;
+    const int timeoutSeconds = parser.value(timeoutOption).toInt(&timeoutOk);
+    if (!timeoutOk || timeoutSeconds < 1)
+        return Fail(kExitUsage, QStringLiteral("--timeout needs a whole number of seconds, 1 or more"));
+    const int timeoutMs = timeoutSeconds * 1000;
+
+    const bool withProject = command == QLatin1String("send-project") || command == QLatin1String("diff");
+    if (command != QLatin1String("discover")) {
+        if (command != QLatin1String("readback") && command != QLatin1String("save-project") &&
+            !withProject && command != QLatin1String("send"))
+            return Fail(kExitUsage, QStringLiteral("unknown command: %1").arg(command));
+        if (ip.isEmpty())
+            return Fail(kExitUsage, QStringLiteral("%1 needs --ip").arg(command));
+        if ((withProject || command == QLatin1String("save-project")) && args.size() != 2)
+            return Fail(kExitUsage, QStringLiteral("%1 needs a file name").arg(command));
+    }
+
+    QString error;
+    // The project is read before the first frame goes out, so that a file that
+    // cannot be loaded never leaves the processor half-configured.
+    MachineData fromFile;
+    if (withProject && !LoadProjectFile(args[1], fromFile, &error))
+        return Fail(kExitFile, QStringLiteral("cannot load %1: %2").arg(args[1], error));
 
     zq::Core core;
     CtlSession session(core, timeoutMs);
 
     if (command == QLatin1String("discover")) {
-        const QVector<ListedMachine> found = session.Discover(local);
-        if (found.isEmpty())
+        const DiscoveryResult found = session.Discover(local);
+        if (found.listed.isEmpty() && found.unconfirmed.isEmpty())
             return Fail(kExitNoAnswer, QStringLiteral("no processor answered"));
-        for (const ListedMachine &m : found)
+        for (const ListedMachine &m : found.listed)
             out() << m.ip << "  mac " << m.mac << (m.boardIp.isEmpty() ? QString() : "  board " + m.boardIp)
                   << '\n';
         out().flush();
-        return kExitOk;
+        for (const UnconfirmedMachine &m : found.unconfirmed)
+            Fail(kExitNotRenumbered,
+                 QStringLiteral("processor %1 found at %2, did not take %3")
+                     .arg(m.mac, m.foundAt.isEmpty() ? QStringLiteral("?") : m.foundAt, m.asked));
+        return found.unconfirmed.isEmpty() ? kExitOk : kExitNotRenumbered;
     }
 
-    if (ip.isEmpty())
-        return Fail(kExitUsage, QStringLiteral("%1 needs --ip").arg(command));
-
-    QString error;
-    if (command == QLatin1String("send"))
-        return session.Readback(ip, local, &error) ? RunSend(session, ip, args.mid(1))
-                                                   : Fail(kExitNoAnswer, error);
-
-    if (command != QLatin1String("readback") && command != QLatin1String("save-project") &&
-        command != QLatin1String("send-project"))
-        return Fail(kExitUsage, QStringLiteral("unknown command: %1").arg(command));
-    if (command != QLatin1String("readback") && args.size() != 2)
-        return Fail(kExitUsage, QStringLiteral("%1 needs a file name").arg(command));
-
+    if (!session.Attach(ip, local, &error))
+        return Fail(kExitNetwork, error);
     if (!session.Readback(ip, local, &error))
         return Fail(kExitNoAnswer, error);
+    if (command == QLatin1String("send"))
+        return RunSend(session, ip, args.mid(1));
     MachineData *d = session.Current();
 
     if (command == QLatin1String("readback")) {
@@ -196,10 +264,19 @@ int main(int argc, char *argv[])
         out() << "saved " << args[1] << Qt::endl;
         return kExitOk;
     }
-    // send-project: the project goes over the state just read back, as opening
-    // a project and then "Send Data To Destination" does in the application.
+    // The project goes over the state just read back, as opening a project and
+    // then "Send Data To Destination" does in the application.
+    const MachineData processor = *d;
     if (!LoadProject(args[1], *d, &error))
         return Fail(kExitFile, QStringLiteral("cannot load %1: %2").arg(args[1], error));
+    if (command == QLatin1String("diff")) {
+        const MachineData project = *d;
+        *d = processor;
+        for (const QString &line : DiffReport(CompareProjects(processor, project, DiffScope::Sent)))
+            out() << line << '\n';
+        out().flush();
+        return kExitOk;
+    }
     session.GetCore().Send(SEND_ALLCFGCMD, d, nullptr, ip);
     for (int batch : {SEND_LONGCROPCMD, SEND_LONGOUTPUTCMD, SEND_LONGLAYERCMD, SEND_LONGTASKCMD})
         session.GetCore().SendLong(batch, d, ip);

@@ -119,6 +119,7 @@ void Discovery::AddMachine(MachineEntry candidate)
     const int dot = pc.lastIndexOf(QLatin1Char('.'));
     if (dot < 0)
         return;
+    candidate.FoundAt = candidate.IpAddr;
     if (!candidate.IpAddr.startsWith(pc.left(dot + 1)))
         candidate.IpAddr = pc; // the address check gives it a number in our subnet
 
@@ -134,6 +135,8 @@ void Discovery::AddMachine(MachineEntry candidate)
             break;
         }
     }
+    if (same)
+        same->FoundAt = candidate.FoundAt;
     if (!same) {
         candidate.Notified = 0;
         candidate.IsCurrent = 0;

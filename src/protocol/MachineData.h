@@ -250,6 +250,10 @@ struct MachineData {
 struct MachineEntry {
     quint8 MacAddr[6] = {};
     QString IpAddr;
+    // The address the device last answered from, before any renumbering into
+    // the PC's subnet: a device that never confirms its new address is still
+    // found there.
+    QString FoundAt;
     quint8 IpChanged = 0;
     quint8 IsEthBoard = 0;
     quint8 Announced = 0;

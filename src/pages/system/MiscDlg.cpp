@@ -1,0 +1,479 @@
+#include "MiscDlg.h"
+#include "ui_MiscDlg.h"
+
+#include "Core.h"
+#include "CustomMsgBox.h"
+#include "LogoSettingDlg.h"
+#include "MiddleHandler.h"
+#include "NeoSliderComb.h"
+#include "ProgressWithTimeout.h"
+#include "ProjectDiffDlg.h"
+#include "ProjectFile.h"
+#include "ReadBackInto.h"
+#include "SendsSystem.h"
+#include "StatusInfoDlg.h"
+#include "StyleLoader.h"
+#include "SystemTexts.h"
+#include "TypedSends.h"
+
+#include <QButtonGroup>
+#include <QFileDialog>
+#include <QProgressDialog>
+
+namespace {
+
+constexpr int kTestPatternMax = 111;
+constexpr quint8 kVoltageReport = 2;
+
+// File dialogs are the toolkit's own, so that they look like the rest of the
+// application on every platform (and tests can drive them).
+QString ChooseFile(QWidget *parent, QFileDialog::AcceptMode mode, const QString &caption,
+                   const QString &filter)
+{
+    QFileDialog dialog(parent, caption, QString(), filter);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().first();
+}
+
+} // namespace
+
+MiscDlg::MiscDlg(zq::Core &core, zq::EditPath &edits, QWidget *parent)
+    : zq::PageBase(core, edits, parent), ui(new Ui::MiscDlg), slider_(new NeoSliderComb(this)),
+      progress_(new ProgressWithTimeout(this)), status_(nullptr), logo_(nullptr),
+      workModes_(new QButtonGroup(this)), syncLocks_(new QButtonGroup(this)),
+      languages_(new QButtonGroup(this)), readBack_(new zq::ReadBackInto(core, this))
+{
+    ui->setupUi(this);
+    zq::LoadWidgetStyle(this, QStringLiteral(":/res/qss/system.qss"));
+
+    slider_->setObjectName(QStringLiteral("0"));
+    slider_->SetRange(0, kTestPatternMax);
+    slider_->SetSpecialText(QStringLiteral("OFF"));
+    slider_->SetLabelSize(120, 28);
+    slider_->SetSliderSize(160, 28);
+    slider_->SetValue(0);
+    slider_->SetComboEnabled(false);
+    ui->groupBox_3_layout->insertWidget(0, slider_);
+    connect(slider_, &NeoSliderComb::SliderValueChange, this, &MiscDlg::SetSliderValueChange);
+    ui->pushButton_18->setEnabled(false);
+
+    workModes_->addButton(ui->pushButton_5, WORKMODE_MOSAIC);
+    workModes_->addButton(ui->pushButton_6, WORKMODE_SWITCH);
+    workModes_->addButton(ui->pushButton_7, WORKMODE_BACKUP);
+    syncLocks_->addButton(ui->pushButton_8, 0);
+    syncLocks_->addButton(ui->pushButton_9, 1);
+    syncLocks_->addButton(ui->pushButton_10, 2);
+    languages_->addButton(ui->pushButton_11, LANGUAGE_ENGLISH);
+    languages_->addButton(ui->pushButton_12, LANGUAGE_CHINESE);
+    languages_->addButton(ui->pushButton_13, LANGUAGE_CHINESE_TRAD);
+    connect(workModes_, &QButtonGroup::idClicked, this, &MiscDlg::OnClickedWorkModeBtn);
+    connect(syncLocks_, &QButtonGroup::idClicked, this, &MiscDlg::OnClickedSyncLockBtn);
+    connect(languages_, &QButtonGroup::idClicked, this,
+            [this](int language) { emit sigLanguageChange(LANGUAGE_TYPE(language)); });
+    ui->pushButton_11->hide();
+    ui->pushButton_12->setChecked(true);
+
+    // Made after the form: the form's slots go by object name, and the
+    // sub-pages have buttons of the same names.
+    status_ = new StatusInfoDlg(core, edits, this);
+    logo_ = new LogoSettingDlg(core, edits, this);
+    ui->subPageLayout->addWidget(status_);
+    ui->subPageLayout->addWidget(logo_);
+    status_->hide();
+    logo_->hide();
+    connect(status_, &StatusInfoDlg::DlgClose, this, &MiscDlg::onStatusDlgClose);
+    connect(logo_, &LogoSettingDlg::DlgClose, this, &MiscDlg::onLogoDlgClose);
+    ui->groupBox_6->hide();
+    ui->pushButton_3->setEnabled(false);
+
+    progress_->FinishOnRequestEnd(&Handler());
+    connect(readBack_, &zq::ReadBackInto::SigDone, this, &MiscDlg::OnReadBackDone);
+
+    MiddleHandler &h = Handler();
+    connect(&h, &MiddleHandler::SigUIRefreshAllCfg, this, &MiscDlg::On_SigUIRefreshAllCfg);
+    connect(&h, &MiddleHandler::SigUIRefreshTestPattern, this, &MiscDlg::On_SigUIRefreshTestPattern);
+    connect(&h, &MiddleHandler::SigUIRefreshResetFactory, this, &MiscDlg::On_SigUIRefreshResetFactory);
+    connect(&h, &MiddleHandler::SigUIRefreshRequstCmdEnd, this, &MiscDlg::On_SigUIRefreshRequstCmdEnd);
+    connect(&h, &MiddleHandler::SigUIRefreshMachineVer, this, &MiscDlg::On_SigUIRefreshMachineVer);
+    connect(this, &MiscDlg::SigUpgradeMessage, this, &MiscDlg::On_SigUpgradeMessage);
+
+    Retranslate();
+    On_SigUIRefreshAllCfg();
+}
+
+MiscDlg::~MiscDlg()
+{
+    delete ui;
+}
+
+void MiscDlg::SetSchedulePage(QWidget *page)
+{
+    schedule_ = page;
+    ui->pushButton_3->setEnabled(page != nullptr);
+    if (!page)
+        return;
+    ui->subPageLayout->addWidget(page);
+    page->hide();
+    connect(page, SIGNAL(DlgClose()), this, SLOT(onSchTaskDlgClose()));
+}
+
+void MiscDlg::EnableEthOutput(const QString &boardAddress)
+{
+    ethOutput_ = !boardAddress.isEmpty();
+    ui->groupBox_6->setEnabled(ethOutput_);
+    ui->groupBox_6->setVisible(ethOutput_ && ui->groups->isVisible());
+}
+
+// ---- working mode, sync lock, test pattern ----
+
+void MiscDlg::OnClickedWorkModeBtn(int mode)
+{
+    emit sigSysWorkModeChange(SystemWorkingMode(mode));
+    if (Data().SystemWork == mode)
+        return;
+    const bool sent = Edits().Change<qint32>(
+        tr("Working Mode"), [](MachineData &d) -> qint32 & { return d.SystemWork; }, mode,
+        [](zq::Core &core, const MachineData &d) { return zq::SendAllConfig(core, d); });
+    if (!sent) {
+        On_SigUIRefreshAllCfg();
+        return;
+    }
+    pendingMode_ = mode;
+    progress_->start(tr("Switch Work Mode..."), true, kWorkModePeriodMs);
+    progress_->SetTimeoutMessage(tr("Switch Work Mode Timeout"));
+}
+
+void MiscDlg::OnClickedSyncLockBtn(int lock)
+{
+    // Sent also when unchanged: the operator may be re-locking a processor
+    // that lost its reference.
+    if (!Edits().Change<qint32>(
+            tr("Sync Lock"), [](MachineData &d) -> qint32 & { return d.GenLock; }, lock,
+            [](zq::Core &core, const MachineData &d) { return zq::SendAllConfig(core, d); }))
+        On_SigUIRefreshAllCfg();
+}
+
+void MiscDlg::SetSliderValueChange(float Value)
+{
+    const qint32 number = qBound(0, int(Value), kTestPatternMax);
+    const qint32 before = testPattern_;
+    const bool sent = Edits().Do(
+        tr("Test Pattern"),
+        [this, number] {
+            testPattern_ = number;
+            return zq::SendTestPattern(GetCore(), number);
+        },
+        [this, before] {
+            testPattern_ = before;
+            return zq::SendTestPattern(GetCore(), before);
+        });
+    if (!sent)
+        testPattern_ = before;
+}
+
+void MiscDlg::On_SigUIRefreshTestPattern(int Status1, int Status2)
+{
+    switch (Status1) {
+    case 0:
+        slider_->SetComboEnabled(false);
+        ui->pushButton_18->setEnabled(true);
+        break;
+    case 1:
+        slider_->SetComboEnabled(true);
+        ui->pushButton_18->setEnabled(false);
+        break;
+    case 2:
+        // The processor reports the rebuild's progress itself: no ticking.
+        if (Status2 == 0)
+            progress_->start(tr("ReBuild Test Pattern Data."), false);
+        if (QProgressDialog *dialog = progress_->Dialog()) {
+            if (Status2 == 0)
+                dialog->reset();
+            dialog->setValue(qBound(0, Status2, 100));
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void MiscDlg::on_pushButton_18_clicked()
+{
+    ShowNotSent(zq::SendRebuildTestPattern(GetCore()));
+}
+
+// ---- factory reset, inquiry ----
+
+void MiscDlg::on_pushButton_4_clicked()
+{
+    if (CustomMsgBox::Ask(this, tr("Tips"), tr("Factory Reset?"), QMessageBox::Ok | QMessageBox::Cancel) !=
+        QMessageBox::Ok)
+        return;
+    const zq::SendResult r = zq::SendFactoryReset(GetCore());
+    if (zq::Sent(r))
+        Edits().ClearHistory();
+    ShowNotSent(r);
+}
+
+void MiscDlg::On_SigUIRefreshResetFactory(int Status)
+{
+    if (Status == 0) {
+        progress_->start(tr("Reset Factory..."), true, kFactoryResetPeriodMs);
+        progress_->SetTimeoutMessage(tr("Factory Reset Completed, Please Restart The Machine"));
+    } else if (Status == 1) {
+        progress_->Finish();
+    }
+}
+
+void MiscDlg::InquireMachineData()
+{
+    const zq::SendResult r = zq::SendReadBack(GetCore());
+    if (!zq::Sent(r)) {
+        ShowNotSent(r);
+        return;
+    }
+    progress_->start(tr("Inquire Machine Data."), true, kInquirePeriodMs);
+    progress_->SetTimeoutMessage(tr("Inquire Machine Data Timeout"));
+}
+
+void MiscDlg::on_pushButton_16_clicked()
+{
+    if (CustomMsgBox::Ask(this, tr("Tips"), tr("Get Destination Data?"),
+                          QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok)
+        InquireMachineData();
+}
+
+void MiscDlg::On_SigUIRefreshRequstCmdEnd()
+{
+    pendingMode_ = -1;
+}
+
+// ---- sending a project, with the comparison first ----
+
+void MiscDlg::on_pushButton_17_clicked()
+{
+    SendDataToDestination();
+}
+
+void MiscDlg::SendDataToDestination()
+{
+    if (CustomMsgBox::Ask(this, tr("Tips"), tr("Send To Destination Data?"),
+                          QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
+        return;
+    const zq::SendResult r = readBack_->Start();
+    if (!zq::Sent(r)) {
+        ShowNotSent(r);
+        return;
+    }
+    progress_->start(tr("Inquire Machine Data."), true, kInquirePeriodMs);
+    progress_->SetTimeoutMessage(QString());
+    progress_->SetTimeoutBoxEnabled(false);
+}
+
+void MiscDlg::OnReadBackDone(bool complete)
+{
+    progress_->Finish();
+    progress_->SetTimeoutBoxEnabled(true);
+    // The read-back's reports redrew the pages from the processor's state; the
+    // record holds the project again.
+    emit sigUIRefreshAll();
+    RefreshAll();
+    if (!complete) {
+        CustomMsgBox::Ask(this, tr("Tips"),
+                          tr("The processor did not answer the read-back. Nothing was sent."),
+                          QMessageBox::Ok);
+        return;
+    }
+    const ProjectDiff diff = CompareProjects(readBack_->Result(), Data(), DiffScope::Sent);
+    if (!ConfirmChanges(tr("Send this project to the processor?"), diff))
+        return;
+    const zq::SendResult r = zq::SendProject(GetCore(), Data());
+    if (zq::Sent(r))
+        Edits().ClearHistory();
+    ShowNotSent(r);
+}
+
+bool MiscDlg::ConfirmChanges(const QString &question, const ProjectDiff &diff)
+{
+    return ProjectDiffDlg::Confirm(this, question, diff);
+}
+
+// ---- project files ----
+
+void MiscDlg::on_pushButton_14_clicked()
+{
+    const QString fileName =
+        ChooseFile(this, QFileDialog::AcceptOpen, tr("Open File"), tr(kProjectFileFilter));
+    qDebug("Open fileName:%s", qPrintable(fileName));
+    if (!fileName.isEmpty())
+        OpenProjectFile(fileName);
+}
+
+bool MiscDlg::OpenProjectFile(const QString &path)
+{
+    // Loaded into a copy: a file that fails half-way changes nothing.
+    MachineData loaded = Data();
+    QString error;
+    if (!LoadProject(path, loaded, &error)) {
+        CustomMsgBox::Ask(this, tr("Tips"), tr("The project could not be opened: %1").arg(error),
+                          QMessageBox::Ok);
+        return false;
+    }
+    if (!GetCore().CurrentIp().isEmpty()) {
+        const ProjectDiff diff = CompareProjects(Data(), loaded, DiffScope::Carried);
+        if (!ConfirmChanges(tr("Open this project over the processor's settings?"), diff))
+            return false;
+    }
+    if (!WriteLastProjectPath(SettingsFilePath(), path, &error))
+        qDebug("cannot record the last project: %s", qPrintable(error));
+    Data() = loaded;
+    Edits().ClearHistory();
+    emit sigUIRefreshAll();
+    RefreshAll();
+    return true;
+}
+
+void MiscDlg::on_pushButton_15_clicked()
+{
+    const QString fileName = ChooseFile(this, QFileDialog::AcceptSave, tr("save as"), tr(kProjectFileFilter));
+    qDebug("save fileName:%s", qPrintable(fileName));
+    if (!fileName.isEmpty())
+        SaveProjectFile(fileName);
+}
+
+bool MiscDlg::SaveProjectFile(const QString &path)
+{
+    QString error;
+    if (SaveProject(path, Data(), &error))
+        return true;
+    CustomMsgBox::Ask(this, tr("Tips"), tr("The project could not be saved to %1: %2").arg(path, error),
+                      QMessageBox::Ok);
+    return false;
+}
+
+// ---- sub-pages and the network video entry points ----
+
+void MiscDlg::ShowSubPage(QWidget *page)
+{
+    ui->groups->hide();
+    ui->topButtons->hide();
+    for (QWidget *p : {static_cast<QWidget *>(status_), static_cast<QWidget *>(logo_), schedule_})
+        if (p)
+            p->setVisible(p == page);
+}
+
+void MiscDlg::CloseSubPages()
+{
+    for (QWidget *p : {static_cast<QWidget *>(status_), static_cast<QWidget *>(logo_), schedule_})
+        if (p)
+            p->hide();
+    ui->groups->show();
+    ui->topButtons->show();
+    ui->groupBox_6->setVisible(ethOutput_);
+}
+
+void MiscDlg::on_pushButton_clicked()
+{
+    ShowSubPage(status_);
+    ShowNotSent(zq::SendVersionInquire(GetCore(), kVoltageReport));
+}
+
+void MiscDlg::on_pushButton_2_clicked()
+{
+    ShowSubPage(logo_);
+}
+
+void MiscDlg::on_pushButton_3_clicked()
+{
+    if (schedule_)
+        ShowSubPage(schedule_);
+}
+
+void MiscDlg::onStatusDlgClose()
+{
+    CloseSubPages();
+}
+
+void MiscDlg::onLogoDlgClose()
+{
+    CloseSubPages();
+}
+
+void MiscDlg::onSchTaskDlgClose()
+{
+    CloseSubPages();
+}
+
+void MiscDlg::on_pushButton_19_clicked()
+{
+    emit sigVideoShow();
+}
+
+void MiscDlg::on_pushButton_20_clicked()
+{
+    const QString path =
+        ChooseFile(this, QFileDialog::AcceptOpen, tr("Open File"), tr("Config Files (*.gz)"));
+    if (path.isEmpty())
+        return;
+    Edits().ClearHistory();
+    emit SigUpgradeRequested(path);
+}
+
+void MiscDlg::On_SigUpgradeMessage(QString MessageStr)
+{
+    progress_->Finish();
+    CustomMsgBox::ShowNotice(this, tr("Tips"), MessageStr);
+}
+
+// ---- refreshes ----
+
+void MiscDlg::On_SigUIRefreshAllCfg()
+{
+    const MachineData &d = Data();
+    if (QAbstractButton *b = workModes_->button(d.SystemWork))
+        b->setChecked(true);
+    if (QAbstractButton *b = syncLocks_->button(d.GenLock))
+        b->setChecked(true);
+    // A switch is done when the processor reports the mode asked for.
+    if (pendingMode_ >= 0 && d.SystemWork == pendingMode_ && progress_->IsRunning()) {
+        pendingMode_ = -1;
+        progress_->Finish();
+    }
+}
+
+void MiscDlg::On_SigUIRefreshMachineVer(VerInfo_Enum VerType)
+{
+    if (VerType == VERINFO_0)
+        RelabelSwitcher();
+}
+
+void MiscDlg::RelabelSwitcher()
+{
+    ui->pushButton_6->setText(zq::SwitcherLabel(Data().BoardFlag));
+}
+
+void MiscDlg::RefreshAll()
+{
+    On_SigUIRefreshAllCfg();
+    RelabelSwitcher();
+}
+
+void MiscDlg::Retranslate()
+{
+    ui->retranslateUi(this);
+    // A button shows "&" only doubled (a single one marks a shortcut).
+    ui->pushButton_3->setText(ui->pushButton_3->text().replace(QLatin1Char('&'), QStringLiteral("&&")));
+    slider_->SetLabelText(tr("Test Pattern"));
+    progress_->SetCancelText(tr("Cancel"));
+    RelabelSwitcher();
+}
+
+void MiscDlg::ShowNotSent(zq::SendResult result)
+{
+    if (!zq::Sent(result))
+        CustomMsgBox::ShowNotice(this, tr("Tips"), tr("Not sent: %1").arg(zq::SendResultText(result)));
+}

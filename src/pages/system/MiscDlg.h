@@ -1,0 +1,131 @@
+#pragma once
+
+// The "MISC." page: working mode, sync lock, test pattern, factory reset,
+// language, project files (open, save, send to the processor, read back from
+// it), the status, logo and schedule sub-pages, and the entry points of the
+// network video functions, which live elsewhere and are reached through
+// signals.
+//
+// Before a project replaces what the processor holds (sending it) or what the
+// record holds (opening one while a processor is current), the operator sees
+// what would change and confirms.
+
+#include "MachineData.h"
+#include "PageBase.h"
+#include "ProjectDiff.h"
+
+#include <QString>
+
+class LogoSettingDlg;
+class NeoSliderComb;
+class ProgressWithTimeout;
+class QButtonGroup;
+class StatusInfoDlg;
+
+namespace zq {
+class ReadBackInto;
+}
+
+namespace Ui {
+class MiscDlg;
+}
+
+class MiscDlg : public zq::PageBase
+{
+    Q_OBJECT
+public:
+    static constexpr int kWorkModePeriodMs = 100;
+    static constexpr int kFactoryResetPeriodMs = 300;
+    static constexpr int kInquirePeriodMs = 60;
+
+    MiscDlg(zq::Core &core, zq::EditPath &edits, QWidget *parent = nullptr);
+    ~MiscDlg() override;
+
+    // The schedule page lives in another family; the main window hands it in.
+    // It is embedded hidden and shown by "Schedule & Task"; its DlgClose()
+    // brings the page back.
+    void SetSchedulePage(QWidget *page);
+
+    // The "Eth Output" group is shown, enabled, while the current processor has
+    // a video board (its address not empty).
+    void EnableEthOutput(const QString &boardAddress);
+
+    // Inquire machine data: the main window runs it when the control keyboard
+    // arrives.
+    void InquireMachineData();
+
+    // Asks, reads the processor back, shows what would change and sends the
+    // record only on confirmation.
+    void SendDataToDestination();
+
+    // Reading and writing project files, the file dialogs aside.
+    bool OpenProjectFile(const QString &path);
+    bool SaveProjectFile(const QString &path);
+
+    StatusInfoDlg *StatusPage() const { return status_; }
+    LogoSettingDlg *LogoPage() const { return logo_; }
+    NeoSliderComb *TestPatternSlider() const { return slider_; }
+    ProgressWithTimeout *Progress() const { return progress_; }
+
+signals:
+    void SigUpgradeMessage(QString MessageStr);
+    void sigSysWorkModeChange(SystemWorkingMode mode);
+    void sigLanguageChange(LANGUAGE_TYPE lanType);
+    void sigUIRefreshAll();
+    void sigVideoShow();
+    // "Upgrade" with the archive the operator chose; the upgrade lives elsewhere.
+    void SigUpgradeRequested(QString path);
+
+public slots:
+    void On_SigUpgradeMessage(QString MessageStr);
+    void SetSliderValueChange(float Value);
+    void On_SigUIRefreshAllCfg();
+    void On_SigUIRefreshTestPattern(int Status1, int Status2);
+    void On_SigUIRefreshResetFactory(int Status);
+    void On_SigUIRefreshRequstCmdEnd();
+    void On_SigUIRefreshMachineVer(VerInfo_Enum VerType);
+    void onStatusDlgClose();
+    void onLogoDlgClose();
+    void onSchTaskDlgClose();
+
+    void on_pushButton_clicked();    // Status Info
+    void on_pushButton_2_clicked();  // Logo
+    void on_pushButton_3_clicked();  // Schedule & Task
+    void on_pushButton_4_clicked();  // Factory Reset
+    void on_pushButton_14_clicked(); // open project
+    void on_pushButton_15_clicked(); // save project
+    void on_pushButton_16_clicked(); // Get Destination Data
+    void on_pushButton_17_clicked(); // Send Data To Destination
+    void on_pushButton_18_clicked(); // Rebuild Test Pattern
+    void on_pushButton_19_clicked(); // Eth Output
+    void on_pushButton_20_clicked(); // Upgrade
+
+protected:
+    void Retranslate() override;
+    void RefreshAll() override;
+
+private:
+    void OnClickedWorkModeBtn(int mode);
+    void OnClickedSyncLockBtn(int lock);
+    void OnReadBackDone(bool complete);
+    // Shows the comparison and returns true when the operator confirms.
+    bool ConfirmChanges(const QString &question, const ProjectDiff &diff);
+    void ShowSubPage(QWidget *page);
+    void CloseSubPages();
+    void ShowNotSent(zq::SendResult result);
+    void RelabelSwitcher();
+
+    Ui::MiscDlg *ui;
+    NeoSliderComb *slider_;
+    ProgressWithTimeout *progress_;
+    StatusInfoDlg *status_;
+    LogoSettingDlg *logo_;
+    QWidget *schedule_ = nullptr;
+    QButtonGroup *workModes_;
+    QButtonGroup *syncLocks_;
+    QButtonGroup *languages_;
+    zq::ReadBackInto *readBack_;
+    qint32 testPattern_ = 0; // what the processor was last asked to show
+    int pendingMode_ = -1;   // the working mode being switched to
+    bool ethOutput_ = false;
+};

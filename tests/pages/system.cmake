@@ -1,0 +1,18 @@
+# The system page and its logo and status sub-pages on the offscreen platform,
+# with the sender stopped: what they send is read from the send rings.
+foreach(t tst_miscdlg tst_systemsubpages)
+  zq_add_qtest(${t}
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/${t}.cpp ${CMAKE_CURRENT_LIST_DIR}/SystemPageFixture.h
+    LIBS zq_pages zq_project
+    LABELS pages
+    OFFSCREEN)
+endforeach()
+
+# The look in each language, with the built translations; pictures on request.
+zq_add_qtest(tst_systemlook
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_systemlook.cpp ${CMAKE_CURRENT_LIST_DIR}/SystemPageFixture.h
+  LIBS zq_pages zq_project zq_sim
+  LABELS pages
+  OFFSCREEN)
+add_dependencies(tst_systemlook zq770_translations)
+target_compile_definitions(tst_systemlook PRIVATE ZQ_QM_DIR="$<TARGET_FILE_DIR:zq770>/Language")

@@ -1,0 +1,428 @@
+// The system page on the offscreen platform: what each control sends (read
+// from the send rings), what the edit path records, the project files through
+// the page's own file dialogs, and the comparison shown before a project
+// replaces what the processor or the record holds.
+
+#include "SystemPageFixture.h"
+
+#include "LogoSettingDlg.h"
+#include "MiscDlg.h"
+#include "NeoSliderComb.h"
+#include "Opcodes.h"
+#include "ProgramDirectory.h"
+#include "ProgressWithTimeout.h"
+#include "ProjectFile.h"
+#include "ReadBackInto.h"
+#include "StatusInfoDlg.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace system_test;
+
+Q_DECLARE_METATYPE(SystemWorkingMode)
+
+namespace {
+
+// The page's own buttons (its sub-pages have buttons of the same names).
+QPushButton *Button(MiscDlg &page, const char *name)
+{
+    for (const char *area : {"topButtons", "groups"})
+        if (auto *b =
+                page.findChild<QWidget *>(QLatin1String(area))->findChild<QPushButton *>(QLatin1String(name)))
+            return b;
+    return nullptr;
+}
+
+// The parameter bytes of the system-settings frame: selector, mode, brightness,
+// gamma mode, gamma, sync lock.
+QByteArray AllCfg(const zq::QueuedFrame &f)
+{
+    return f.opcode == zq::op::AllCfg ? f.params.left(6) : QByteArray();
+}
+
+} // namespace
+
+class TestMiscDlg : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void workingModeUnchangedSendsNothing();
+    void workingModeChangeIsOneUndoableStep();
+    void syncLockSendsEveryPress();
+    void testPatternSendsTheNumberAndUndoes();
+    void factoryResetAsksSendsAndEndsSilently();
+    void projectFilesThroughTheFileDialogs();
+    void projectThatCannotBeSavedSaysWhy();
+    void openingOverACurrentProcessorShowsTheChangesFirst();
+    void sendDataToDestinationComparesThenSendsOnlyOnConfirmation();
+    void readBackThatDoesNotEndPutsTheRecordBack();
+    void statusInfoAsksForTheVoltagesAndComesBack();
+    void switcherLabelFollowsTheBoard_data();
+    void switcherLabelFollowsTheBoard();
+
+private:
+    std::unique_ptr<Fixture> f;
+    std::unique_ptr<MiscDlg> page;
+    std::unique_ptr<QTemporaryDir> temp;
+    QDir dir;
+};
+
+void TestMiscDlg::init()
+{
+    qRegisterMetaType<SystemWorkingMode>("SystemWorkingMode");
+    temp = std::make_unique<QTemporaryDir>();
+    QVERIFY(temp->isValid());
+    dir = QDir(temp->path());
+    SetProgramDirectory(dir.path());
+    f = std::make_unique<Fixture>();
+    f->MakeCurrent();
+    page = std::make_unique<MiscDlg>(f->core, f->edits);
+    page->resize(1200, 700);
+    page->show();
+    f->Frames();
+}
+
+void TestMiscDlg::cleanup()
+{
+    page.reset();
+    f.reset();
+    SetProgramDirectory(QString());
+    temp.reset();
+}
+
+void TestMiscDlg::workingModeUnchangedSendsNothing()
+{
+    QSignalSpy modes(page.get(), &MiscDlg::sigSysWorkModeChange);
+    f->core.Data().SystemWork = WORKMODE_MOSAIC;
+    Button(*page, "pushButton_5")->click();
+    QCOMPARE(modes.count(), 1);
+    QCOMPARE(modes.first().first().value<SystemWorkingMode>(), WORKMODE_MOSAIC);
+    QCOMPARE(f->Frames().size(), 0);
+    QVERIFY(!page->Progress()->IsRunning());
+    QCOMPARE(f->edits.Stack().count(), 0);
+}
+
+void TestMiscDlg::workingModeChangeIsOneUndoableStep()
+{
+    Button(*page, "pushButton_7")->click();
+    QCOMPARE(f->core.Data().SystemWork, qint32(WORKMODE_BACKUP));
+    QVector<zq::QueuedFrame> frames = f->Frames();
+    QCOMPARE(frames.size(), 1);
+    QCOMPARE(quint8(AllCfg(frames[0]).at(1)), quint8(WORKMODE_BACKUP));
+    QVERIFY(page->Progress()->IsRunning());
+    QCOMPARE(page->Progress()->Label(), QStringLiteral("Switch Work Mode..."));
+    QCOMPARE(page->Progress()->PeriodMs(), MiscDlg::kWorkModePeriodMs);
+    QCOMPARE(page->Progress()->TimeoutMessage(), QStringLiteral("Switch Work Mode Timeout"));
+
+    // The processor reports the new mode: the wait is over.
+    emit f->core.Handler().SigUIRefreshAllCfg();
+    QVERIFY(!page->Progress()->IsRunning());
+
+    QCOMPARE(f->edits.Stack().count(), 1);
+    f->edits.Stack().undo();
+    QCOMPARE(f->core.Data().SystemWork, qint32(WORKMODE_MOSAIC));
+    frames = f->Frames();
+    QCOMPARE(frames.size(), 1);
+    QCOMPARE(quint8(AllCfg(frames[0]).at(1)), quint8(WORKMODE_MOSAIC));
+}
+
+void TestMiscDlg::syncLockSendsEveryPress()
+{
+    const struct {
+        const char *button;
+        int lock;
+    } presses[] = {{"pushButton_8", 0}, {"pushButton_8", 0}, {"pushButton_10", 2}, {"pushButton_9", 1}};
+    for (const auto &p : presses) {
+        Button(*page, p.button)->click();
+        const QVector<zq::QueuedFrame> frames = f->Frames();
+        QVERIFY2(frames.size() == 1, p.button);
+        QCOMPARE(int(AllCfg(frames[0]).at(5)), p.lock);
+        QCOMPARE(f->core.Data().GenLock, p.lock);
+    }
+    QCOMPARE(f->edits.Stack().count(), 4);
+    f->edits.Stack().undo();
+    QCOMPARE(f->core.Data().GenLock, 2);
+    QCOMPARE(int(AllCfg(f->Frames().value(0)).at(5)), 2);
+}
+
+void TestMiscDlg::testPatternSendsTheNumberAndUndoes()
+{
+    NeoSliderComb *slider = page->TestPatternSlider();
+    QCOMPARE(slider->objectName(), QStringLiteral("0"));
+    QCOMPARE(slider->Maximum(), 111);
+    QCOMPARE(slider->FieldText(), QStringLiteral("OFF"));
+
+    const struct {
+        float value;
+        int sent;
+    } steps[] = {{5.0f, 5}, {42.7f, 42}, {0.0f, 0}};
+    for (const auto &s : steps) {
+        page->SetSliderValueChange(s.value);
+        const QVector<zq::QueuedFrame> frames = f->Frames();
+        QCOMPARE(frames.size(), 1);
+        QCOMPARE(frames[0].opcode, zq::op::AllCfg);
+        QCOMPARE(int(quint8(frames[0].params.at(1))), s.sent);
+    }
+    f->edits.Stack().undo();
+    QCOMPARE(int(quint8(f->Frames().value(0).params.at(1))), 42);
+
+    // The processor says whether patterns are ready or must be rebuilt.
+    QPushButton *rebuild = Button(*page, "pushButton_18");
+    emit f->core.Handler().SigUIRefreshTestPattern(0, 0);
+    QVERIFY(rebuild->isEnabled());
+    emit f->core.Handler().SigUIRefreshTestPattern(1, 0);
+    QVERIFY(!rebuild->isEnabled());
+    emit f->core.Handler().SigUIRefreshTestPattern(7, 0);
+    QVERIFY(!rebuild->isEnabled());
+}
+
+void TestMiscDlg::factoryResetAsksSendsAndEndsSilently()
+{
+    Button(*page, "pushButton_8")->click();
+    f->Frames();
+    QCOMPARE(f->edits.Stack().count(), 1);
+    {
+        BoxAnswer cancel(QMessageBox::Cancel);
+        Button(*page, "pushButton_4")->click();
+        QVERIFY(cancel.Answered());
+        QCOMPARE(cancel.Text(), QStringLiteral("Factory Reset?"));
+    }
+    QCOMPARE(f->Frames().size(), 0);
+    QCOMPARE(f->edits.Stack().count(), 1);
+
+    {
+        BoxAnswer ok(QMessageBox::Ok);
+        Button(*page, "pushButton_4")->click();
+        QVERIFY(ok.Answered());
+    }
+    const QVector<zq::QueuedFrame> frames = f->Frames();
+    QCOMPARE(frames.size(), 1);
+    QCOMPARE(frames[0].opcode, zq::op::Factory);
+    QCOMPARE(f->edits.Stack().count(), 0); // a reset cannot be undone
+
+    emit f->core.Handler().SigUIRefreshResetFactory(0);
+    QVERIFY(page->Progress()->IsRunning());
+    QCOMPARE(page->Progress()->PeriodMs(), MiscDlg::kFactoryResetPeriodMs);
+    emit f->core.Handler().SigUIRefreshResetFactory(1);
+    QVERIFY(!page->Progress()->IsRunning());
+    QTest::qWait(50);
+    QVERIFY(!OpenBox());
+}
+
+void TestMiscDlg::projectFilesThroughTheFileDialogs()
+{
+    // No processor current: opening replaces the record without a question.
+    zq::CoreTestAccess::Machines(f->core).SetCurrentMachine(QString());
+    MachineData &d = f->core.Data();
+    d.MosaicLayer.Layer[1].HS = 1920;
+    d.PresetName[0][3] = QStringLiteral("Show & <Tell>");
+    const QString path = dir.filePath("show.OPrj");
+    {
+        FileAnswer save(path);
+        Button(*page, "pushButton_15")->click();
+        QCOMPARE(save.Caption(), QStringLiteral("save as"));
+        QCOMPARE(save.Filters(), QStringList{"Config Files (*.OPrj)"});
+    }
+    QVERIFY(QFile::exists(path));
+    QVERIFY(!QFile::exists(SettingsFilePath())); // saving records nothing
+
+    d.MosaicLayer.Layer[1].HS = 0;
+    d.PresetName[0][3].clear();
+    QSignalSpy refreshed(page.get(), &MiscDlg::sigUIRefreshAll);
+    {
+        FileAnswer open(path);
+        Button(*page, "pushButton_14")->click();
+        QCOMPARE(open.Caption(), QStringLiteral("Open File"));
+    }
+    QCOMPARE(f->core.Data().MosaicLayer.Layer[1].HS, 1920u);
+    QCOMPARE(f->core.Data().PresetName[0][3], QStringLiteral("Show & <Tell>"));
+    QCOMPARE(ReadLastProjectPath(SettingsFilePath()), path);
+    QCOMPARE(refreshed.count(), 1);
+    QVERIFY(!OpenBox());
+
+    // A cancelled dialog changes nothing.
+    {
+        FileAnswer cancel{QString()};
+        Button(*page, "pushButton_14")->click();
+    }
+    QCOMPARE(refreshed.count(), 1);
+    QCOMPARE(f->Frames().size(), 0); // files never talk to the processor
+}
+
+void TestMiscDlg::projectThatCannotBeSavedSaysWhy()
+{
+    const QString path = dir.filePath("no-such-folder/show.OPrj");
+    BoxAnswer ok(QMessageBox::Ok);
+    QVERIFY(!page->SaveProjectFile(path));
+    QVERIFY(ok.Answered());
+    QVERIFY2(ok.Text().startsWith("The project could not be saved to " + path + ": "), qPrintable(ok.Text()));
+    QVERIFY(ok.Text().size() > QStringLiteral("The project could not be saved to : ").size() + path.size());
+}
+
+void TestMiscDlg::openingOverACurrentProcessorShowsTheChangesFirst()
+{
+    MachineData project = f->core.Data();
+    project.MosaicLayer.Layer[1].HS = 1920;
+    project.PortCfg[0].Name = QStringLiteral("Camera");
+    const QString path = dir.filePath("moved.OPrj");
+    QVERIFY(SaveProject(path, project));
+
+    QSignalSpy refreshed(page.get(), &MiscDlg::sigUIRefreshAll);
+    {
+        BoxAnswer cancel(QMessageBox::Cancel);
+        QVERIFY(!page->OpenProjectFile(path));
+        QVERIFY(cancel.Answered());
+        QVERIFY2(cancel.Text().contains("Layers: 1 change\n    Layer 2 Hpos 0 \u2192 1920"),
+                 qPrintable(cancel.Text()));
+        // Opening replaces the names too, though sending would not carry them.
+        QVERIFY2(cancel.Text().contains("Input 1 Name \"\" \u2192 \"Camera\""), qPrintable(cancel.Text()));
+    }
+    QCOMPARE(f->core.Data().MosaicLayer.Layer[1].HS, 0u);
+    QVERIFY(!QFile::exists(SettingsFilePath()));
+    QCOMPARE(refreshed.count(), 0);
+
+    {
+        BoxAnswer ok(QMessageBox::Ok);
+        QVERIFY(page->OpenProjectFile(path));
+    }
+    QCOMPARE(f->core.Data().MosaicLayer.Layer[1].HS, 1920u);
+    QCOMPARE(ReadLastProjectPath(SettingsFilePath()), path);
+    QCOMPARE(f->Frames().size(), 0);
+}
+
+void TestMiscDlg::sendDataToDestinationComparesThenSendsOnlyOnConfirmation()
+{
+    // The record holds an opened project; the processor holds layer 2 elsewhere.
+    MachineData &d = f->core.Data();
+    d.MosaicLayer.Layer[1].HS = 1920;
+    const MachineData project = d;
+
+    const struct {
+        const char *name;
+        quint32 processorHs;
+        QMessageBox::StandardButton answer;
+        QString shown;
+        bool sends;
+    } cases[] = {
+        {"one layer moved, cancelled", 0, QMessageBox::Cancel,
+         "Layers: 1 change\n    Layer 2 Hpos 0 \u2192 1920", false},
+        {"equal, confirmed", 1920, QMessageBox::Ok, "No change: the processor already holds this project.",
+         true},
+        {"one layer moved, confirmed", 640, QMessageBox::Ok, "Layer 2 Hpos 640 \u2192 1920", true},
+    };
+    for (const auto &c : cases) {
+        {
+            BoxAnswer ok(QMessageBox::Ok);
+            Button(*page, "pushButton_17")->click();
+            QCOMPARE(ok.Text(), QStringLiteral("Send To Destination Data?"));
+        }
+        QStringList asked = zq::FrameTexts(f->Frames());
+        QVERIFY2(asked.contains(QString::asprintf("%04x@", zq::op::Inquire) + kProcessor), c.name);
+
+        // The processor's reports land in the record, then it ends its answer.
+        f->core.Data().MosaicLayer.Layer[1].HS = c.processorHs;
+        BoxAnswer answer(c.answer);
+        emit f->core.Handler().SigUIRefreshRequstCmdEnd();
+        QVERIFY2(answer.Answered(), c.name);
+        QVERIFY2(answer.Text().contains(c.shown), qPrintable(answer.Text()));
+
+        // The record in memory still holds the project, whatever the answer.
+        QCOMPARE(f->core.Data().MosaicLayer.Layer[1].HS, project.MosaicLayer.Layer[1].HS);
+        const QVector<zq::QueuedFrame> sent = f->Frames();
+        if (!c.sends) {
+            QVERIFY2(sent.isEmpty(), qPrintable(zq::FrameTexts(sent).join(' ')));
+            continue;
+        }
+        QVERIFY2(sent.size() >= 5, qPrintable(zq::FrameTexts(sent).join(' ')));
+        QCOMPARE(sent[0].opcode, zq::op::AllCfg);
+        for (int i = 1; i < sent.size(); ++i)
+            QCOMPARE(sent[i].params.size(), zq::kLongDataSize);
+        QCOMPARE(f->edits.Stack().count(), 0);
+    }
+}
+
+// Reports that arrived before the processor went silent must not stay in the
+// record that holds the project; another processor's record is never touched.
+void TestMiscDlg::readBackThatDoesNotEndPutsTheRecordBack()
+{
+    f->core.Data().MosaicLayer.Layer[0].HS = 100;
+    zq::ReadBackInto reader(f->core);
+    QSignalSpy done(&reader, &zq::ReadBackInto::SigDone);
+    QVERIFY(zq::Sent(reader.Start(50)));
+    f->core.Data().MosaicLayer.Layer[0].HS = 7; // a report
+    QVERIFY(done.wait(1000));
+    QCOMPARE(done.first().first().toBool(), false);
+    QCOMPARE(f->core.Data().MosaicLayer.Layer[0].HS, 100u);
+
+    done.clear();
+    QVERIFY(zq::Sent(reader.Start(5000)));
+    f->MakeCurrent(QStringLiteral("192.168.1.6"));
+    f->core.Data().MosaicLayer.Layer[0].HS = 9;
+    QTRY_COMPARE(done.count(), 1);
+    QCOMPARE(done.first().first().toBool(), false);
+    QCOMPARE(f->core.Data().MosaicLayer.Layer[0].HS, 9u);
+    emit f->core.Handler().SigUIRefreshRequstCmdEnd();
+    QCOMPARE(f->core.Data().MosaicLayer.Layer[0].HS, 9u);
+}
+
+void TestMiscDlg::statusInfoAsksForTheVoltagesAndComesBack()
+{
+    QWidget *groups = page->findChild<QWidget *>("groups");
+    Button(*page, "pushButton")->click();
+    QVERIFY(page->StatusPage()->isVisible());
+    QVERIFY(!groups->isVisible());
+    const QVector<zq::QueuedFrame> frames = f->Frames();
+    QCOMPARE(frames.size(), 1);
+    QCOMPARE(frames[0].opcode, zq::op::VersionInquire);
+    QCOMPARE(int(frames[0].params.at(0)), 2);
+
+    emit page->StatusPage()->DlgClose();
+    QVERIFY(!page->StatusPage()->isVisible());
+    QVERIFY(groups->isVisible());
+
+    // The logo page sends nothing on showing; the video group stays hidden
+    // until a board is known.
+    Button(*page, "pushButton_2")->click();
+    QVERIFY(page->LogoPage()->isVisible());
+    QCOMPARE(f->Frames().size(), 0);
+    emit page->LogoPage()->DlgClose();
+    QVERIFY(!page->findChild<QWidget *>("groupBox_6")->isVisible());
+    page->EnableEthOutput(QStringLiteral("192.168.1.6"));
+    QVERIFY(page->findChild<QWidget *>("groupBox_6")->isVisible());
+    QSignalSpy video(page.get(), &MiscDlg::sigVideoShow);
+    Button(*page, "pushButton_19")->click();
+    QCOMPARE(video.count(), 1);
+}
+
+void TestMiscDlg::switcherLabelFollowsTheBoard_data()
+{
+    QTest::addColumn<int>("boardFlag");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("HDMI") << 0 << "HDMI Switcher";
+    QTest::newRow("DP") << 1 << "DP Switcher Mode";
+    QTest::newRow("generic") << 4 << "Switcher Mode";
+    QTest::newRow("unknown") << 3 << "";
+}
+
+void TestMiscDlg::switcherLabelFollowsTheBoard()
+{
+    QFETCH(int, boardFlag);
+    QFETCH(QString, label);
+    f->core.Data().BoardFlag = quint8(boardFlag);
+    emit f->core.Handler().SigUIRefreshMachineVer(VERINFO_1);
+    QCOMPARE(Button(*page, "pushButton_6")->text(), QStringLiteral("HDMI Switcher"));
+    emit f->core.Handler().SigUIRefreshMachineVer(VERINFO_0);
+    QCOMPARE(Button(*page, "pushButton_6")->text(), label);
+}
+
+QTEST_MAIN(TestMiscDlg)
+#include "tst_miscdlg.moc"
