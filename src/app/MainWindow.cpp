@@ -9,7 +9,9 @@
 #include "ORQ_OpSetDlg.h"
 #include "ORQ_PicSetDlg.h"
 #include "ORQ_ShowVideoDlg.h"
+#include "MiscDlg.h"
 #include "PresetDlg.h"
+#include "UpgradeWorker.h"
 #include "EditPath.h"
 #include "HealthBar.h"
 #include "KeyLamps.h"
@@ -172,7 +174,24 @@ void MainWindow::BuildPages()
     connect(destination_, &DestinationDlg::sigInquireMachineData, this,
             &MainWindow::On_sigInquireMachineData);
     connect(destination_, &DestinationDlg::sigConnectEthBoard, this, &MainWindow::On_sigConnectEthBoard);
-    pages_[SystemPage] = new PagePlaceholder({kNavigation[6].caption});
+    misc_ = new MiscDlg(core_, *edits_);
+    pages_[SystemPage] = misc_;
+    misc_->SetSchedulePage(presets_->TaskDialog());
+    connect(misc_, &MiscDlg::sigLanguageChange, this, &MainWindow::On_sigLanguageChange);
+    connect(misc_, &MiscDlg::sigSysWorkModeChange, this, [this](SystemWorkingMode mode) {
+        RefreshWorkModeCaption();
+        presets_->On_sigSysWorkModeChange(mode);
+    });
+    connect(misc_, &MiscDlg::sigUIRefreshAll, this, &MainWindow::UiRefreshAll);
+    connect(misc_, &MiscDlg::sigVideoShow, this, &MainWindow::On_sigVideoShow);
+    upgrade_ = new UpgradeWorker(std::make_unique<HandlerUpgradeLink>(core_), this);
+    connect(misc_, &MiscDlg::SigUpgradeRequested, this, [this](QString path) {
+        if (!upgrade_->Request(path, core_.Handler().GetCurrentEthIp()))
+            qDebug("An upgrade is running already");
+    });
+    connect(upgrade_, &UpgradeWorker::SigUpgradeFinished, misc_,
+            [this](bool, const QString &message) { misc_->On_SigUpgradeMessage(message); });
+    connect(keyHandler_, &UsbKeyHandler::SigReadBackRequested, misc_, &MiscDlg::InquireMachineData);
 
     video_ = new ORQ_ShowVideoDlg(core_, *edits_);
     videoWindow_ = video_;
@@ -418,6 +437,7 @@ void MainWindow::On_sigInquireMachineData()
 
 void MainWindow::On_sigConnectEthBoard(QString EthIp)
 {
+    misc_->EnableEthOutput(EthIp);
     video_->ConnectVideo(EthIp, true);
 }
 
@@ -436,6 +456,10 @@ void MainWindow::On_StatusOnLine()
 void MainWindow::UiRefreshAll()
 {
     On_SigUIRefreshAllCfg();
+    for (QWidget *page : pages_) {
+        if (auto *base = qobject_cast<PageBase *>(page))
+            base->RefreshFromRecord();
+    }
 }
 
 void MainWindow::On_SigUIRefreshSyncLock(int Status)

@@ -23,6 +23,7 @@ class DestinationDlg;
 class ORQ_OpSetDlg;
 class ORQ_ShowVideoDlg;
 class PresetDlg;
+class MiscDlg;
 class TitleBar;
 class UsbHotplugWatcher;
 
@@ -35,6 +36,7 @@ namespace zq {
 class Core;
 class EditPath;
 class HealthBar;
+class UpgradeWorker;
 
 // Title-bar items set by the main window.
 constexpr int kAppTitleText = 0;
@@ -148,6 +150,8 @@ private:
     ORQ_OpSetDlg *layout_ = nullptr;
     PresetDlg *presets_ = nullptr;
     ORQ_ShowVideoDlg *video_ = nullptr;
+    MiscDlg *misc_ = nullptr;
+    zq::UpgradeWorker *upgrade_ = nullptr;
     QWidget *videoWindow_ = nullptr;
     std::vector<QPushButton *> navButtons_;
     int layoutPageMode_ = 0;

@@ -74,7 +74,9 @@ bool UsbKeyHandler::HandleUsbDevice(quint16 vendorId, quint16 productId, bool re
 void UsbKeyHandler::OnDeviceArrived(quint16 vendorId, quint16 productId)
 {
     if (HandleUsbDevice(vendorId, productId, false)) {
-        if (arrivalFlag_) {
+        if (arrivalsPerPlug_ == 1) {
+            emit SigReadBackRequested();
+        } else if (arrivalFlag_) {
             arrivalFlag_ = false;
         } else {
             emit SigReadBackRequested();

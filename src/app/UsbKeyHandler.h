@@ -54,6 +54,15 @@ public:
     void OnDeviceArrived(quint16 vendorId, quint16 productId);
     void OnDeviceLeft(quint16 vendorId, quint16 productId);
 
+    // How many arrival notifications one plug brings: Windows reports two,
+    // Linux one. With one, every arrival of the keyboard asks for a read-back.
+#ifdef Q_OS_WIN
+    static constexpr int kPlatformArrivalsPerPlug = 2;
+#else
+    static constexpr int kPlatformArrivalsPerPlug = 1;
+#endif
+    void SetArrivalsPerPlug(int arrivals) { arrivalsPerPlug_ = arrivals; }
+
     bool IsOpen() const { return open_; }
     bool ArrivalFlag() const { return arrivalFlag_; }
 
@@ -80,6 +89,7 @@ private:
 
     zq::Core &core_;
     Link link_;
+    int arrivalsPerPlug_ = kPlatformArrivalsPerPlug;
     bool open_ = false;
     bool arrivalFlag_ = true;
 };

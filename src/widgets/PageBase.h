@@ -25,6 +25,9 @@ public:
 
     Core &GetCore() const { return core_; }
     EditPath &Edits() const { return edits_; }
+    // Redraws everything from the record (the main window's full refresh
+    // after a project replaced it).
+    void RefreshFromRecord() { RefreshAll(); }
 
 protected:
     MiddleHandler &Handler() const;

@@ -261,25 +261,34 @@ void TestUsbKeyHandler::plugNotifications_data()
     QTest::addColumn<QStringList>("usb");
     QTest::addColumn<bool>("openAfter");
     QTest::addColumn<QList<bool>>("openSignals");
+    QTest::addColumn<int>("arrivalsPerPlug");
 
     const QStringList greet{"0001:01", "reset"};
-    QTest::newRow("first arrival only reopens") << "+" << 0 << 1 << 0 << greet << true << QList<bool>{true};
+    // One arrival per plug (Linux): every plug of the keyboard reads back.
+    QTest::newRow("linux: each plug reads back")
+        << "+-+" << 2 << 2 << 1 << greet + greet << true << QList<bool>{true, false, true} << 1;
+    QTest::newRow("linux: a failed open does not")
+        << "x+" << 1 << 2 << 0 << greet << true << QList<bool>{true} << 1;
+    QTest::newRow("linux: other devices are ignored")
+        << "o+" << 1 << 1 << 0 << greet << true << QList<bool>{true} << 1;
+    // Two arrivals per plug (Windows): the flag rule.
+    QTest::newRow("first arrival only reopens") << "+" << 0 << 1 << 0 << greet << true << QList<bool>{true} << 2;
     QTest::newRow("second arrival in a row reads back")
-        << "++" << 1 << 2 << 0 << greet + greet << true << QList<bool>{true, true};
+        << "++" << 1 << 2 << 0 << greet + greet << true << QList<bool>{true, true} << 2;
     QTest::newRow("the read-back re-arms the flag")
-        << "+++" << 1 << 3 << 0 << greet + greet + greet << true << QList<bool>{true, true, true};
+        << "+++" << 1 << 3 << 0 << greet + greet + greet << true << QList<bool>{true, true, true} << 2;
     QTest::newRow("four in a row read back twice") << "++++" << 2 << 4 << 0 << greet + greet + greet + greet
-                                                   << true << QList<bool>{true, true, true, true};
+                                                   << true << QList<bool>{true, true, true, true} << 2;
     QTest::newRow("after an unplug a single arrival does not")
-        << "+-+" << 0 << 2 << 1 << greet + greet << true << QList<bool>{true, false, true};
+        << "+-+" << 0 << 2 << 1 << greet + greet << true << QList<bool>{true, false, true} << 2;
     QTest::newRow("failed open leaves the flag set")
-        << "x+" << 0 << 2 << 0 << greet << true << QList<bool>{true};
+        << "x+" << 0 << 2 << 0 << greet << true << QList<bool>{true} << 2;
     QTest::newRow("failed open leaves the flag clear")
-        << "+x+" << 1 << 3 << 0 << greet + greet << true << QList<bool>{true, true};
+        << "+x+" << 1 << 3 << 0 << greet + greet << true << QList<bool>{true, true} << 2;
     QTest::newRow("a failed open sends nothing")
-        << "x" << 0 << 1 << 0 << QStringList() << false << QList<bool>{};
-    QTest::newRow("other devices are ignored") << "o+oO" << 0 << 1 << 0 << greet << true << QList<bool>{true};
-    QTest::newRow("removal closes") << "+-" << 0 << 1 << 1 << greet << false << QList<bool>{true, false};
+        << "x" << 0 << 1 << 0 << QStringList() << false << QList<bool>{} << 2;
+    QTest::newRow("other devices are ignored") << "o+oO" << 0 << 1 << 0 << greet << true << QList<bool>{true} << 2;
+    QTest::newRow("removal closes") << "+-" << 0 << 1 << 1 << greet << false << QList<bool>{true, false} << 2;
 }
 
 void TestUsbKeyHandler::plugNotifications()
@@ -291,6 +300,7 @@ void TestUsbKeyHandler::plugNotifications()
     QFETCH(QStringList, usb);
     QFETCH(bool, openAfter);
     QFETCH(QList<bool>, openSignals);
+    QFETCH(int, arrivalsPerPlug);
 
     int openCount = 0;
     int closeCount = 0;
@@ -301,6 +311,7 @@ void TestUsbKeyHandler::plugNotifications()
                                                          productId == kKeyboardProductId && !nextOpenFails;
                                               },
                                               [&] { ++closeCount; }});
+    handler.SetArrivalsPerPlug(arrivalsPerPlug);
     QSignalSpy readBackSpy(&handler, &UsbKeyHandler::SigReadBackRequested);
     QSignalSpy openSpy(&handler, &UsbKeyHandler::SigKeyboardOpen);
 
