@@ -196,6 +196,8 @@ bool SimProcessor::Start()
     }
     connect(socket_, &QUdpSocket::readyRead, this, &SimProcessor::OnReadyRead);
     RefreshLocalAddresses();
+    if (!options_.iface.isEmpty())
+        interfaceIndex_ = QNetworkInterface::interfaceIndexFromName(options_.iface);
     if (options_.videoBoard && !StartVideoBoard())
         return false;
 
@@ -507,7 +509,15 @@ void SimProcessor::SendFrames(const std::vector<QByteArray> &frames, const QHost
 
 void SimProcessor::SendDatagram(const QByteArray &datagram, const QHostAddress &to, quint16 port)
 {
-    if (socket_->writeDatagram(datagram, to, port) < 0)
+    // A processor has one network port, and a show network often has no
+    // gateway: the host's routes may know neither 255.255.255.255 nor the
+    // PC's subnet. Whatever it sends leaves through its own interface, as a
+    // processor's does (a destination outside the subnet is taken as on the
+    // wire).
+    QNetworkDatagram out(datagram, to, port);
+    if (interfaceIndex_ > 0)
+        out.setInterfaceIndex(uint(interfaceIndex_));
+    if (socket_->writeDatagram(out) < 0)
         qWarning("zq770-sim: send to %s:%u failed: %s", qPrintable(to.toString()), port,
                  qPrintable(socket_->errorString()));
 }

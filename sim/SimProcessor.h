@@ -75,6 +75,8 @@ private:
     SimOptions options_;
     SimMachine machine_;
     QUdpSocket *socket_ = nullptr;
+    // Of the interface that carries the processor's address; 0 when none does.
+    int interfaceIndex_ = 0;
     QTimer *heartbeatTimer_ = nullptr;
     QTimer *announceTimer_ = nullptr;
     std::unique_ptr<QFile> record_;

@@ -19,8 +19,23 @@ bool IsXmlChar(uint code)
     return code != 0xFFFE && code != 0xFFFF;
 }
 
+bool IsXmlSafe(const QString &text)
+{
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (!IsXmlChar(c.unicode()))
+            return false;
+    }
+    return true;
+}
+
 QString XmlSafeText(const QString &text)
 {
+    // Nearly every text written is safe already; sharing it costs no copy.
+    if (IsXmlSafe(text))
+        return text;
     QString safe;
     safe.reserve(text.size());
     for (int i = 0; i < text.size(); ++i) {

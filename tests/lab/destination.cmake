@@ -7,4 +7,5 @@ zq_add_lab_test(lab_destination PREFIX ldd
         sim1:b=192.168.1.5/24 sim2:b=192.168.1.6/24 sim3:c=172.16.0.5/24
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_lab_destination.cpp
   LIBS zq_pages zq_link
-  TIMEOUT 240)
+  TIMEOUT 240
+  OFFSCREEN)

@@ -1,8 +1,9 @@
 # Discovery in a lab: the PC at 192.168.1.7/24; a processor outside its subnet,
 # two processors on one address, and two that announce themselves (one inside
-# the subnet, one outside it).
+# the subnet, one outside it). A show network has no gateway: no host has a
+# default route or a route to 255.255.255.255.
 zq_add_lab_test(lab_discovery PREFIX ld
-  HOSTS pc:a=192.168.1.7/24 sim1:a=10.0.0.5/24 sim2:a=192.168.1.50/24 sim3:a=192.168.1.50/24
-        sim4:a=192.168.1.60/24 sim5:a=10.0.0.6/24
+  HOSTS pc:a=192.168.1.7/24:nodefault sim1:a=10.0.0.5/24:nodefault sim2:a=192.168.1.50/24:nodefault
+        sim3:a=192.168.1.50/24:nodefault sim4:a=192.168.1.60/24:nodefault sim5:a=10.0.0.6/24:nodefault
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_lab_discovery.cpp
   LIBS zq_protocol zq_link Qt5::Network)

@@ -212,12 +212,13 @@ if ! "$NETLAB" up "$LAB" \
     --host pc:a=192.168.1.7/24,b=10.1.0.7/24 \
     --host ha:a=192.168.1.20/24 \
     --host hb:b=10.1.0.20/24 \
-    --host sim:a=10.0.0.5/24; then
+    --host sim:a=10.0.0.5/24 \
+    --host bare:a=192.168.1.30/24:nodefault; then
     echo "not ok - up"
     exit 1
 fi
 check "up creates the hub and one namespace per host" \
-    test "$(lab_namespaces "$LAB" | sort | tr '\n' ' ')" == "$LAB-ha $LAB-hb $LAB-hub $LAB-pc $LAB-sim "
+    test "$(lab_namespaces "$LAB" | sort | tr '\n' ' ')" == "$LAB-bare $LAB-ha $LAB-hb $LAB-hub $LAB-pc $LAB-sim "
 check "up refuses a lab that exists and leaves it alone" \
     bash -c '! "$1" up "$2" --host x:a=192.168.5.5/24 2>/dev/null && [[ -e /run/netns/$2-pc ]]' _ "$NETLAB" "$LAB"
 
@@ -229,6 +230,8 @@ ping_cases=(
     "sim  -          192.168.1.7   yes  the processor answers back outside its subnet"
     "pc   10.1.0.7   10.0.0.5      no   bound to the second address it leaves by segment b"
     "ha   -          10.1.0.20     no   segments are separate"
+    "bare -          192.168.1.7   yes  a host without a default route reaches its subnet"
+    "bare -          10.0.0.5      no   and nothing outside it"
 )
 for c in "${ping_cases[@]}"; do
     read -r from src to want why <<<"$c"
@@ -239,11 +242,28 @@ for c in "${ping_cases[@]}"; do
     fi
 done
 
-broadcast_round "pc ha hb sim" \
-    "pc   10.1.0.7     10.1.0.7     hb       ha,sim" \
-    "pc   192.168.1.7  192.168.1.7  ha,sim   hb" \
-    "pc   -            192.168.1.7  ha,sim   hb" \
-    "sim  10.0.0.5     10.0.0.5     pc,ha    hb"
+broadcast_round "pc ha hb sim bare" \
+    "pc   10.1.0.7       10.1.0.7       hb            ha,sim,bare" \
+    "pc   192.168.1.7    192.168.1.7    ha,sim,bare   hb" \
+    "pc   -              192.168.1.7    ha,sim,bare   hb" \
+    "sim  10.0.0.5       10.0.0.5       pc,ha,bare    hb" \
+    "bare 192.168.1.30   192.168.1.30   pc,ha,sim     hb"
+# What a program on a network without a gateway runs into: with no route to
+# 255.255.255.255, only a socket tied to an address or interface can broadcast.
+check "a host without a default route cannot broadcast from an unbound socket" \
+    fails "$NETLAB" exec "$LAB" bare -- "$PYTHON" -c "$PY_BROADCAST" - 47999 unbound 2>/dev/null
+
+no_default_route() { # HOST
+    [[ -z $("$NETLAB" exec "$LAB" "$1" -- ip route show default) &&
+        -z $("$NETLAB" exec "$LAB" "$1" -- ip route show 255.255.255.255) &&
+        $("$NETLAB" exec "$LAB" "$1" -- ip rule show | wc -l) == 3 ]]
+}
+check "a nodefault host has no default route, broadcast route or source rule" no_default_route bare
+"$NETLAB" addr "$LAB" bare 0 192.168.1.31/24
+"$NETLAB" ifdown "$LAB" bare a
+"$NETLAB" ifup "$LAB" bare a
+check "addr and ifup leave a nodefault host without them" no_default_route bare
+check "addr and ifup give a nodefault host its subnet" reaches bare - 192.168.1.7
 
 "$NETLAB" addr "$LAB" sim 0 10.0.0.9/24
 check "addr renumbers: the new address answers" reaches pc - 10.0.0.9
@@ -305,6 +325,7 @@ bad_invocations=(
     "up $BAD_LAB --host pc:a=192.168.1.7/24 --host pc:b=10.0.0.1/24"
     "up $BAD_LAB --host pc:a=192.168.1.7/24,a=192.168.2.7/24"
     "up $BAD_LAB --host pc:a=192.168.1.7/24 --host sim:a"
+    "up $BAD_LAB --host pc:a=192.168.1.7/24:gateway"
     "run $BAD_LAB --host pc:a=192.168.1.7/24"
     "exec $BAD_LAB pc true"
     "down"

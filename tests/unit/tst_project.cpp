@@ -348,6 +348,11 @@ private slots:
         d.PortCfg[0].Name = QStringLiteral("in") + QChar(0x01) + QChar(0xD800) + QStringLiteral("put");
         d.PresetName[0][1] = QStringLiteral("x") + QChar(0xFFFE) + QStringLiteral("y\tz\r\n\r");
         d.PresetName[4][19] = QStringLiteral("last");
+        // A character beyond the 16-bit range is a pair of surrogates, kept whole;
+        // a low surrogate alone is not.
+        const QString face = QString::fromUcs4(U"\U0001F600", 1);
+        d.PresetName[2][3] = QStringLiteral("a") + face + QStringLiteral("b");
+        d.PresetName[2][4] = face + QChar(0xDC00);
         const QString path = m_dir.filePath("controls.OPrj");
         QString error;
         QVERIFY2(SaveProject(path, d, &error), qPrintable(error));
@@ -357,6 +362,8 @@ private slots:
         QCOMPARE(loaded.PortCfg[0].Name, QStringLiteral("input"));
         QCOMPARE(loaded.PresetName[0][1], QStringLiteral("xy\tz\r\n\r"));
         QCOMPARE(loaded.PresetName[4][19], QStringLiteral("last"));
+        QCOMPARE(loaded.PresetName[2][3], QStringLiteral("a") + face + QStringLiteral("b"));
+        QCOMPARE(loaded.PresetName[2][4], face);
     }
 
     void settingsFileRecordsTheLastProject()
