@@ -11,12 +11,12 @@
 #include "ORQ_ShowVideoDlg.h"
 #include "MiscDlg.h"
 #include "PresetDlg.h"
+#include "ScheduleTaskDlg.h"
 #include "UpgradeWorker.h"
 #include "EditPath.h"
 #include "HealthBar.h"
 #include "KeyLamps.h"
 #include "MiddleHandler.h"
-#include "PagePlaceholder.h"
 #include "ProgramDirectory.h"
 #include "ProjectFile.h"
 #include "ResourcePaths.h"
@@ -67,7 +67,6 @@ constexpr int kNotSentMessageMs = 5000;
 constexpr int kBorderWidth = 2;
 constexpr QRgb kBorderColor = qRgb(16, 16, 16);
 
-constexpr char kVideoWindowCaption[] = QT_TRANSLATE_NOOP("MainWindow", "Show Output");
 
 // The translator installed by the last language change; process-wide, as the
 // application has one.

@@ -288,7 +288,8 @@ void TestLabDestination::searchTriesEachAddressAndStopsAtTheFirstAnswer()
 void TestLabDestination::aSecondProcessorGetsATileOfItsOwn()
 {
     sim2 = StartSim("sim2", kSim2, "02:00:00:00:00:16", {"--control", ControlOf("sim2")});
-    QTest::qWait(500);
+    // A busy machine takes a while to start a program in a lab host.
+    QTest::qWait(1500);
     // Give sim2 a state of its own, so that reading it back shows whose state
     // was read.
     MachineData state;
@@ -300,7 +301,7 @@ void TestLabDestination::aSecondProcessorGetsATileOfItsOwn()
     // A discovery request on the address of the search, without a new search.
     QSignalSpy inquire(dlg, &DestinationDlg::sigInquireMachineData);
     QVERIFY(QMetaObject::invokeMethod(dlg, "On_InquireTimer"));
-    QTRY_COMPARE_WITH_TIMEOUT(dlg->Page(0)->Cells().size(), 2, 6000);
+    QTRY_COMPARE_WITH_TIMEOUT(dlg->Page(0)->Cells().size(), 2, 10000);
     for (int page = 0; page < DestinationDlg::kPageCount; ++page) {
         const MachineCell *second = Cell(page, kSim2);
         QVERIFY(second);

@@ -1,4 +1,5 @@
 #include "InputSrcSetDlg.h"
+#include "PageStyle.h"
 
 #include "Core.h"
 #include "EdidDlg.h"
@@ -20,19 +21,6 @@
 #include <QVBoxLayout>
 
 using namespace zq;
-
-namespace {
-
-// The common page look and this family's own rules, on this page only.
-void LoadStyles(QWidget *w, const char *own)
-{
-    QString common, mine;
-    zq::ReadStyleSheet(QString::fromLatin1(zq::res::kOpParamStyleSheet), &common);
-    zq::ReadStyleSheet(QString::fromLatin1(own), &mine);
-    w->setStyleSheet(common + QStringLiteral("\n") + mine);
-}
-
-} // namespace
 
 namespace {
 
@@ -70,7 +58,7 @@ InputSrcSetDlg::InputSrcSetDlg(Core &core, EditPath &edits, QWidget *parent) : P
 {
     setObjectName(QStringLiteral("InputSrcSetDlg"));
     setAttribute(Qt::WA_StyledBackground);
-    LoadStyles(this, ":/res/qss/input.qss");
+    zq::LoadPageStyles(this, ":/res/qss/input.qss");
     buildForm();
 
     MiddleHandler &h = Handler();

@@ -1,5 +1,7 @@
 #include "LayoutRules.h"
 
+#include "LayerRules.h"
+
 #include "OutputRules.h"
 
 #include <algorithm>
@@ -47,7 +49,7 @@ LayerCfg *LayerRecord(MachineData &m, int workMode, int idx)
 
 const LayerCfg *LayerRecord(const MachineData &m, int workMode, int idx)
 {
-    if (idx < 0 || idx >= LayerCountOf(workMode))
+    if (idx < 0 || idx >= layers::LayerCount(workMode))
         return nullptr;
     switch (workMode) {
     case WORKMODE_MOSAIC:
@@ -58,20 +60,6 @@ const LayerCfg *LayerRecord(const MachineData &m, int workMode, int idx)
         return &m.BackupLayer.Layer[idx];
     default:
         return nullptr;
-    }
-}
-
-int LayerCountOf(int workMode)
-{
-    switch (workMode) {
-    case WORKMODE_MOSAIC:
-        return kMosaicLayerCount;
-    case WORKMODE_SWITCH:
-        return kSwitchLayerCount;
-    case WORKMODE_BACKUP:
-        return kBackupLayerCount;
-    default:
-        return 0;
     }
 }
 

@@ -25,7 +25,6 @@ enum PageMode { PageOutput = 0, PageLayer = 1 };
 // mode has no such layer.
 LayerCfg *LayerRecord(MachineData &m, int workMode, int idx);
 const LayerCfg *LayerRecord(const MachineData &m, int workMode, int idx);
-int LayerCountOf(int workMode);
 
 // The layer as the canvas draws it: its position, and the logo's size while
 // the logo is on.

@@ -1,4 +1,5 @@
 #include "ORQ_PicSetDlg.h"
+#include "PageStyle.h"
 
 #include "ColorManagementDlg.h"
 #include "Core.h"
@@ -23,19 +24,6 @@
 #include <vector>
 
 using namespace zq;
-
-namespace {
-
-// The common page look and this family's own rules, on this page only.
-void LoadStyles(QWidget *w, const char *own)
-{
-    QString common, mine;
-    zq::ReadStyleSheet(QString::fromLatin1(zq::res::kOpParamStyleSheet), &common);
-    zq::ReadStyleSheet(QString::fromLatin1(own), &mine);
-    w->setStyleSheet(common + QStringLiteral("\n") + mine);
-}
-
-} // namespace
 
 namespace {
 
@@ -70,7 +58,7 @@ ORQ_PicSetDlg::ORQ_PicSetDlg(Core &core, EditPath &edits, QWidget *parent) : Pag
 {
     setObjectName(QStringLiteral("ORQ_PicSetDlg"));
     setAttribute(Qt::WA_StyledBackground);
-    LoadStyles(this, ":/res/qss/picture.qss");
+    zq::LoadPageStyles(this, ":/res/qss/picture.qss");
     setFont(UiFont(12, 80));
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(20, 16, 20, 16);

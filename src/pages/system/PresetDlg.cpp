@@ -1,4 +1,5 @@
 #include "PresetDlg.h"
+#include "PageStyle.h"
 
 #include "Core.h"
 #include "CustomMsgBox.h"
@@ -24,19 +25,6 @@ using namespace zq;
 
 namespace {
 
-// The common page look and this family's own rules, on this page only.
-void LoadStyles(QWidget *w, const char *own)
-{
-    QString common, mine;
-    zq::ReadStyleSheet(QString::fromLatin1(zq::res::kOpParamStyleSheet), &common);
-    zq::ReadStyleSheet(QString::fromLatin1(own), &mine);
-    w->setStyleSheet(common + QStringLiteral("\n") + mine);
-}
-
-} // namespace
-
-namespace {
-
 constexpr int kPerRow = 5;
 
 bool Confirmed(QWidget *parent, const QString &text)
@@ -51,7 +39,7 @@ PresetDlg::PresetDlg(Core &core, EditPath &edits, QWidget *parent) : PageBase(co
 {
     setObjectName(QStringLiteral("PresetDlg"));
     setAttribute(Qt::WA_StyledBackground);
-    LoadStyles(this, ":/res/qss/presets.qss");
+    zq::LoadPageStyles(this, ":/res/qss/presets.qss");
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(20, 12, 20, 12);
     column->setSpacing(12);

@@ -1,4 +1,5 @@
 #include "ScheduleTaskDlg.h"
+#include "PageStyle.h"
 
 #include "Core.h"
 #include "EditPath.h"
@@ -24,19 +25,6 @@ using namespace zq;
 
 namespace {
 
-// The common page look and this family's own rules, on this page only.
-void LoadStyles(QWidget *w, const char *own)
-{
-    QString common, mine;
-    zq::ReadStyleSheet(QString::fromLatin1(zq::res::kOpParamStyleSheet), &common);
-    zq::ReadStyleSheet(QString::fromLatin1(own), &mine);
-    w->setStyleSheet(common + QStringLiteral("\n") + mine);
-}
-
-} // namespace
-
-namespace {
-
 constexpr int kPerRow = 5;
 
 QPushButton *NumberButton(int i, QWidget *parent)
@@ -53,7 +41,7 @@ QPushButton *NumberButton(int i, QWidget *parent)
 ScheduleTaskDlg::ScheduleTaskDlg(Core &core, EditPath &edits, QWidget *parent) : PageBase(core, edits, parent)
 {
     setObjectName(QStringLiteral("ScheduleTaskDlg"));
-    LoadStyles(this, ":/res/qss/presets.qss");
+    zq::LoadPageStyles(this, ":/res/qss/presets.qss");
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_StyledBackground);
     setProperty("subDialog", true);

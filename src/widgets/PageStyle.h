@@ -1,0 +1,21 @@
+#pragma once
+
+// The look of a page: the common page style sheet and a family's own rules,
+// on that page only.
+
+#include "ResourcePaths.h"
+#include "StyleLoader.h"
+
+#include <QWidget>
+
+namespace zq {
+
+inline void LoadPageStyles(QWidget *page, const char *familyStyleSheet)
+{
+    QString common, own;
+    ReadStyleSheet(QString::fromLatin1(res::kOpParamStyleSheet), &common);
+    ReadStyleSheet(QString::fromLatin1(familyStyleSheet), &own);
+    page->setStyleSheet(common + QStringLiteral("\n") + own);
+}
+
+} // namespace zq
