@@ -196,7 +196,15 @@ bool SimProcessor::Start()
     }
     connect(socket_, &QUdpSocket::readyRead, this, &SimProcessor::OnReadyRead);
     RefreshLocalAddresses();
-    if (!options_.iface.isEmpty())
+    // The interface that carries the processor's own address; the one an
+    // address assignment changes (--iface) only when none does.
+    for (const QNetworkInterface &iface : QNetworkInterface::allInterfaces()) {
+        for (const QNetworkAddressEntry &entry : iface.addressEntries()) {
+            if (entry.ip() == options_.ip)
+                interfaceIndex_ = iface.index();
+        }
+    }
+    if (interfaceIndex_ <= 0 && !options_.iface.isEmpty())
         interfaceIndex_ = QNetworkInterface::interfaceIndexFromName(options_.iface);
     if (options_.videoBoard && !StartVideoBoard())
         return false;

@@ -4,24 +4,24 @@
 #include "Core.h"
 #include "CustomMsgBox.h"
 #include "DestinationDlg.h"
+#include "EditPath.h"
+#include "HealthBar.h"
 #include "InputSrcSetDlg.h"
+#include "KeyLamps.h"
 #include "LayerSettingDlg.h"
+#include "MiddleHandler.h"
+#include "MiscDlg.h"
 #include "ORQ_OpSetDlg.h"
 #include "ORQ_PicSetDlg.h"
 #include "ORQ_ShowVideoDlg.h"
-#include "MiscDlg.h"
 #include "PresetDlg.h"
-#include "ScheduleTaskDlg.h"
-#include "UpgradeWorker.h"
-#include "EditPath.h"
-#include "HealthBar.h"
-#include "KeyLamps.h"
-#include "MiddleHandler.h"
 #include "ProgramDirectory.h"
 #include "ProjectFile.h"
 #include "ResourcePaths.h"
+#include "ScheduleTaskDlg.h"
 #include "StyleLoader.h"
 #include "TitleBar.h"
+#include "UpgradeWorker.h"
 #include "UsbHotplug.h"
 #include "UsbKeyHandler.h"
 
@@ -30,12 +30,12 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QDateTime>
-#include <QLabel>
-#include <QStatusBar>
 #include <QDebug>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTranslator>
 
 using namespace zq;
@@ -66,7 +66,6 @@ constexpr int kVideoWindowTop = 50;
 constexpr int kNotSentMessageMs = 5000;
 constexpr int kBorderWidth = 2;
 constexpr QRgb kBorderColor = qRgb(16, 16, 16);
-
 
 // The translator installed by the last language change; process-wide, as the
 // application has one.
@@ -272,9 +271,9 @@ void MainWindow::LoadStartupProject()
         if (path == named)
             damagedProjectPath_ = named;
         QTimer::singleShot(0, this, [this, path, error] {
-            CustomMsgBox::ShowNotice(this, tr("Tips"),
-                                     tr("The project %1 could not be loaded and will not be written over.\n%2")
-                                         .arg(path, error));
+            CustomMsgBox::ShowNotice(
+                this, tr("Tips"),
+                tr("The project %1 could not be loaded and will not be written over.\n%2").arg(path, error));
         });
     }
     UiRefreshAll();

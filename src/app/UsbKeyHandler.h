@@ -61,10 +61,19 @@ public:
 #else
     static constexpr int kPlatformArrivalsPerPlug = 1;
 #endif
-    void SetArrivalsPerPlug(int arrivals) { arrivalsPerPlug_ = arrivals; }
+    void SetArrivalsPerPlug(int arrivals)
+    {
+        arrivalsPerPlug_ = arrivals;
+    }
 
-    bool IsOpen() const { return open_; }
-    bool ArrivalFlag() const { return arrivalFlag_; }
+    bool IsOpen() const
+    {
+        return open_;
+    }
+    bool ArrivalFlag() const
+    {
+        return arrivalFlag_;
+    }
 
     // One key report: the 10-byte key bitmap (key k is bit k mod 8 of byte
     // k div 8; set = down). While the keyboard is locked only a report with

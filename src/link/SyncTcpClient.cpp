@@ -282,7 +282,20 @@ void SyncTcpClient::CloseSocket()
 
 void SyncTcpClient::SetState(State state)
 {
-    if (state_.exchange(state) != state) {
-        emit sigStateChanged(state);
+    State before;
+    {
+        std::lock_guard<std::mutex> lock(settleMutex_);
+        before = state_.exchange(state);
     }
+    settled_.notify_all();
+    if (before != state)
+        emit sigStateChanged(state);
+}
+
+bool SyncTcpClient::WaitUntilSettled(int timeoutMs)
+{
+    std::unique_lock<std::mutex> lock(settleMutex_);
+    settled_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                      [this] { return state_ != State::Connecting; });
+    return state_ == State::Connected;
 }

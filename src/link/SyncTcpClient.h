@@ -6,6 +6,7 @@
 
 #include <array>
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -67,6 +68,10 @@ public:
     void Disconnect();
 
     State GetState() const { return state_; }
+    // Blocks until a connect under way has ended (at most `timeoutMs`) and
+    // says whether the link is connected. For worker threads only: the GUI
+    // thread follows sigStateChanged instead.
+    bool WaitUntilSettled(int timeoutMs);
     bool IsConnected() const { return state_ == State::Connected; }
     // Whether a receive is pending on a connection; a separate fact from the
     // state, which also covers the connect before any receive.
@@ -96,6 +101,9 @@ private:
     // Closes the socket and makes every handler still pending for it stale.
     void CloseSocket();
     void SetState(State state);
+
+    std::mutex settleMutex_;
+    std::condition_variable settled_;
 
     boost::asio::io_context io_;
     boost::asio::executor_work_guard<boost::asio::io_context::executor_type> work_;

@@ -15,11 +15,14 @@
 #include "UdpLinkCore.h"
 
 #include <QDebug>
+#include <QThread>
 
 using namespace zq;
 
 namespace {
 constexpr int kInquireTimerMs = 3000;
+// Beyond the link's own connect deadline, for its last state change to land.
+constexpr int kSettleMarginMs = 500;
 } // namespace
 
 MiddleHandler *MiddleHandler::GetInstance()
@@ -189,7 +192,13 @@ bool MiddleHandler::BindBroadcast(const QString &localAddress, quint16 port)
 
 bool MiddleHandler::ConnectTcp(const QString &address, quint16 port)
 {
-    return tcp_->ConnectServer(address, port);
+    if (!tcp_->ConnectServer(address, port))
+        return false;
+    // The GUI thread never waits for a connection; a worker thread (the
+    // video-board upgrade) asks for one and gets the outcome.
+    if (QThread::currentThread() == thread())
+        return true;
+    return tcp_->WaitUntilSettled(SyncTcpClient::kDefaultConnectDeadlineMs + kSettleMarginMs);
 }
 
 void MiddleHandler::DisconnectTcp()

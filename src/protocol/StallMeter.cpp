@@ -39,7 +39,8 @@ qint64 StallMeter::PercentileDelayMs(double percentile) const
     if (delays_.empty())
         return 0;
     std::vector<qint64> sorted = delays_;
-    const auto at = std::size_t(std::min<double>(double(sorted.size() - 1), percentile / 100.0 * double(sorted.size())));
+    const auto at =
+        std::size_t(std::min<double>(double(sorted.size() - 1), percentile / 100.0 * double(sorted.size())));
     std::nth_element(sorted.begin(), sorted.begin() + long(at), sorted.end());
     return sorted[at];
 }

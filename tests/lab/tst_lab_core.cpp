@@ -1,10 +1,10 @@
 // The protocol core in the PC host of a lab, talking to real zq770-sim
 // processes in their own hosts.
 
-#include "QueuedFrames.h"
-#include "TestCore.h"
 #include "Lab.h"
 #include "LogCapture.h"
+#include "QueuedFrames.h"
+#include "TestCore.h"
 
 #include "CoreBroadcastUdp.h"
 #include "FrameCodec.h"
@@ -49,8 +49,6 @@ private slots:
         handler = MiddleHandler::GetInstance();
         QVERIFY(handler->BindUnicast(kPc, zq::kProcessorPort));
     }
-
-    void cleanupTestCase() { delete handler; }
 
     void commandsAreSentInOrderAndAcknowledged()
     {
@@ -114,8 +112,8 @@ private slots:
         // thread gets each datagram through a queued connection.
         QObject receiver;
         QByteArray reply;
-        connect((&zq::CoreTestAccess::Broadcast(*handler)), &CoreBroadcastUdp::sigBroadcastReadData, &receiver,
-                [&reply](const QByteArray &data, const QString &from) {
+        connect((&zq::CoreTestAccess::Broadcast(*handler)), &CoreBroadcastUdp::sigBroadcastReadData,
+                &receiver, [&reply](const QByteArray &data, const QString &from) {
                     if (from == "10.0.0.5" && data.size() >= zq::kShortFrameSize && quint8(data[6]) == 2)
                         reply = data;
                 });

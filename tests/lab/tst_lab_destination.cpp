@@ -7,18 +7,18 @@
 // 192.168.1.7 (segment b: sim1 with a video board, sim2) and 172.16.0.7
 // (segment c: sim3, which answers only if the search ever gets there).
 
-#include "QueuedFrames.h"
-#include "TestCore.h"
 #include "Lab.h"
 #include "LogCapture.h"
+#include "QueuedFrames.h"
+#include "TestCore.h"
 
 #include "CommandCatalogue.h"
 #include "CoreBroadcastUdp.h"
 #include "CustomMsgBox.h"
 #include "DestinationDlg.h"
+#include "DestinationGroups.h"
 #include "EditPath.h"
 #include "HealthBar.h"
-#include "DestinationGroups.h"
 #include "MachineCell.h"
 #include "MachineDataJson.h"
 #include "MachinePageDlg.h"
@@ -213,7 +213,8 @@ void TestLabDestination::initTestCase()
     // The page as the main window holds it: on its background, at its size.
     host.setStyleSheet("background-color: rgb(64,64,64);");
     host.resize(1190, 690);
-    dlg = new DestinationDlg(*zq::Core::Current(), *new zq::EditPath(*zq::Core::Current(), zq::Core::Current()), &host);
+    dlg = new DestinationDlg(*zq::Core::Current(),
+                             *new zq::EditPath(*zq::Core::Current(), zq::Core::Current()), &host);
     dlg->setGeometry(host.rect());
     host.show();
     QVERIFY(QTest::qWaitForWindowExposed(&host));
@@ -408,7 +409,8 @@ void TestLabDestination::silentChosenProcessorGoesOffLineAndIsReadAgain()
     QVERIFY2(health.text().contains(" off line"), qPrintable(health.text()));
     // A request to the silent processor is resent three times, then given up.
     QVERIFY(zq::Sent(zq::Core::Current()->Send(SEND_TAKECMD, nullptr, nullptr, kSim2)));
-    QTRY_VERIFY_WITH_TIMEOUT(health.Health().TimeoutsInLastMinute(QDateTime::currentMSecsSinceEpoch()) == 1, 16000);
+    QTRY_VERIFY_WITH_TIMEOUT(health.Health().TimeoutsInLastMinute(QDateTime::currentMSecsSinceEpoch()) == 1,
+                             16000);
     QVERIFY2(health.text().contains("3 resends, 1 time-outs"), qPrintable(health.text()));
     online.clear();
 

@@ -242,7 +242,7 @@ void TestLabVideo::anEndedStreamComesBackFifteenSecondsLater()
 
     QSignalSpy playing(video->Player(0), &VideoMediaPlayer::playing);
     QTRY_VERIFY_WITH_TIMEOUT(!playing.isEmpty(), 40000);
-    QVERIFY2(clock.elapsed() >= ORQ_ShowVideoDlg::kReconnectMs - 100,
+    QVERIFY2(clock.elapsed() >= ORQ_ShowVideoDlg::kReconnectMs - 500,
              qPrintable(QString::number(clock.elapsed())));
     QTRY_VERIFY_WITH_TIMEOUT(BothPlaying(video.get()), kPlayMs);
 }

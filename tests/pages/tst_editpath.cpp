@@ -68,7 +68,9 @@ bool TestEditPath::MoveLayer0To(quint32 hs, int mergeKey)
             moved.HS = hs;
             return moved;
         }(),
-        [](zq::Core &core, const MachineData &d) { return zq::SendLayerGeometry(core, 0, d.MosaicLayer.Layer[0]); },
+        [](zq::Core &core, const MachineData &d) {
+            return zq::SendLayerGeometry(core, 0, d.MosaicLayer.Layer[0]);
+        },
         mergeKey);
 }
 

@@ -23,6 +23,8 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <algorithm>
+
 #include <memory>
 
 using namespace zq;
@@ -360,13 +362,18 @@ void TestOpSetDlg::arrangeHorizontallyWithOutputTwoOff()
     page_->OutputPanel()->Control<QPushButton>("pushButton_7")->click();
     QVector<QueuedFrame> f = frames();
     QStringList texts;
+    // The layer panel follows the new layout with frames of its own.
     for (const QueuedFrame &q : f)
-        texts << WindowText(q);
+        if (q.opcode == zq::op::OutputWindow)
+            texts << WindowText(q);
     QCOMPARE(texts, (QStringList{"2 1 1920,0 1920x1080", "3 1 3840,0 1920x1080"}));
     QCOMPARE(page_->Canvas()->OutputCell(3)->RealRect(), R(3840, 0, 5759, 1079));
     QCOMPARE(edits_->Stack().count(), 1);
     edits_->Stack().undo();
     f = frames();
+    f.erase(std::remove_if(f.begin(), f.end(),
+                           [](const QueuedFrame &q) { return q.opcode != zq::op::OutputWindow; }),
+            f.end());
     QCOMPARE(f.size(), 2);
     QCOMPARE(WindowText(f[1]), QStringLiteral("3 1 1920,1080 1920x1080"));
 }

@@ -62,10 +62,9 @@ void TestHealth::describesEachState()
     idle.ReadBackEnded(5000);
     QCOMPARE(idle.ReadBackState(), zq::ConnectionHealth::ReadBack::None);
 
-    zq::ConnectionHealth::Texts t{QStringLiteral("on"),     QStringLiteral("off"),
-                                  QStringLiteral("%1 ms"),  QStringLiteral("none"),
-                                  QStringLiteral("%1/%2"),  QStringLiteral("reading"),
-                                  QStringLiteral("took %1")};
+    zq::ConnectionHealth::Texts t{
+        QStringLiteral("on"),    QStringLiteral("off"),     QStringLiteral("%1 ms"),  QStringLiteral("none"),
+        QStringLiteral("%1/%2"), QStringLiteral("reading"), QStringLiteral("took %1")};
     QCOMPARE(h.Describe(t, 13000), text);
 }
 

@@ -5,12 +5,12 @@
 // MiddleHandler's writer and ring frames read by polling the stopped sender's
 // rings.
 
-#include "QueuedFrames.h"
-#include "TestCore.h"
 #include "FrameCodec.h"
 #include "KeyLamps.h"
 #include "KeyboardState.h"
 #include "MiddleHandler.h"
+#include "QueuedFrames.h"
+#include "TestCore.h"
 #include "UsbHotplug.h"
 #include "UsbKeyHandler.h"
 
@@ -232,7 +232,8 @@ void TestUsbKeyHandler::keyReports()
 
     zq::Core::Current()->KeyLamps().KeyboardLock = locked;
     zq::Core::Current()->KeyLamps().FreezeKey = frozen;
-    UsbKeyHandler handler(*zq::Core::Current(), UsbKeyHandler::Link{[](quint16, quint16) { return true; }, [] {}});
+    UsbKeyHandler handler(*zq::Core::Current(),
+                          UsbKeyHandler::Link{[](quint16, quint16) { return true; }, [] {}});
     QSignalSpy presetSpy(&handler, &UsbKeyHandler::SigPresetKey);
     QSignalSpy takeSpy(&handler, &UsbKeyHandler::SigTimedTake);
 
@@ -272,7 +273,8 @@ void TestUsbKeyHandler::plugNotifications_data()
     QTest::newRow("linux: other devices are ignored")
         << "o+" << 1 << 1 << 0 << greet << true << QList<bool>{true} << 1;
     // Two arrivals per plug (Windows): the flag rule.
-    QTest::newRow("first arrival only reopens") << "+" << 0 << 1 << 0 << greet << true << QList<bool>{true} << 2;
+    QTest::newRow("first arrival only reopens")
+        << "+" << 0 << 1 << 0 << greet << true << QList<bool>{true} << 2;
     QTest::newRow("second arrival in a row reads back")
         << "++" << 1 << 2 << 0 << greet + greet << true << QList<bool>{true, true} << 2;
     QTest::newRow("the read-back re-arms the flag")
@@ -287,7 +289,8 @@ void TestUsbKeyHandler::plugNotifications_data()
         << "+x+" << 1 << 3 << 0 << greet + greet << true << QList<bool>{true, true} << 2;
     QTest::newRow("a failed open sends nothing")
         << "x" << 0 << 1 << 0 << QStringList() << false << QList<bool>{} << 2;
-    QTest::newRow("other devices are ignored") << "o+oO" << 0 << 1 << 0 << greet << true << QList<bool>{true} << 2;
+    QTest::newRow("other devices are ignored")
+        << "o+oO" << 0 << 1 << 0 << greet << true << QList<bool>{true} << 2;
     QTest::newRow("removal closes") << "+-" << 0 << 1 << 1 << greet << false << QList<bool>{true, false} << 2;
 }
 
@@ -305,7 +308,8 @@ void TestUsbKeyHandler::plugNotifications()
     int openCount = 0;
     int closeCount = 0;
     bool nextOpenFails = false;
-    UsbKeyHandler handler(*zq::Core::Current(), UsbKeyHandler::Link{[&](quint16 vendorId, quint16 productId) {
+    UsbKeyHandler handler(*zq::Core::Current(),
+                          UsbKeyHandler::Link{[&](quint16 vendorId, quint16 productId) {
                                                   ++openCount;
                                                   return vendorId == kKeyboardVendorId &&
                                                          productId == kKeyboardProductId && !nextOpenFails;
