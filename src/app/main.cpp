@@ -44,10 +44,9 @@ int main(int argc, char *argv[])
     // The core outlives the window; its links stop and join their threads
     // when it goes, after the window.
     zq::Core core;
-    // How late the event loop ran over the whole run: logged at exit and,
+    // How late the event loop runs over the whole run: logged at exit and,
     // with ZQ_STALL_REPORT=1, printed for the benchmarks.
     zq::StallMeter stalls;
-    stalls.Start();
     {
         QScreen *screen = QGuiApplication::screens().first();
         MainWindow window(core);
@@ -57,6 +56,9 @@ int main(int argc, char *argv[])
         const QRect area = screen->geometry();
         window.move((area.width() - window.width()) / 2, (area.height() - window.height()) / 2);
         window.show();
+        // Measured from the first turn of the event loop: building the window
+        // before it is start-up time, which bench/startup measures.
+        QTimer::singleShot(0, &stalls, &zq::StallMeter::Start);
         // Benchmarks end a run after a fixed time, without the exit question.
         if (const int runForMs = qEnvironmentVariableIntValue("ZQ_RUN_FOR_MS"); runForMs > 0)
             QTimer::singleShot(runForMs, &app, &QCoreApplication::quit);
