@@ -236,11 +236,6 @@ QString MainWindow::ExitSavePath() const
     return recorded == damagedProjectPath_ ? QString() : recorded;
 }
 
-QString MainWindow::HealthText() const
-{
-    return healthBar_->text();
-}
-
 void MainWindow::BuildUndoActions()
 {
     QAction *undo = edits_->Stack().createUndoAction(this);
@@ -441,7 +436,6 @@ void MainWindow::On_sigConnectEthBoard(QString EthIp)
 
 void MainWindow::On_StatusOnLine()
 {
-
     if (onLine_) {
         SetStatusIcon(kNetworkIcon, QString::fromLatin1(blinkPhase_ ? res::kNetReceive : res::kNetTransmit));
         blinkPhase_ = !blinkPhase_;

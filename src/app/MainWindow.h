@@ -102,8 +102,6 @@ public:
     // Every operator change of every page, undone with Ctrl+Z and redone with
     // Ctrl+Shift+Z or Ctrl+Y.
     zq::EditPath &Edits() const { return *edits_; }
-    // The status bar's account of the current processor's connection.
-    QString HealthText() const;
     // Where the configuration is saved at exit; empty when the start-up
     // project could not be loaded (its file is never written over).
     QString ExitSavePath() const;
