@@ -14,6 +14,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QTimer>
 
 #include <functional>
@@ -118,7 +120,16 @@ public:
                 if (path_.isEmpty()) {
                     dialog->reject();
                 } else {
-                    dialog->selectFile(path_);
+                    // selectFile() leaves the name field alone while it has the
+                    // focus, and whether it has depends on when the window
+                    // became active; write the name the way an operator types it.
+                    const QFileInfo info(path_);
+                    dialog->setDirectory(info.absolutePath());
+                    auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+                    if (name)
+                        name->setText(info.fileName());
+                    else
+                        dialog->selectFile(path_);
                     static_cast<QDialog *>(dialog)->accept();
                 }
                 return;

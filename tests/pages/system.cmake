@@ -16,7 +16,3 @@ zq_add_qtest(tst_systemlook
   OFFSCREEN)
 add_dependencies(tst_systemlook zq770_translations)
 target_compile_definitions(tst_systemlook PRIVATE ZQ_QM_DIR="$<TARGET_FILE_DIR:zq770>/Language")
-# The system page's test drives modal file dialogs and message boxes; it hung
-# twice when run beside other tests on a loaded machine and never alone, so it
-# runs on its own until the cause is found.
-set_tests_properties(tst_miscdlg PROPERTIES RUN_SERIAL TRUE)
