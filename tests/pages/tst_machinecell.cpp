@@ -3,6 +3,7 @@
 // line, and what its check button and a click report.
 
 #include "MachineCell.h"
+#include "StyleLoader.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -119,11 +120,14 @@ void TestMachineCell::styles()
     const Look frame{selected, online};
     const bool label = selected;
 
+    // The tiles take their look from the sheet of the page that holds them.
+    QWidget page;
+    QVERIFY(zq::LoadWidgetStyle(&page, QString::fromLatin1(MachineCell::kStyleSheet)));
     // Reached both ways: selection after the on-line state and before it.
-    MachineCell first;
+    MachineCell first(&page);
     first.SetOnline(online);
     first.SetSelected(selected);
-    MachineCell second;
+    MachineCell second(&page);
     second.SetSelected(selected);
     second.SetOnline(!online);
     second.SetOnline(online);

@@ -7,17 +7,12 @@
 
 #include <QMouseEvent>
 
-namespace {
-
-constexpr char kCellStyleSheet[] = ":/res/qss/destination.qss";
-
-} // namespace
-
 MachineCell::MachineCell(QWidget *parent) : QWidget(parent), ui(new Ui::MachineCell)
 {
     zq::InitWidgetResources();
     ui->setupUi(this);
-    zq::LoadWidgetStyle(this, QString::fromLatin1(kCellStyleSheet));
+    // The look comes from the destination style sheet that the page holding
+    // the tiles carries: one sheet parsed once, not once for every tile.
     setAttribute(Qt::WA_DeleteOnClose);
     setMinimumSize(kMinWidth, kMinHeight);
     setMaximumSize(kMaxWidth, kMaxHeight);

@@ -20,6 +20,8 @@ class MachineCell : public QWidget
 {
     Q_OBJECT
 public:
+    // The sheet that styles the tiles, set on the widget that holds them.
+    static constexpr char kStyleSheet[] = ":/res/qss/destination.qss";
     // A heartbeat window; the tile goes off line after more than
     // kMissedWindowsAllowed windows in a row without a sign of life.
     static constexpr int kHeartbeatMs = 6000;

@@ -7,6 +7,7 @@
 #include "CustomMsgBox.h"
 #include "MachineCell.h"
 #include "ProgressWithTimeout.h"
+#include "StyleLoader.h"
 
 #include <QPainter>
 #include <QPointer>
@@ -28,6 +29,7 @@ MachinePageDlg::MachinePageDlg(zq::Core &core, zq::EditPath &edits, int number, 
 {
     ui->setupUi(this);
     setObjectName(QString::number(number));
+    zq::LoadWidgetStyle(this, QString::fromLatin1(MachineCell::kStyleSheet));
     ui->horizontalLayout->setSpacing(kCellSpacing);
     inquireProgress_ = new ProgressWithTimeout(this);
 }
