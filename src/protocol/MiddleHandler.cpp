@@ -4,6 +4,7 @@
 #include "Core.h"
 #include "CoreBroadcastUdp.h"
 #include "CoreNetWorkUDP.h"
+#include "DatagramInbox.h"
 #include "Discovery.h"
 #include "FrameScanner.h"
 #include "FrameSender.h"
@@ -39,8 +40,13 @@ MiddleHandler::MiddleHandler(bool startSender, QObject *parent)
     qRegisterMetaType<VerInfo_Enum>("VerInfo_Enum");
     broadcast_->SetRemote(QString::fromLatin1(UdpLinkCore::kBroadcastAddress), kProcessorPort);
 
-    connect(unicast_.get(), &CoreNetWorkUDP::sigReadData, this, &MiddleHandler::On_ReadData);
-    connect(broadcast_.get(), &CoreBroadcastUdp::sigBroadcastReadData, this, &MiddleHandler::On_ReadData);
+    // Datagrams are taken in on the link threads and handled on this one in
+    // short turns (see DatagramInbox).
+    auto *inbox = new DatagramInbox(
+        [this](const QByteArray &data, const QString &address) { ParseNetData(data, address); }, this);
+    const auto put = [inbox](QByteArray data, QString address) { inbox->Put(data, address); };
+    connect(unicast_.get(), &CoreNetWorkUDP::sigReadData, inbox, put, Qt::DirectConnection);
+    connect(broadcast_.get(), &CoreBroadcastUdp::sigBroadcastReadData, inbox, put, Qt::DirectConnection);
     connect(tcp_.get(), &SyncTcpClient::sigRecvData, this, &MiddleHandler::On_TcpReadData);
     connect(usb_.get(), &SyncUSBport::sigUsbReadData, this, &MiddleHandler::On_ReadUsbData);
 
@@ -220,11 +226,6 @@ void MiddleHandler::CloseUsb()
 bool MiddleHandler::SendTcp(const char *bytes, int length)
 {
     return tcp_->SendData(QByteArray(bytes, length));
-}
-
-void MiddleHandler::On_ReadData(QByteArray data, QString IpAddr)
-{
-    ParseNetData(data, IpAddr);
 }
 
 void MiddleHandler::On_ReadUsbData(QByteArray data)

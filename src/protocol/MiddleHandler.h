@@ -146,7 +146,6 @@ signals:
     void SigIpBoardVideoFormat(int format);
 
 public slots:
-    void On_ReadData(QByteArray data, QString IpAddr);
     void On_ReadUsbData(QByteArray data);
     void On_TcpReadData(QByteArray data, QString IpAddr);
     void On_InquireTimer();

@@ -11,6 +11,7 @@ set(core_unit_tests
   tst_machinelist
   tst_core_facade
   tst_health
+  tst_datagram_inbox
 )
 
 foreach(t ${core_unit_tests})

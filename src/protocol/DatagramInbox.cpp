@@ -1,0 +1,64 @@
+#include "DatagramInbox.h"
+
+#include <QElapsedTimer>
+#include <QMetaObject>
+
+namespace zq {
+
+DatagramInbox::DatagramInbox(Handler handler, QObject *parent) : QObject(parent), handler_(std::move(handler))
+{
+}
+
+void DatagramInbox::Put(const QByteArray &data, const QString &address)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    waiting_.push_back({data, address});
+    WakeLocked();
+}
+
+void DatagramInbox::WakeLocked()
+{
+    if (wakePending_)
+        return;
+    wakePending_ = true;
+    // A queued call is handled on the next pass over posted events, after
+    // the event loop has run its timers and painted.
+    QMetaObject::invokeMethod(this, &DatagramInbox::Drain, Qt::QueuedConnection);
+}
+
+int DatagramInbox::Drain()
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        wakePending_ = false;
+    }
+    QElapsedTimer turn;
+    turn.start();
+    int handled = 0;
+    for (;;) {
+        Datagram next;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (waiting_.empty())
+                return handled;
+            if (handled > 0 && turn.elapsed() >= kTurnBudgetMs) {
+                WakeLocked();
+                return handled;
+            }
+            next = std::move(waiting_.front());
+            waiting_.pop_front();
+        }
+        // A handler may run a nested event loop (a modal dialog) that drains
+        // further datagrams meanwhile; each one is still taken exactly once.
+        handler_(next.data, next.address);
+        ++handled;
+    }
+}
+
+int DatagramInbox::Waiting() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return int(waiting_.size());
+}
+
+} // namespace zq

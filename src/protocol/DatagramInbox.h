@@ -1,0 +1,52 @@
+#pragma once
+
+// Datagrams from the processors wait here for the GUI thread. The link
+// threads hand them in as they arrive; the GUI thread takes them out in
+// turns of a few milliseconds, so a burst (fifty processors answering a
+// search at once, a whole read-back arriving together) is spread over
+// several turns of the event loop instead of freezing the window until the
+// last one is handled. Order is kept: datagrams are handled as they came.
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include <deque>
+#include <functional>
+#include <mutex>
+
+namespace zq {
+
+class DatagramInbox : public QObject
+{
+    Q_OBJECT
+public:
+    // Handling stops for this turn once this much time was spent; what is
+    // left is handled on the next turn, after timers, input and painting.
+    static constexpr int kTurnBudgetMs = 8;
+
+    using Handler = std::function<void(const QByteArray &data, const QString &address)>;
+
+    explicit DatagramInbox(Handler handler, QObject *parent = nullptr);
+
+    // Any thread.
+    void Put(const QByteArray &data, const QString &address);
+    // The inbox's own thread: handles datagrams until the inbox is empty or
+    // the turn's budget is spent. Returns how many it handled.
+    int Drain();
+    int Waiting() const;
+
+private:
+    struct Datagram {
+        QByteArray data;
+        QString address;
+    };
+    void WakeLocked();
+
+    Handler handler_;
+    mutable std::mutex mutex_;
+    std::deque<Datagram> waiting_;
+    bool wakePending_ = false;
+};
+
+} // namespace zq
