@@ -105,9 +105,12 @@ void ProgressWithTimeout::complete()
     timer_.stop();
     counter_ = kSteps;
     // A completed dialog has been reset below its minimum; completing it
-    // again would show it for a moment.
+    // again would show it for a moment. Resetting is what reaching the
+    // maximum does, without the event processing that setting a shown modal
+    // dialog's value runs: completion comes from a report being handled, and
+    // handling more reports inside it would nest them.
     if (dialog_ && dialog_->value() >= dialog_->minimum())
-        dialog_->setValue(kSteps);
+        dialog_->reset();
 }
 
 bool ProgressWithTimeout::eventFilter(QObject *watched, QEvent *event)
