@@ -8,12 +8,53 @@
 
 namespace zq {
 
+namespace {
+
+// Of the twenty-odd pages only one or two are on screen at a time: a page
+// that is not is brought up to date from the record when it is shown, not at
+// every report of a read-back (which kept the window busy for the lot).
+class RefreshWhenShown : public QObject
+{
+public:
+    explicit RefreshWhenShown(PageBase *page) : QObject(page), page_(page)
+    {
+        page->installEventFilter(this);
+    }
+
+    void Request()
+    {
+        if (page_->isVisible()) {
+            pending_ = false;
+            page_->RefreshFromRecord();
+        } else {
+            pending_ = true;
+        }
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == page_ && event->type() == QEvent::Show && pending_) {
+            pending_ = false;
+            page_->RefreshFromRecord();
+        }
+        return false;
+    }
+
+private:
+    PageBase *page_;
+    bool pending_ = false;
+};
+
+} // namespace
+
 PageBase::PageBase(Core &core, EditPath &edits, QWidget *parent) : QWidget(parent), core_(core), edits_(edits)
 {
     MiddleHandler &handler = core.Handler();
-    connect(&handler, &MiddleHandler::SigUIRefreshAllCfg, this, [this] { RefreshAll(); });
-    connect(&handler, &MiddleHandler::SigUIRefreshRequstCmdEnd, this, [this] { RefreshAll(); });
-    connect(&handler, &MiddleHandler::SigCurrentMachineChanged, this, [this] { RefreshAll(); });
+    auto *refresh = new RefreshWhenShown(this);
+    const auto request = [refresh] { refresh->Request(); };
+    connect(&handler, &MiddleHandler::SigUIRefreshAllCfg, refresh, request);
+    connect(&handler, &MiddleHandler::SigUIRefreshRequstCmdEnd, refresh, request);
+    connect(&handler, &MiddleHandler::SigCurrentMachineChanged, refresh, request);
 }
 
 MiddleHandler &PageBase::Handler() const
@@ -44,6 +85,10 @@ void SetStyleState(QWidget *widget, const char *property, const QVariant &value)
     if (widget->property(property) == value)
         return;
     widget->setProperty(property, value);
+    // A widget not yet polished takes the state with its first polish, when
+    // it is shown; restyling it now would be work thrown away.
+    if (!widget->testAttribute(Qt::WA_WState_Polished))
+        return;
     widget->style()->unpolish(widget);
     widget->style()->polish(widget);
     widget->update();

@@ -91,6 +91,7 @@ struct Fixture {
         core.Handler().SetCurrentMachine(kIp);
         panel = std::make_unique<LayerSettingDlg>(core, edits);
         panel->resize(1340, 200);
+        panel->show();
         emit core.Handler().SigUIRefreshAllCfg();
         panel->On_SigClickLayerCell(0);
         zq::TakeQueuedFrames(core);
