@@ -1,5 +1,7 @@
 #include "StallMeter.h"
 
+#include <QDebug>
+
 #include <algorithm>
 
 namespace zq {
@@ -31,6 +33,8 @@ void StallMeter::OnTick()
     const qint64 delay = std::max<qint64>(0, now - lastMs_ - kTickMs);
     lastMs_ = now;
     delays_.push_back(delay);
+    if (delay >= kReportedStallMs)
+        qWarning().noquote() << QStringLiteral("stall %1 ms at %2 ms").arg(delay).arg(now);
     maxDelayMs_ = std::max(maxDelayMs_, delay);
 }
 

@@ -17,6 +17,8 @@ class StallMeter : public QObject
     Q_OBJECT
 public:
     static constexpr int kTickMs = 10;
+    // A late tick this long is written to the log where it happened.
+    static constexpr qint64 kReportedStallMs = 50;
 
     explicit StallMeter(QObject *parent = nullptr);
 
