@@ -67,7 +67,8 @@ int main(int argc, char *argv[])
     stalls.Stop();
     qInfo("%s", qPrintable(stalls.Summary()));
     if (qEnvironmentVariableIntValue("ZQ_STALL_REPORT") == 1) {
-        std::printf("max_stall_ms: %lld\np99_stall_ms: %lld\n", static_cast<long long>(stalls.MaxDelayMs()),
+        std::printf("max_busy_ms: %lld\nmax_stall_ms: %lld\np99_stall_ms: %lld\n",
+                    static_cast<long long>(stalls.MaxBusyMs()), static_cast<long long>(stalls.MaxDelayMs()),
                     static_cast<long long>(stalls.PercentileDelayMs(99.0)));
         std::fflush(stdout);
     }

@@ -1,5 +1,7 @@
 #include "StallMeter.h"
 
+#include "ThreadCpuTime.h"
+
 #include <QDebug>
 
 #include <algorithm>
@@ -17,6 +19,8 @@ void StallMeter::Start()
 {
     delays_.clear();
     maxDelayMs_ = 0;
+    maxBusyUs_ = 0;
+    lastCpuUs_ = ThreadCpuTimeUs();
     clock_.start();
     lastMs_ = 0;
     timer_.start();
@@ -31,11 +35,17 @@ void StallMeter::OnTick()
 {
     const qint64 now = clock_.elapsed();
     const qint64 delay = std::max<qint64>(0, now - lastMs_ - kTickMs);
+    const qint64 cpu = ThreadCpuTimeUs();
+    const qint64 busyUs = cpu - lastCpuUs_;
     lastMs_ = now;
+    lastCpuUs_ = cpu;
     delays_.push_back(delay);
-    if (delay >= kReportedStallMs)
-        qWarning().noquote() << QStringLiteral("stall %1 ms at %2 ms").arg(delay).arg(now);
     maxDelayMs_ = std::max(maxDelayMs_, delay);
+    maxBusyUs_ = std::max(maxBusyUs_, busyUs);
+    if (delay >= kReportedStallMs) {
+        qWarning().noquote()
+            << QStringLiteral("stall %1 ms at %2 ms (busy %3 ms)").arg(delay).arg(now).arg(busyUs / 1000);
+    }
 }
 
 qint64 StallMeter::PercentileDelayMs(double percentile) const
@@ -51,9 +61,10 @@ qint64 StallMeter::PercentileDelayMs(double percentile) const
 
 QString StallMeter::Summary() const
 {
-    return QStringLiteral("stall max_ms: %1 p99_ms: %2 ticks: %3")
+    return QStringLiteral("stall max_ms: %1 p99_ms: %2 busy_max_ms: %3 ticks: %4")
         .arg(maxDelayMs_)
         .arg(PercentileDelayMs(99.0))
+        .arg(MaxBusyMs())
         .arg(delays_.size());
 }
 
