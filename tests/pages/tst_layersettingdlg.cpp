@@ -118,6 +118,7 @@ private slots:
     void workingModeTable_data();
     void workingModeTable();
     void durationRangeAndCut();
+    void freezeLampFollowsAReplacedRecordOffScreen();
     void onOffAndRuleOne();
     void ruleTwoParksBelowTheOutputs();
     void canvasMoveIsOneStepAndEchoesAreNotSteps();
@@ -206,6 +207,24 @@ void TestLayerSettingDlg::workingModeTable()
     QVERIFY(f.Button("AutoBackupBtn")->isChecked());
     QVERIFY(f.core.KeyLamps().FreezeKey);
     QVERIFY(f.Sent().isEmpty()); // the keyboard's freeze key is set without a frame
+}
+
+void TestLayerSettingDlg::freezeLampFollowsAReplacedRecordOffScreen()
+{
+    Fixture f;
+    f.panel->hide();
+    f.Data().Freeze = 1;
+    emit f.core.Handler().SigUIRefreshRequstCmdEnd();
+    QVERIFY(f.core.KeyLamps().FreezeKey);
+    f.Data().Freeze = 0;
+    emit f.core.Handler().SigUIRefreshAllCfg();
+    QVERIFY(!f.core.KeyLamps().FreezeKey);
+    // The panel itself catches up when it is shown.
+    f.Data().Freeze = 1;
+    emit f.core.Handler().SigCurrentMachineChanged();
+    f.panel->show();
+    QVERIFY(f.Button("Freeze_Btn")->isChecked());
+    QVERIFY(f.Sent().isEmpty());
 }
 
 void TestLayerSettingDlg::durationRangeAndCut()

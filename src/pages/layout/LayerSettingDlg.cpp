@@ -173,6 +173,11 @@ LayerSettingDlg::LayerSettingDlg(zq::Core &core, zq::EditPath &edits, QWidget *p
 
     MiddleHandler &h = Handler();
     connect(&h, &MiddleHandler::SigUIRefreshFreeze, this, &LayerSettingDlg::On_SigUIRefreshFreeze);
+    // The panel redraws when it is shown; the keyboard's freeze lamp follows
+    // a replaced record at once, on screen or not.
+    connect(&h, &MiddleHandler::SigUIRefreshAllCfg, this, &LayerSettingDlg::On_SigUIRefreshFreeze);
+    connect(&h, &MiddleHandler::SigUIRefreshRequstCmdEnd, this, &LayerSettingDlg::On_SigUIRefreshFreeze);
+    connect(&h, &MiddleHandler::SigCurrentMachineChanged, this, &LayerSettingDlg::On_SigUIRefreshFreeze);
     connect(&h, &MiddleHandler::SigUIRefreshTakeData, this, &LayerSettingDlg::On_SigUIRefreshTakeData);
     connect(&h, &MiddleHandler::SigUIRefreshLayerData, this, &LayerSettingDlg::On_SigUIRefreshLayerData);
     connect(&h, &MiddleHandler::SigUiRefreshTakeStatus, this, &LayerSettingDlg::On_SigUIRefreshTakeStatus);
