@@ -5,6 +5,7 @@
 #include "MiddleHandler.h"
 
 #include "Ipv4Text.h"
+#include "LayerCounts.h"
 
 #include <QDebug>
 #include <QStringList>
@@ -82,20 +83,6 @@ int Put8(Params &p, int at, std::initializer_list<quint32> values)
     return at;
 }
 
-// Layers in the set of working mode `mode`; 0 for a value that is no working mode.
-int LayerCountOf(int mode)
-{
-    switch (mode) {
-    case WORKMODE_MOSAIC:
-        return kMosaicLayerCount;
-    case WORKMODE_SWITCH:
-        return kSwitchLayerCount;
-    case WORKMODE_BACKUP:
-        return kBackupLayerCount;
-    default:
-        return 0;
-    }
-}
 
 // The group byte also carries a backup layer's role (0 or 1), so every set
 // accepts the switch set's two groups.
@@ -622,6 +609,20 @@ CommandInputs CommandContext::Inputs(const QDateTime &now) const
     in.destinationGroup = destinationGroup_;
     in.now = now;
     return in;
+}
+
+int LayerCountOf(int mode)
+{
+    switch (mode) {
+    case WORKMODE_MOSAIC:
+        return kMosaicLayerCount;
+    case WORKMODE_SWITCH:
+        return kSwitchLayerCount;
+    case WORKMODE_BACKUP:
+        return kBackupLayerCount;
+    default:
+        return 0;
+    }
 }
 
 } // namespace zq

@@ -1,5 +1,7 @@
 #include "LayerRules.h"
 
+#include "LayerCounts.h"
+
 #include <QtGlobal>
 
 #include <algorithm>
@@ -103,16 +105,7 @@ bool tileLayerMayStart(const MachineData &data, int self, int paired)
 
 int LayerCount(int workMode)
 {
-    switch (workMode) {
-    case WORKMODE_MOSAIC:
-        return kMosaicLayerCount;
-    case WORKMODE_SWITCH:
-        return kSwitchLayerCount;
-    case WORKMODE_BACKUP:
-        return kBackupLayerCount;
-    default:
-        return 0;
-    }
+    return LayerCountOf(workMode);
 }
 
 LayerCfg *LayerAt(MachineData &data, int mode, int idx)
