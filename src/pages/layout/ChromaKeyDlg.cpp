@@ -5,8 +5,8 @@
 #include "LayerRules.h"
 #include "MiddleHandler.h"
 #include "NeoSliderComb.h"
+#include "PanelTitleBar.h"
 #include "SendsLayers.h"
-#include "StyleLoader.h"
 #include "TitleBar.h"
 
 #include <QButtonGroup>
@@ -37,19 +37,7 @@ ChromaKeyDlg::ChromaKeyDlg(zq::Core &core, zq::EditPath &edits, QWidget *parent)
       quickSets_(new QButtonGroup(this))
 {
     ui->setupUi(this);
-    // The style sheet's ground is painted only for widgets that ask for it.
-    setAttribute(Qt::WA_StyledBackground);
-    titleBar_ = new TitleBar(this);
-    // The bar lies over the form's top margin; in the form's column its
-    // captions would set the dialog's width.
-    if (layout())
-        layout()->removeWidget(titleBar_);
-    setFont(zq::UiFont(12, 80));
-
-    titleBar_->SetButtonMode(TitleBar::RemoveMinimize);
-    titleBar_->SetButtonMode(TitleBar::RemoveMinimizeAndMaximize);
-    titleBar_->SetBarColor(QColor(46, 46, 46, 0));
-    titleBar_->SetMovable(false);
+    titleBar_ = AddPanelTitleBar(this);
 
     quickSets_->setExclusive(true);
     const auto &sets = zq::layers::ChromaQuickSets();

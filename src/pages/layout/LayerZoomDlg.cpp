@@ -4,9 +4,9 @@
 #include "Core.h"
 #include "LayerRules.h"
 #include "MiddleHandler.h"
+#include "PanelTitleBar.h"
 #include "ResizeShowComponent.h"
 #include "SendsLayers.h"
-#include "StyleLoader.h"
 #include "TitleBar.h"
 
 #include <QCloseEvent>
@@ -24,18 +24,7 @@ LayerZoomDlg::LayerZoomDlg(zq::Core &core, zq::EditPath &edits, QWidget *parent)
     : zq::PageBase(core, edits, parent), ui(new Ui::LayerZoomDlg), titleBar_(nullptr), preview_(nullptr)
 {
     ui->setupUi(this);
-    // The style sheet's ground is painted only for widgets that ask for it.
-    setAttribute(Qt::WA_StyledBackground);
-    titleBar_ = new TitleBar(this);
-    // The bar lies over the form's top margin; in the form's column its
-    // captions would set the dialog's width.
-    if (layout())
-        layout()->removeWidget(titleBar_);
-    setFont(zq::UiFont(12, 80));
-    titleBar_->SetButtonMode(TitleBar::RemoveMinimize);
-    titleBar_->SetButtonMode(TitleBar::RemoveMinimizeAndMaximize);
-    titleBar_->SetBarColor(QColor(46, 46, 46, 0));
-    titleBar_->SetMovable(false);
+    titleBar_ = AddPanelTitleBar(this);
 
     for (int k = 0; k < kFieldCount; ++k)
         Field(k)->setValidator(new QIntValidator(0, kFieldMax, Field(k)));

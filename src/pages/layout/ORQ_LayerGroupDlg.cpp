@@ -3,8 +3,8 @@
 
 #include "Core.h"
 #include "LayerRules.h"
+#include "PanelTitleBar.h"
 #include "SendsLayers.h"
-#include "StyleLoader.h"
 #include "TitleBar.h"
 
 #include <QCloseEvent>
@@ -21,18 +21,7 @@ ORQ_LayerGroupDlg::ORQ_LayerGroupDlg(zq::Core &core, zq::EditPath &edits, QWidge
     : zq::PageBase(core, edits, parent), ui(new Ui::ORQ_LayerGroupDlg), titleBar_(nullptr)
 {
     ui->setupUi(this);
-    // The style sheet's ground is painted only for widgets that ask for it.
-    setAttribute(Qt::WA_StyledBackground);
-    titleBar_ = new TitleBar(this);
-    // The bar lies over the form's top margin; in the form's column its
-    // captions would set the dialog's width.
-    if (layout())
-        layout()->removeWidget(titleBar_);
-    setFont(zq::UiFont(12, 80));
-    titleBar_->SetButtonMode(TitleBar::RemoveMinimize);
-    titleBar_->SetButtonMode(TitleBar::RemoveMinimizeAndMaximize);
-    titleBar_->SetBarColor(QColor(46, 46, 46, 0));
-    titleBar_->SetMovable(false);
+    titleBar_ = AddPanelTitleBar(this);
 
     QGroupBox *const boxes[kGroupCount] = {ui->groupBox, ui->groupBox_2, ui->groupBox_3, ui->groupBox_4};
     QHBoxLayout *const rows[kGroupCount] = {ui->groupLayout_1, ui->groupLayout_2, ui->groupLayout_3,
