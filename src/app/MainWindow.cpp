@@ -228,6 +228,12 @@ void MainWindow::BuildHealthBar()
     connect(edits_, &EditPath::SigNotSent, this, [this](const QString &what) {
         statusBar()->showMessage(tr("Not sent: %1").arg(what), kNotSentMessageMs);
     });
+    connect(edits_, &EditPath::SigActed, this, [this](const QString &what) {
+        statusBar()->showMessage(tr("Sent: %1").arg(what), kNotSentMessageMs);
+    });
+    connect(edits_, &EditPath::SigRefused, this, [this](const QString &what, const QString &why) {
+        statusBar()->showMessage(tr("Not replayed: %1 (%2)").arg(what, why), kNotSentMessageMs);
+    });
 }
 
 QString MainWindow::ExitSavePath() const
@@ -238,10 +244,19 @@ QString MainWindow::ExitSavePath() const
 
 void MainWindow::BuildUndoActions()
 {
-    QAction *undo = edits_->Stack().createUndoAction(this);
+    // Through the edit path, not the stack: a step whose guard refuses it is
+    // neither replayed nor passed over.
+    QUndoStack &stack = edits_->Stack();
+    auto *undo = new QAction(tr("Undo"), this);
+    undo->setEnabled(stack.canUndo());
+    connect(&stack, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
+    connect(undo, &QAction::triggered, edits_, &EditPath::Undo);
     undo->setShortcut(QKeySequence::Undo);
     undo->setShortcutContext(Qt::WindowShortcut);
-    QAction *redo = edits_->Stack().createRedoAction(this);
+    auto *redo = new QAction(tr("Redo"), this);
+    redo->setEnabled(stack.canRedo());
+    connect(&stack, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
+    connect(redo, &QAction::triggered, edits_, &EditPath::Redo);
     redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     redo->setShortcutContext(Qt::WindowShortcut);
     addAction(undo);

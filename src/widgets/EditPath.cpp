@@ -12,10 +12,13 @@ class EditStep : public QUndoCommand
 {
 public:
     EditStep(EditPath &path, const QString &text, std::function<SendResult()> redo,
-             std::function<SendResult()> undo, int mergeKey)
-        : QUndoCommand(text), path_(path), redo_(std::move(redo)), undo_(std::move(undo)), mergeKey_(mergeKey)
+             std::function<SendResult()> undo, int mergeKey, StepGuard guard)
+        : QUndoCommand(text), path_(path), redo_(std::move(redo)), undo_(std::move(undo)), guard_(std::move(guard)),
+          mergeKey_(mergeKey)
     {
     }
+
+    QString Refusal(const MachineData &record) const { return guard_ ? guard_(record) : QString(); }
 
     void redo() override
     {
@@ -42,6 +45,13 @@ public:
 private:
     void Run(const std::function<SendResult()> &step)
     {
+        // Reached through the stack directly (not Undo/Redo): a refused step
+        // still sends nothing.
+        const QString refusal = Refusal(path_.core_.Data());
+        if (!refusal.isEmpty()) {
+            emit path_.SigRefused(text(), refusal);
+            return;
+        }
         if (!Sent(step()))
             emit path_.SigNotSent(text());
     }
@@ -49,6 +59,7 @@ private:
     EditPath &path_;
     std::function<SendResult()> redo_;
     std::function<SendResult()> undo_;
+    StepGuard guard_;
     int mergeKey_;
     bool first_ = true;
 };
@@ -63,8 +74,27 @@ EditPath::EditPath(Core &core, QObject *parent) : QObject(parent), core_(core)
 
 EditPath::~EditPath() = default;
 
+StepGuard EditPath::InWorkingMode(int mode)
+{
+    return [mode](const MachineData &record) {
+        return record.SystemWork == mode ? QString() : tr("the working mode has changed since");
+    };
+}
+
+StepGuard EditPath::AllOf(StepGuard a, StepGuard b)
+{
+    if (!a)
+        return b;
+    if (!b)
+        return a;
+    return [a = std::move(a), b = std::move(b)](const MachineData &record) {
+        const QString first = a(record);
+        return first.isEmpty() ? b(record) : first;
+    };
+}
+
 bool EditPath::Do(const QString &text, std::function<SendResult()> redo, std::function<SendResult()> undo,
-                  int mergeKey)
+                  int mergeKey, StepGuard guard)
 {
     if (!Sent(redo())) {
         // Whatever part of the change was queued is taken back.
@@ -72,17 +102,71 @@ bool EditPath::Do(const QString &text, std::function<SendResult()> redo, std::fu
         emit SigNotSent(text);
         return false;
     }
-    Record(text, std::move(redo), std::move(undo), mergeKey);
+    Record(text, std::move(redo), std::move(undo), mergeKey, std::move(guard));
+    return true;
+}
+
+SendResult EditPath::Act(const QString &text, const std::function<SendResult()> &send,
+                         const std::function<void()> &onSent, ActKind kind)
+{
+    const SendResult result = send();
+    if (!Sent(result)) {
+        emit SigNotSent(text);
+        return result;
+    }
+    if (onSent)
+        onSent();
+    if (kind == ActKind::Irreversible)
+        ClearHistory();
+    else
+        EndGesture();
+    emit SigActed(text);
+    return result;
+}
+
+QString EditPath::Refusal(int index) const
+{
+    const auto *step = dynamic_cast<const EditStep *>(stack_.command(index));
+    return step ? step->Refusal(core_.Data()) : QString();
+}
+
+bool EditPath::Undo()
+{
+    if (!stack_.canUndo())
+        return false;
+    const int index = stack_.index() - 1;
+    const QString refusal = Refusal(index);
+    if (!refusal.isEmpty()) {
+        emit SigRefused(stack_.text(index), refusal);
+        return false;
+    }
+    EndGesture();
+    stack_.undo();
+    return true;
+}
+
+bool EditPath::Redo()
+{
+    if (!stack_.canRedo())
+        return false;
+    const int index = stack_.index();
+    const QString refusal = Refusal(index);
+    if (!refusal.isEmpty()) {
+        emit SigRefused(stack_.text(index), refusal);
+        return false;
+    }
+    EndGesture();
+    stack_.redo();
     return true;
 }
 
 void EditPath::Record(const QString &text, std::function<SendResult()> redo, std::function<SendResult()> undo,
-                      int mergeKey)
+                      int mergeKey, StepGuard guard)
 {
     // QUndoStack merges by id alone; a step merges only while its gesture is
     // open, so that the next drag of the same cell is a step of its own.
     mergeAllowed_ = mergeKey != kNoMerge && mergeKey == openGestureKey_;
-    stack_.push(new EditStep(*this, text, std::move(redo), std::move(undo), mergeKey));
+    stack_.push(new EditStep(*this, text, std::move(redo), std::move(undo), mergeKey, std::move(guard)));
     mergeAllowed_ = false;
     openGestureKey_ = mergeKey;
 }

@@ -10,6 +10,15 @@
 // the current processor: the core's signals clear it when another processor
 // becomes current or a read-back replaces the record, and pages clear it
 // after actions that cannot be undone.
+//
+// Acts that are not undo steps (take, fades, freeze, presets, tasks, test
+// pattern, working mode, sending a project …) go through Act: the page's
+// record and controls change only when the frames were queued, and the
+// operator is told either way.
+//
+// A step may carry a guard: undo and redo ask it before replaying, and a step
+// the guard refuses (made in another working mode, or one the resource rules
+// now refuse) sends nothing and stays where it is on the stack.
 
 #include "Core.h"
 #include "MachineData.h"
@@ -23,11 +32,25 @@
 
 namespace zq {
 
+// Why a step may not be replayed now; empty when it may.
+using StepGuard = std::function<QString(const MachineData &)>;
+
+enum class ActKind {
+    KeepsHistory, // the act leaves earlier steps meaningful (a take, freeze)
+    Irreversible, // earlier steps no longer undo what the operator sees
+};
+
 class EditPath : public QObject
 {
     Q_OBJECT
 public:
     static constexpr int kNoMerge = -1;
+
+    // A guard for steps that belong to one working mode: replaying a layer
+    // or output step after the mode changed would aim it at another layer set.
+    static StepGuard InWorkingMode(int mode);
+    // Both guards must allow the step.
+    static StepGuard AllOf(StepGuard a, StepGuard b);
 
     explicit EditPath(Core &core, QObject *parent = nullptr);
     ~EditPath() override;
@@ -42,7 +65,8 @@ public:
     // result is false.
     template <typename T>
     bool Change(const QString &text, std::function<T &(MachineData &)> field, const T &after,
-                std::function<SendResult(Core &, const MachineData &)> send, int mergeKey = kNoMerge)
+                std::function<SendResult(Core &, const MachineData &)> send, int mergeKey = kNoMerge,
+                StepGuard guard = {})
     {
         MachineData &record = core_.Data();
         const T before = field(record);
@@ -60,7 +84,7 @@ public:
         }
         Record(
             text, [apply, after] { return apply(after); }, [apply, before] { return apply(before); },
-            mergeKey);
+            mergeKey, std::move(guard));
         return true;
     }
 
@@ -68,7 +92,21 @@ public:
     // tile composition): `redo` and `undo` each write their values and send.
     // `redo` runs now; the step is recorded when everything was queued.
     bool Do(const QString &text, std::function<SendResult()> redo, std::function<SendResult()> undo,
-            int mergeKey = kNoMerge);
+            int mergeKey = kNoMerge, StepGuard guard = {});
+
+    // An act that is not an undo step. `send` queues its frames; when it
+    // returns Queued, `onSent` updates the record and the page's controls,
+    // SigActed(text) is emitted and an Irreversible act clears the history.
+    // Otherwise SigNotSent(text) is emitted and nothing else happens. The
+    // result is `send`'s.
+    SendResult Act(const QString &text, const std::function<SendResult()> &send,
+                   const std::function<void()> &onSent = {}, ActKind kind = ActKind::KeepsHistory);
+
+    // Undo and redo as the operator asks for them: a step its guard refuses
+    // is not replayed and the stack does not move (SigRefused). The result
+    // says whether the stack moved.
+    bool Undo();
+    bool Redo();
 
     // The next change starts a new step even with the same merge key.
     void EndGesture();
@@ -77,13 +115,20 @@ public:
     void ClearHistory();
 
 signals:
-    // A change (or an undo/redo of one) whose frames could not be queued.
+    // A change, an act, or an undo/redo of a change whose frames could not be
+    // queued.
     void SigNotSent(const QString &text);
+    // An act whose frames were queued.
+    void SigActed(const QString &text);
+    // An undo or redo its step's guard refused: nothing was sent.
+    void SigRefused(const QString &text, const QString &reason);
 
 private:
     friend class EditStep;
     void Record(const QString &text, std::function<SendResult()> redo, std::function<SendResult()> undo,
-                int mergeKey);
+                int mergeKey, StepGuard guard = {});
+    // The reason the step at `index` may not be replayed now, or empty.
+    QString Refusal(int index) const;
 
     Core &core_;
     QUndoStack stack_;

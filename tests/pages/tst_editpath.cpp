@@ -35,9 +35,12 @@ private slots:
     void historyIsClearedWhenTheRecordIsReplaced();
     void aChangeThatIsNotQueuedIsTakenBack_data();
     void aChangeThatIsNotQueuedIsTakenBack();
+    void anActChangesNothingUnlessQueued_data();
+    void anActChangesNothingUnlessQueued();
+    void aStepItsGuardRefusesIsNotReplayed();
 
 private:
-    bool MoveLayer0To(quint32 hs, int mergeKey = zq::EditPath::kNoMerge);
+    bool MoveLayer0To(quint32 hs, int mergeKey = zq::EditPath::kNoMerge, zq::StepGuard guard = {});
 
     std::unique_ptr<zq::Core> core_;
     std::unique_ptr<zq::EditPath> edits_;
@@ -59,7 +62,7 @@ void TestEditPath::cleanup()
     core_.reset();
 }
 
-bool TestEditPath::MoveLayer0To(quint32 hs, int mergeKey)
+bool TestEditPath::MoveLayer0To(quint32 hs, int mergeKey, zq::StepGuard guard)
 {
     return edits_->Change<LayerCfg>(
         QStringLiteral("Move layer 1"), [](MachineData &d) -> LayerCfg & { return d.MosaicLayer.Layer[0]; },
@@ -71,7 +74,7 @@ bool TestEditPath::MoveLayer0To(quint32 hs, int mergeKey)
         [](zq::Core &core, const MachineData &d) {
             return zq::SendLayerGeometry(core, 0, d.MosaicLayer.Layer[0]);
         },
-        mergeKey);
+        mergeKey, std::move(guard));
 }
 
 void TestEditPath::changeUndoRedoSendTheirFrames()
@@ -176,6 +179,67 @@ void TestEditPath::aChangeThatIsNotQueuedIsTakenBack()
     QCOMPARE(core_->Data().MosaicLayer.Layer[0].HS, 5u);
     QCOMPARE(notSent.count(), 1);
     QCOMPARE(edits_->Stack().count(), 0);
+}
+
+void TestEditPath::anActChangesNothingUnlessQueued_data()
+{
+    QTest::addColumn<bool>("processor");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("historyAfter");
+    QTest::newRow("queued, keeps history") << true << int(zq::ActKind::KeepsHistory) << true;
+    QTest::newRow("queued, irreversible") << true << int(zq::ActKind::Irreversible) << false;
+    QTest::newRow("no processor") << false << int(zq::ActKind::Irreversible) << true;
+}
+
+void TestEditPath::anActChangesNothingUnlessQueued()
+{
+    QFETCH(bool, processor);
+    QFETCH(int, kind);
+    QFETCH(bool, historyAfter);
+    QVERIFY(MoveLayer0To(50));
+    zq::TakeQueuedFrames(*core_);
+    if (!processor)
+        zq::CoreTestAccess::Machines(*core_).Clear();
+    core_->Data().Freeze = 0;
+
+    QSignalSpy acted(edits_.get(), &zq::EditPath::SigActed);
+    QSignalSpy notSent(edits_.get(), &zq::EditPath::SigNotSent);
+    const zq::SendResult result = edits_->Act(
+        QStringLiteral("Freeze"), [this] { return zq::SendFreeze(*core_); }, [this] { core_->Data().Freeze = 1; },
+        zq::ActKind(kind));
+
+    QCOMPARE(zq::Sent(result), processor);
+    QCOMPARE(core_->Data().Freeze, quint8(processor ? 1 : 0));
+    QCOMPARE(acted.count(), processor ? 1 : 0);
+    QCOMPARE(notSent.count(), processor ? 0 : 1);
+    QCOMPARE(edits_->Stack().canUndo(), historyAfter);
+    QCOMPARE(zq::TakeQueuedFrames(*core_).size(), processor ? 1 : 0);
+}
+
+void TestEditPath::aStepItsGuardRefusesIsNotReplayed()
+{
+    core_->Data().SystemWork = 0;
+    core_->Data().MosaicLayer.Layer[0].HS = 5;
+    QVERIFY(MoveLayer0To(600, zq::EditPath::kNoMerge, zq::EditPath::InWorkingMode(0)));
+    zq::TakeQueuedFrames(*core_);
+
+    // The processor went to switcher mode: the step would aim at another
+    // layer set, so neither undo nor the stack's own undo sends anything.
+    core_->Data().SystemWork = 2;
+    QSignalSpy refused(edits_.get(), &zq::EditPath::SigRefused);
+    QVERIFY(!edits_->Undo());
+    QCOMPARE(edits_->Stack().index(), 1);
+    edits_->Stack().undo();
+    QCOMPARE(refused.count(), 2);
+    QVERIFY(zq::TakeQueuedFrames(*core_).isEmpty());
+    QCOMPARE(core_->Data().MosaicLayer.Layer[0].HS, 600u);
+
+    // Back in mosaic mode the redo replays again.
+    core_->Data().SystemWork = 0;
+    QVERIFY(edits_->Redo());
+    QCOMPARE(zq::TakeQueuedFrames(*core_).size(), 1);
+    QVERIFY(edits_->Undo());
+    QCOMPARE(core_->Data().MosaicLayer.Layer[0].HS, 5u);
 }
 
 QTEST_GUILESS_MAIN(TestEditPath)
