@@ -44,8 +44,11 @@ int main(int argc, char *argv[])
     // The core outlives the window; its links stop and join their threads
     // when it goes, after the window.
     zq::Core core;
-    // How late the event loop runs over the whole run: logged at exit and,
-    // with ZQ_STALL_REPORT=1, printed for the benchmarks.
+    // How late the event loop runs over the whole run, when asked for: with
+    // ZQ_STALL_REPORT=1 printed for the benchmarks, with ZQ_STALL_LOG=1 each
+    // late tick logged where it happens. Nobody asking, nothing ticks.
+    const bool stallReport = qEnvironmentVariableIntValue("ZQ_STALL_REPORT") == 1;
+    const bool measureStalls = stallReport || qEnvironmentVariableIntValue("ZQ_STALL_LOG") == 1;
     zq::StallMeter stalls;
     {
         QScreen *screen = QGuiApplication::screens().first();
@@ -58,15 +61,17 @@ int main(int argc, char *argv[])
         window.show();
         // Measured from the first turn of the event loop: building the window
         // before it is start-up time, which bench/startup measures.
-        QTimer::singleShot(0, &stalls, &zq::StallMeter::Start);
+        if (measureStalls)
+            QTimer::singleShot(0, &stalls, &zq::StallMeter::Start);
         // Benchmarks end a run after a fixed time, without the exit question.
         if (const int runForMs = qEnvironmentVariableIntValue("ZQ_RUN_FOR_MS"); runForMs > 0)
             QTimer::singleShot(runForMs, &app, &QCoreApplication::quit);
         code = app.exec();
     }
     stalls.Stop();
-    qInfo("%s", qPrintable(stalls.Summary()));
-    if (qEnvironmentVariableIntValue("ZQ_STALL_REPORT") == 1) {
+    if (measureStalls)
+        qInfo("%s", qPrintable(stalls.Summary()));
+    if (stallReport) {
         std::printf("max_busy_ms: %lld\nmax_stall_ms: %lld\np99_stall_ms: %lld\n",
                     static_cast<long long>(stalls.MaxBusyMs()), static_cast<long long>(stalls.MaxDelayMs()),
                     static_cast<long long>(stalls.PercentileDelayMs(99.0)));

@@ -8,6 +8,39 @@
 
 namespace zq {
 
+void DelayHistogram::Add(qint64 delayMs)
+{
+    const qint64 clamped = std::clamp<qint64>(delayMs, 0, kBuckets - 1);
+    // A bucket of 2^32 ticks of 10 ms is 16 months: saturate rather than wrap.
+    std::uint32_t &bucket = counts_[std::size_t(clamped)];
+    if (bucket != UINT32_MAX)
+        ++bucket;
+    ++count_;
+    max_ = std::max(max_, delayMs);
+}
+
+void DelayHistogram::Clear()
+{
+    counts_.fill(0);
+    count_ = 0;
+    max_ = 0;
+}
+
+qint64 DelayHistogram::Percentile(double percentile) const
+{
+    if (count_ == 0)
+        return 0;
+    // The delay at this rank of the sorted delays.
+    const auto rank = std::min(count_ - 1, qint64(std::clamp(percentile, 0.0, 100.0) / 100.0 * double(count_)));
+    qint64 seen = 0;
+    for (int ms = 0; ms < kBuckets - 1; ++ms) {
+        seen += counts_[std::size_t(ms)];
+        if (seen > rank)
+            return ms;
+    }
+    return max_;
+}
+
 StallMeter::StallMeter(QObject *parent) : QObject(parent)
 {
     timer_.setInterval(kTickMs);
@@ -17,8 +50,7 @@ StallMeter::StallMeter(QObject *parent) : QObject(parent)
 
 void StallMeter::Start()
 {
-    delays_.clear();
-    maxDelayMs_ = 0;
+    delays_.Clear();
     maxBusyUs_ = 0;
     lastCpuUs_ = ThreadCpuTimeUs();
     clock_.start();
@@ -39,8 +71,7 @@ void StallMeter::OnTick()
     const qint64 busyUs = cpu - lastCpuUs_;
     lastMs_ = now;
     lastCpuUs_ = cpu;
-    delays_.push_back(delay);
-    maxDelayMs_ = std::max(maxDelayMs_, delay);
+    delays_.Add(delay);
     maxBusyUs_ = std::max(maxBusyUs_, busyUs);
     if (delay >= kReportedStallMs) {
         qWarning().noquote()
@@ -48,24 +79,13 @@ void StallMeter::OnTick()
     }
 }
 
-qint64 StallMeter::PercentileDelayMs(double percentile) const
-{
-    if (delays_.empty())
-        return 0;
-    std::vector<qint64> sorted = delays_;
-    const auto at =
-        std::size_t(std::min<double>(double(sorted.size() - 1), percentile / 100.0 * double(sorted.size())));
-    std::nth_element(sorted.begin(), sorted.begin() + long(at), sorted.end());
-    return sorted[at];
-}
-
 QString StallMeter::Summary() const
 {
     return QStringLiteral("stall max_ms: %1 p99_ms: %2 busy_max_ms: %3 ticks: %4")
-        .arg(maxDelayMs_)
+        .arg(MaxDelayMs())
         .arg(PercentileDelayMs(99.0))
         .arg(MaxBusyMs())
-        .arg(delays_.size());
+        .arg(Ticks());
 }
 
 } // namespace zq
