@@ -70,7 +70,10 @@ SendResult Core::Send(int type, const void *obj, const quint8 *X, const QString 
     if (type == SEND_OUTPUTWINCMD && obj)
         qDebug("Mdata->portID:%d", static_cast<const OutputWindowCfg *>(obj)->Id);
 
-    const BuiltCommand c = BuildCommand(obj, type, X, context_.Inputs(QDateTime::currentDateTime()));
+    // Only the time sync carries the clock; reading the local time costs a
+    // look at the zone file, which a drag's stream of frames should not pay.
+    const QDateTime now = type == SEND_TIMESYNCCMD ? QDateTime::currentDateTime() : QDateTime();
+    const BuiltCommand c = BuildCommand(obj, type, X, context_.Inputs(now));
     switch (c.route) {
     case CommandRoute::Ring:
         // A frame without an address still takes its turn in the ring, where
