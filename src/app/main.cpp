@@ -40,7 +40,7 @@ protected:
 
 // The name of the desktop entry (and of the AppStream component): on Wayland
 // the window's application id, so that the desktop shows the entry's icon.
-constexpr char kDesktopFileName[] = "org.zq770.LedZq770";
+constexpr char kDesktopFileName[] = "org.zq770.zq770";
 
 constexpr char kHelpText[] =
     "Usage: zq770 [Qt options]\n"

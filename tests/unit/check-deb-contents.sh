@@ -33,7 +33,7 @@ done
 for language in English Chinese ChineseTrad; do
   expect /usr/share/zq770/Language/ORQ_ZQ700_$language.qm -rw-r--r--
 done
-app_id=org.zq770.LedZq770
+app_id=org.zq770.zq770
 expect /usr/share/applications/$app_id.desktop -rw-r--r--
 expect /usr/share/metainfo/$app_id.metainfo.xml -rw-r--r--
 expect /usr/share/icons/hicolor/scalable/apps/$app_id.svg -rw-r--r--

@@ -13,3 +13,14 @@ set_tests_properties(udev_keypad_rule PROPERTIES LABELS unit TIMEOUT 30)
 
 add_test(NAME deb_package_contents COMMAND ${CMAKE_CURRENT_LIST_DIR}/check-deb-contents.sh ${CMAKE_SOURCE_DIR})
 set_tests_properties(deb_package_contents PROPERTIES LABELS unit TIMEOUT 60 SKIP_RETURN_CODE 77)
+
+# --version answers with the program's name and the configured version, also
+# without a display, and exits 0.
+foreach(program zq770 zq770ctl zq770-sim)
+  if(TARGET ${program})
+    add_test(NAME version_${program} COMMAND $<TARGET_FILE:${program}> --version)
+    set_tests_properties(version_${program} PROPERTIES LABELS unit TIMEOUT 30
+      ENVIRONMENT "QT_QPA_PLATFORM=;DISPLAY="
+      PASS_REGULAR_EXPRESSION "^${program} ${zq_version_text}\n$")
+  endif()
+endforeach()
