@@ -15,7 +15,7 @@ add_test(NAME deb_package_contents COMMAND ${CMAKE_CURRENT_LIST_DIR}/check-deb-c
 set_tests_properties(deb_package_contents PROPERTIES LABELS unit TIMEOUT 60 SKIP_RETURN_CODE 77)
 
 # --version answers with the program's name and the configured version, also
-# without a display, and exits 0.
+# without a display (the output is what is checked).
 foreach(program zq770 zq770ctl zq770-sim)
   if(TARGET ${program})
     add_test(NAME version_${program} COMMAND $<TARGET_FILE:${program}> --version)
