@@ -86,8 +86,8 @@ int main(int argc, char *argv[])
     // the first show (on Linux without a GPU, Mesa with its LLVM: about 50 MB).
     QApplication::setAttribute(Qt::AA_ForceRasterWidgets);
     QApplication app(argc, argv);
-    InitWidgetResources();
-    QApplication::setWindowIcon(QIcon(QString::fromLatin1(res::kAppIcon)));
+    zq::InitWidgetResources();
+    QApplication::setWindowIcon(QIcon(QString::fromLatin1(zq::res::kAppIcon)));
     // An installed program (/usr/bin) opens and saves projects in the user's
     // documents folder: the file dialogs start in the working directory.
     if (!UserFilesBesideProgram())
