@@ -1,6 +1,7 @@
 #include "SimOptions.h"
 
 #include "FrameCodec.h"
+#include "ZqVersion.h"
 
 #include <QCommandLineParser>
 #include <QRegularExpression>
@@ -134,6 +135,7 @@ bool ParseSimOptions(const QStringList &arguments, SimOptions &options, QString 
     QCommandLineParser parser;
     parser.setApplicationDescription(kDescription);
     const QCommandLineOption help({"h", "help"}, "Show this help.");
+    const QCommandLineOption version({"v", "version"}, "Show the version.");
     const QCommandLineOption port("port", "UDP port it listens on (default 61214).", "PORT",
                                   QString::number(zq::kProcessorPort));
     const QCommandLineOption pcPort("pc-port", "UDP port of the PC for heartbeats (default 61214).", "PORT",
@@ -177,10 +179,10 @@ bool ParseSimOptions(const QStringList &arguments, SimOptions &options, QString 
     const QCommandLineOption dropAllAcks("drop-all-acks", "Drop every acknowledgement.");
     const QCommandLineOption ackDelay("ack-delay-ms", "Delay every answer by MS.", "MS", "0");
     const QCommandLineOption badChecksum("bad-checksum", "Send acknowledgements with a wrong checksum byte.");
-    parser.addOptions({help,        port,       pcPort,    replyPort,   heartbeat,    ip,          mac,
-                       kind,        boardIp,    iface,     noReaddress, announce,     record,      state,
-                       dump,        control,    log,       silent,      dropAcks,     dropAllAcks, ackDelay,
-                       badChecksum, videoBoard, rtspPorts, upgradePort, upgradeRecord});
+    parser.addOptions({help,     version,     port,       pcPort,    replyPort,   heartbeat,    ip,
+                       mac,      kind,        boardIp,    iface,     noReaddress, announce,     record,
+                       state,    dump,        control,    log,       silent,      dropAcks,     dropAllAcks,
+                       ackDelay, badChecksum, videoBoard, rtspPorts, upgradePort, upgradeRecord});
 
     if (!parser.parse(arguments)) {
         error = parser.errorText();
@@ -189,6 +191,11 @@ bool ParseSimOptions(const QStringList &arguments, SimOptions &options, QString 
     if (parser.isSet(help)) {
         helpRequested = true;
         error = parser.helpText();
+        return false;
+    }
+    if (parser.isSet(version)) {
+        helpRequested = true;
+        error = QStringLiteral("zq770-sim " ZQ_VERSION);
         return false;
     }
     if (!parser.positionalArguments().isEmpty()) {

@@ -53,8 +53,8 @@ struct SimOptions {
 };
 
 // Parses the command line. On failure returns false with a message in
-// `error`; `--help` returns false with the help text in `error` and
-// `helpRequested` set.
+// `error`; `--help` and `--version` return false with the help text or the
+// version line in `error` and `helpRequested` set.
 bool ParseSimOptions(const QStringList &arguments, SimOptions &options, QString &error, bool &helpRequested);
 
 // Applies `key=value` lines (blank lines and lines starting with '#' are

@@ -408,7 +408,7 @@ void MainWindow::On_sigLanguageChange(LANGUAGE_TYPE LanguageType)
         installed.reset();
     }
     auto translator = std::make_unique<QTranslator>();
-    const QString file = ProgramDirectory() + QString::fromLatin1(TranslationFile(LanguageType));
+    const QString file = FindDataFile(QString::fromLatin1(TranslationFile(LanguageType)));
     if (translator->load(file)) {
         QCoreApplication::installTranslator(translator.get());
         installed = std::move(translator);

@@ -1,14 +1,21 @@
 #include "Core.h"
 #include "MainWindow.h"
+#include "ProgramDirectory.h"
+#include "ResourcePaths.h"
 #include "StallMeter.h"
+#include "StyleLoader.h"
+#include "ZqVersion.h"
 
 #include <QApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QEvent>
+#include <QIcon>
 #include <QScreen>
 #include <QTimer>
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -31,15 +38,60 @@ protected:
     }
 };
 
+// The name of the desktop entry (and of the AppStream component): on Wayland
+// the window's application id, so that the desktop shows the entry's icon.
+constexpr char kDesktopFileName[] = "org.zq770.zq770";
+
+constexpr char kHelpText[] =
+    "Usage: zq770 [Qt options]\n"
+    "Controls ZQ770 LED video processors on the LAN and the ZQ770 USB control keyboard.\n"
+    "\n"
+    "The application has no options of its own; the toolkit's options (-platform,\n"
+    "-display, -style ...) are accepted.\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help     Show this help and exit.\n"
+    "  -v, --version  Show the version and exit.\n";
+
+// --help and --version answer before the toolkit starts, so that they work
+// without a display.
+bool AnswerInformationOption(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0 || std::strcmp(argv[i], "-v") == 0) {
+            std::printf("zq770 %s\n", ZQ_VERSION);
+            return true;
+        }
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(kHelpText, stdout);
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    if (AnswerInformationOption(argc, argv))
+        return 0;
+    // The application name is the window's class (StartupWMClass of the
+    // desktop entry) and names the per-user folders (~/.config/zq770).
+    QCoreApplication::setApplicationName(QStringLiteral("zq770"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(ZQ_VERSION));
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopFileName));
     // Every widget paints with the raster engine (the canvas cells too), so
     // windows need no OpenGL surface; offering one would load the GL driver at
     // the first show (on Linux without a GPU, Mesa with its LLVM: about 50 MB).
     QApplication::setAttribute(Qt::AA_ForceRasterWidgets);
     QApplication app(argc, argv);
+    zq::InitWidgetResources();
+    QApplication::setWindowIcon(QIcon(QString::fromLatin1(zq::res::kAppIcon)));
+    // An installed program (/usr/bin) opens and saves projects in the user's
+    // documents folder: the file dialogs start in the working directory.
+    if (!UserFilesBesideProgram())
+        QDir::setCurrent(ProjectDirectory());
     int code = 0;
     // The core outlives the window; its links stop and join their threads
     // when it goes, after the window.

@@ -6,6 +6,7 @@
 #include "MachineDataJson.h"
 #include "ProjectDiff.h"
 #include "ProjectFile.h"
+#include "ZqVersion.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -152,6 +153,7 @@ int main(int argc, char *argv[])
     qInstallMessageHandler(LogToStderr);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("zq770ctl"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(ZQ_VERSION));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
@@ -190,8 +192,15 @@ int main(int argc, char *argv[])
     const QCommandLineOption verboseOption(
         QStringList{QStringLiteral("v"), QStringLiteral("verbose")},
         QStringLiteral("Log every frame sent and received on standard error."));
-    parser.addOptions({ipOption, localOption, jsonOption, timeoutOption, verboseOption});
+    // Long form only: -v is --verbose.
+    const QCommandLineOption versionOption(QStringLiteral("version"),
+                                           QStringLiteral("Show the version and exit."));
+    parser.addOptions({ipOption, localOption, jsonOption, timeoutOption, verboseOption, versionOption});
     parser.process(app);
+    if (parser.isSet(versionOption)) {
+        out() << "zq770ctl " << ZQ_VERSION << Qt::endl;
+        return kExitOk;
+    }
     verbose = parser.isSet(verboseOption);
 
     const QStringList args = parser.positionalArguments();

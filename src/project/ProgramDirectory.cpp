@@ -1,5 +1,7 @@
 #include "ProgramDirectory.h"
 
+#include "ZqInstallDirs.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -26,12 +28,43 @@ void SetProgramDirectory(const QString &dir)
     ProgramDirectoryOverride() = dir;
 }
 
-QString ConfigDirectory()
+bool UserFilesBesideProgram()
+{
+    const QStringList dirs = DataDirectories();
+    return QFileInfo(dirs.first()).isWritable() && !QFileInfo(dirs.last()).isDir();
+}
+
+QStringList DataDirectories()
 {
     const QString program = ProgramDirectory();
-    if (QFileInfo(program).isWritable())
-        return program;
+    return {program, QDir::cleanPath(program + QLatin1Char('/') + QLatin1String(ZQ_DATA_FROM_PROGRAM))};
+}
+
+QString FindDataFile(const QString &relativePath)
+{
+    const QStringList dirs = DataDirectories();
+    for (const QString &dir : dirs) {
+        const QString path = dir + relativePath;
+        if (QFileInfo::exists(path))
+            return path;
+    }
+    return dirs.first() + relativePath;
+}
+
+QString ConfigDirectory()
+{
+    if (UserFilesBesideProgram())
+        return ProgramDirectory();
     const QString user = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
     QDir().mkpath(user);
     return user;
+}
+
+QString ProjectDirectory()
+{
+    if (UserFilesBesideProgram())
+        return ProgramDirectory();
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QDir().mkpath(documents);
+    return documents;
 }
