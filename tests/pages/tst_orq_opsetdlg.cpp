@@ -4,6 +4,7 @@
 
 #include "CustomMsgBox.h"
 #include "EditPath.h"
+#include "InputSrcCell.h"
 #include "InputSrcSetDlg.h"
 #include "MiddleHandler.h"
 #include "ORQ_OpSetDlg.h"
@@ -135,6 +136,7 @@ private slots:
     void outputControlsComeBackAfterLayerPage();
     void hdmiGroupCanAlwaysBeLeft();
     void renameFromLayoutInputList();
+    void inputListRefreshedOnLayerPage();
     void foreignDropChangesNothing();
 
 private:
@@ -825,6 +827,17 @@ void TestOpSetDlg::renameFromLayoutInputList()
     page_->On_SigRenameInputSrc(2, QStringLiteral("Lectern"));
     QCOMPARE(edits_->Stack().count(), 1);
     QCOMPARE(announced.count(), 1);
+}
+
+void TestOpSetDlg::inputListRefreshedOnLayerPage()
+{
+    // A name that came with a project while the output page was shown.
+    core_->Data().PortCfg[0].Name = QStringLiteral("Camera A");
+    page_->SetPageMode(1);
+    bool shown = false;
+    for (InputSrcCell *cell : page_->InputList()->findChildren<InputSrcCell *>())
+        shown = shown || cell->Name() == QLatin1String("Camera A");
+    QVERIFY(shown);
 }
 
 void TestOpSetDlg::foreignDropChangesNothing()

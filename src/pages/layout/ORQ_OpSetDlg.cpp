@@ -200,6 +200,7 @@ void ORQ_OpSetDlg::Retranslate()
 
 void ORQ_OpSetDlg::SetPageMode(int mode)
 {
+    const bool entering = pageMode_ != mode;
     pageMode_ = mode;
     if (mode == PageOutput) {
         stack_->setCurrentWidget(outputPanel_);
@@ -214,9 +215,14 @@ void ORQ_OpSetDlg::SetPageMode(int mode)
         canvas_->ShowLayerCells();
         canvas_->EnterLayerView();
         canvas_->EmitSelection();
-        auto *inputs = static_cast<InputSrcSetDlg *>(inputList_);
-        inputs->On_SigUIRefreshInputCfg();
-        inputs->On_SigUIRefreshInputTile();
+        // The list follows its own reports; coming to the layer page it is
+        // brought up to date once (not on every report that re-applies the
+        // page mode, which would disturb a name being typed).
+        if (entering) {
+            auto *inputs = static_cast<InputSrcSetDlg *>(inputList_);
+            inputs->On_SigUIRefreshInputCfg();
+            inputs->On_SigUIRefreshInputTile();
+        }
     }
 
     const MachineData &d = Data();
