@@ -237,6 +237,18 @@
         <source>ON</source>
         <translation>开</translation>
     </message>
+    <message>
+        <source>the working mode has changed since</source>
+        <translation>工作模式已改变</translation>
+    </message>
+    <message>
+        <source>the output mode has changed since</source>
+        <translation>输出模式已改变</translation>
+    </message>
+    <message>
+        <source>the output window no longer fits the output resolution</source>
+        <translation>输出窗口已超出输出分辨率</translation>
+    </message>
 </context>
 <context>
     <name>OutputResoDlg</name>

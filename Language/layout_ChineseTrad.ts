@@ -237,6 +237,18 @@
         <source>ON</source>
         <translation>開</translation>
     </message>
+    <message>
+        <source>the working mode has changed since</source>
+        <translation>工作模式已改變</translation>
+    </message>
+    <message>
+        <source>the output mode has changed since</source>
+        <translation>輸出模式已改變</translation>
+    </message>
+    <message>
+        <source>the output window no longer fits the output resolution</source>
+        <translation>輸出窗口已超出輸出解析度</translation>
+    </message>
 </context>
 <context>
     <name>OutputResoDlg</name>

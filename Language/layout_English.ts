@@ -237,6 +237,18 @@
         <source>ON</source>
         <translation>ON</translation>
     </message>
+    <message>
+        <source>the working mode has changed since</source>
+        <translation>the working mode has changed since</translation>
+    </message>
+    <message>
+        <source>the output mode has changed since</source>
+        <translation>the output mode has changed since</translation>
+    </message>
+    <message>
+        <source>the output window no longer fits the output resolution</source>
+        <translation>the output window no longer fits the output resolution</translation>
+    </message>
 </context>
 <context>
     <name>OutputResoDlg</name>

@@ -83,7 +83,6 @@ int Put8(Params &p, int at, std::initializer_list<quint32> values)
     return at;
 }
 
-
 // The group byte also carries a backup layer's role (0 or 1), so every set
 // accepts the switch set's two groups.
 bool IsLayerAddress(int mode, int group, int layer)
@@ -557,7 +556,10 @@ BuiltBatch BuildLongCommand(const MachineData *data, int type)
         LayoutResolution(p, out,
                          out.ResoCfg.ResoId == kCustomResolutionId ? kResoCustomFlag : kResoPresetFlag);
         w.Append(op::OutputReso, p);
-        for (const OutputWindowCfg &win : out.M_OPDisplayCfg) {
+        for (int i = 0; i < kOutputWindowCount; ++i) {
+            // Each window is addressed by its place in the record.
+            OutputWindowCfg win = out.M_OPDisplayCfg[i];
+            win.Id = quint8(i);
             p = Blank();
             LayoutOutputWindow(p, win);
             w.Append(op::OutputWindow, p);

@@ -17,9 +17,13 @@ SendResult SendLayerGeometry(Core &core, int layer, const LayerCfg &cfg)
     return SendLayerSet(core, LAYERSET_GEOMETRY, layer, cfg);
 }
 
-SendResult SendOutputWindow(Core &core, const OutputWindowCfg &window)
+SendResult SendOutputWindow(Core &core, int index, const OutputWindowCfg &window)
 {
-    return core.Send(SEND_OUTPUTWINCMD, &window);
+    if (index < 0 || index >= kOutputWindowCount)
+        return SendResult::Refused;
+    OutputWindowCfg addressed = window;
+    addressed.Id = quint8(index);
+    return core.Send(SEND_OUTPUTWINCMD, &addressed);
 }
 
 SendResult SendAllConfig(Core &core, const MachineData &data)

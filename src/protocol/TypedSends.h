@@ -16,8 +16,10 @@ class Core;
 SendResult SendLayerSet(Core &core, LayerSetSubCommand sub, int layer, const LayerCfg &cfg);
 // The position and size of layer `layer` (0-3) from its record.
 SendResult SendLayerGeometry(Core &core, int layer, const LayerCfg &cfg);
-// Output window `window.Id` (0-5).
-SendResult SendOutputWindow(Core &core, const OutputWindowCfg &window);
+// Output window `index` (0-5) from its record. The frame's Id byte is the
+// index itself, whatever the record's Id holds (a record loaded from a
+// project or never read back carries none).
+SendResult SendOutputWindow(Core &core, int index, const OutputWindowCfg &window);
 // Working mode, brightness, gamma and sync lock of the whole record.
 SendResult SendAllConfig(Core &core, const MachineData &data);
 // Reads the whole state of `address` (empty: the current processor) back.

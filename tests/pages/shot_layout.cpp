@@ -1,7 +1,9 @@
 // Screenshots of the layout page in its two modes with the simulator's
 // default processor, for looking at by eye (not a test): shot_layout OUTDIR
-// NAME [QM]. Writes OUTDIR/layout_output_NAME.png, layout_layer_NAME.png and
-// layout_resolution_NAME.png.
+// NAME [QM [WIDTHxHEIGHT]]. Writes OUTDIR/layout_output_NAME.png,
+// layout_output_hdmi_NAME.png, layout_resolution_NAME.png and
+// layout_layer_NAME.png; the page is 1366 x 660 (its place in a 1366 x 768
+// window) unless a size is given.
 
 #include "EditPath.h"
 #include "ORQ_OpSetDlg.h"
@@ -12,6 +14,7 @@
 #include "StyleLoader.h"
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QPushButton>
 #include <QTranslator>
 
@@ -25,6 +28,12 @@ int main(int argc, char **argv)
     QTranslator translator;
     if (argc > 3 && translator.load(QString::fromLocal8Bit(argv[3])))
         app.installTranslator(&translator);
+    QSize size(1366, 660);
+    if (argc > 4) {
+        const QStringList wh = QString::fromLocal8Bit(argv[4]).split(QLatin1Char('x'));
+        if (wh.size() == 2)
+            size = QSize(wh[0].toInt(), wh[1].toInt());
+    }
     zq::LoadApplicationStyle(&app);
 
     zq::Core core(zq::Core::Options{false});
@@ -36,7 +45,7 @@ int main(int argc, char **argv)
     zq::CoreTestAccess::Machines(core).SetCurrentMachine(entry.IpAddr);
 
     ORQ_OpSetDlg page(core, edits);
-    page.resize(1366, 660);
+    page.resize(size);
     page.show();
     page.RefreshAllLayout();
     page.SetPageMode(0);
@@ -44,21 +53,22 @@ int main(int argc, char **argv)
     page.grab().save(dir + QStringLiteral("/layout_output_%1.png").arg(name));
 
     page.OutputPanel()->findChild<QPushButton *>(QStringLiteral("HDMISETTINGBTN"))->click();
-    page.resize(1366, 660);
+    page.resize(size);
     QApplication::processEvents();
     page.grab().save(dir + QStringLiteral("/layout_output_hdmi_%1.png").arg(name));
     page.OutputPanel()->findChild<QPushButton *>(QStringLiteral("HDMISETTINGBTN"))->click();
-    page.resize(1366, 660);
+    page.resize(size);
 
     page.OutputPanel()->findChild<QPushButton *>(QStringLiteral("OPRESOBTN"))->click();
     page.OutputPanel()->ResolutionDialog()->ResolutionButton(17)->click();
-    page.resize(1366, 660);
+    page.OutputPanel()->ResolutionDialog()->AdvanceGroup()->setChecked(true);
+    page.resize(size);
     QApplication::processEvents();
     page.grab().save(dir + QStringLiteral("/layout_resolution_%1.png").arg(name));
     page.OutputPanel()->ResolutionDialog()->findChild<QPushButton *>(QStringLiteral("pushButton_4"))->click();
 
     page.SetPageMode(1);
-    page.resize(1366, 660);
+    page.resize(size);
     QApplication::processEvents();
     page.grab().save(dir + QStringLiteral("/layout_layer_%1.png").arg(name));
     zq::TakeQueuedFrames(core);

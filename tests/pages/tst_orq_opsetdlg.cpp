@@ -4,6 +4,8 @@
 
 #include "CustomMsgBox.h"
 #include "EditPath.h"
+#include "InputSrcCell.h"
+#include "InputSrcSetDlg.h"
 #include "MiddleHandler.h"
 #include "ORQ_OpSetDlg.h"
 #include "OpParamSet.h"
@@ -16,10 +18,12 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QValidator>
 #include <QtEndian>
 #include <QtTest>
 
@@ -114,6 +118,26 @@ private slots:
     void resolutionDialog();
     void hdmiSettingsAndWorkMode();
     void reportDuringDragAppliedAtRelease();
+    void modeChangesAreActsAndRefuseOlderSteps_data();
+    void modeChangesAreActsAndRefuseOlderSteps();
+    void idByteIsTheRecordIndex_data();
+    void idByteIsTheRecordIndex();
+    void refreshDuringDragMovesOnlyTheDraggedOutput_data();
+    void refreshDuringDragMovesOnlyTheDraggedOutput();
+    void closeButtonLeavesTheSelectedRecord();
+    void nudgeThenCellButtonMovesTheNudgedOutput();
+    void panelRefusesRecordOutsideItsGroup();
+    void emptiedCustomFieldIsCorrected_data();
+    void emptiedCustomFieldIsCorrected();
+    void decimalEntryFollowsOneLocale_data();
+    void decimalEntryFollowsOneLocale();
+    void switchedOffOutputsStayOffAfterReports_data();
+    void switchedOffOutputsStayOffAfterReports();
+    void outputControlsComeBackAfterLayerPage();
+    void hdmiGroupCanAlwaysBeLeft();
+    void renameFromLayoutInputList();
+    void inputListRefreshedOnLayerPage();
+    void foreignDropChangesNothing();
 
 private:
     void load(const MachineData &m);
@@ -469,7 +493,8 @@ void TestOpSetDlg::hdmiSettingsAndWorkMode()
     QCOMPARE(FrameTexts(f), QStringList{"0601@192.168.1.20"});
     QCOMPARE(quint8(f[0].params[1]), quint8(WORKMODE_BACKUP));
     QCOMPARE(panel->Progress()->Label(), QStringLiteral("Switch Work Mode..."));
-    QCOMPARE(edits_->Stack().count(), 2);
+    // The working mode is an act, not an undo step.
+    QCOMPARE(edits_->Stack().count(), 1);
 }
 
 void TestOpSetDlg::reportDuringDragAppliedAtRelease()
@@ -490,6 +515,349 @@ void TestOpSetDlg::reportDuringDragAppliedAtRelease()
     QCOMPARE(quint8(f[0].params[0]), quint8(1));
     QCOMPARE(int(Le32(f[0].params, 10)), dragged.left());
     QCOMPARE(page_->Canvas()->OutputCell(0)->RealRect().top(), 500);
+}
+
+void TestOpSetDlg::modeChangesAreActsAndRefuseOlderSteps_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("output mode") << "HDMIMODEBTN";
+    QTest::newRow("working mode") << "pushButton_16";
+    QTest::newRow("resolution shrank") << "";
+}
+
+void TestOpSetDlg::modeChangesAreActsAndRefuseOlderSteps()
+{
+    QFETCH(QString, change);
+    OpParamSet *panel = page_->OutputPanel();
+    DragCell(page_->Canvas()->OutputCell(1), QPoint(40, 20));
+    QCOMPARE(edits_->Stack().count(), 1);
+    QSignalSpy acted(edits_.get(), &EditPath::SigActed);
+    if (change.isEmpty()) {
+        // A resolution report: the window no longer fits.
+        core_->Data().M_OutputData.ResoCfg.HAct = 1280;
+        core_->Data().M_OutputData.ResoCfg.VAct = 720;
+        emit core_->Handler().SigUIRefreshOutputReso();
+    } else {
+        panel->Control<QPushButton>(change.toLatin1().constData())->click();
+        QCOMPARE(acted.count(), 1);
+    }
+    frames();
+    // The mode change is no step of its own: undo reaches the drag, and
+    // refuses it.
+    QCOMPARE(edits_->Stack().count(), 1);
+    const quint32 moved = core_->Data().M_OutputData.M_OPDisplayCfg[1].MosaicHS;
+    QSignalSpy refused(edits_.get(), &EditPath::SigRefused);
+    QVERIFY(!edits_->Undo());
+    QCOMPARE(refused.count(), 1);
+    QVERIFY(!refused.at(0).at(1).toString().isEmpty());
+    QCOMPARE(frames().size(), 0);
+    QCOMPARE(core_->Data().M_OutputData.M_OPDisplayCfg[1].MosaicHS, moved);
+}
+
+void TestOpSetDlg::idByteIsTheRecordIndex_data()
+{
+    QTest::addColumn<int>("outputMode");
+    QTest::addColumn<int>("canvasOutput");
+    QTest::addColumn<int>("record");
+    QTest::newRow("output 4 of four") << 0 << 3 << 3;
+    QTest::newRow("output 3 of four") << 0 << 2 << 2;
+    QTest::newRow("output 2 of two") << 1 << 1 << 5;
+}
+
+void TestOpSetDlg::idByteIsTheRecordIndex()
+{
+    QFETCH(int, outputMode);
+    QFETCH(int, canvasOutput);
+    QFETCH(int, record);
+    // As a project loads them: no Id of their own.
+    MachineData m = sim::BelievableMachineData();
+    m.M_OutputData.OutputMode = outputMode;
+    for (OutputWindowCfg &w : m.M_OutputData.M_OPDisplayCfg)
+        w.Id = 0;
+    load(m);
+    DragCell(page_->Canvas()->OutputCell(canvasOutput), QPoint(40, 0));
+    QVector<QueuedFrame> f = frames();
+    QCOMPARE(f.size(), 1);
+    QCOMPARE(int(quint8(f[0].params[0])), record);
+    // The same for the batch that sends all windows at once.
+    const BuiltBatch batch = BuildLongCommand(&core_->Data(), SEND_LONGOUTPUTCMD);
+    QVERIFY(!batch.frames.empty());
+    QByteArray all;
+    for (const BatchFrame &b : batch.frames)
+        all += b.data;
+    for (int i = 0; i < kOutputWindowCount; ++i) {
+        OutputWindowCfg w = core_->Data().M_OutputData.M_OPDisplayCfg[i];
+        w.Id = quint8(i);
+        QByteArray window(2, '\0');
+        window[0] = char(i);
+        window[1] = char(w.OnOff);
+        QByteArray sizes(8, '\0');
+        qToLittleEndian<quint16>(w.HS, sizes.data());
+        qToLittleEndian<quint16>(w.VS, sizes.data() + 2);
+        qToLittleEndian<quint16>(w.HAct, sizes.data() + 4);
+        qToLittleEndian<quint16>(w.VAct, sizes.data() + 6);
+        QVERIFY2(all.contains(window + sizes), qPrintable(QStringLiteral("window %1").arg(i)));
+    }
+}
+
+void TestOpSetDlg::refreshDuringDragMovesOnlyTheDraggedOutput_data()
+{
+    QTest::addColumn<int>("report");
+    QTest::newRow("resolution") << 0;
+    QTest::newRow("all configuration") << 1;
+    QTest::newRow("output configuration") << 2;
+}
+
+void TestOpSetDlg::refreshDuringDragMovesOnlyTheDraggedOutput()
+{
+    QFETCH(int, report);
+    PicVideoCell *cell = page_->Canvas()->OutputCell(2);
+    const QPoint from(cell->width() / 2, cell->height() / 2);
+    Mouse(cell, QEvent::MouseButtonPress, from, Qt::LeftButton);
+    Mouse(cell, QEvent::MouseMove, from + QPoint(10, 0), Qt::LeftButton);
+    const QRect dragged = cell->RealRect();
+    MiddleHandler &h = core_->Handler();
+    if (report == 0)
+        emit h.SigUIRefreshOutputReso();
+    else if (report == 1)
+        emit h.SigUIRefreshAllCfg();
+    else
+        emit h.SigUIRefreshOutputCfg();
+    const OutputWindowCfg zero = core_->Data().M_OutputData.M_OPDisplayCfg[0];
+    Mouse(cell, QEvent::MouseButtonRelease, from + QPoint(10, 0), Qt::NoButton);
+    QVector<QueuedFrame> f = frames();
+    f.erase(std::remove_if(f.begin(), f.end(),
+                           [](const QueuedFrame &q) { return q.opcode != zq::op::OutputWindow; }),
+            f.end());
+    QCOMPARE(f.size(), 1);
+    QCOMPARE(quint8(f[0].params[0]), quint8(2));
+    QCOMPARE(int(Le32(f[0].params, 10)), dragged.left());
+    QCOMPARE(core_->Data().M_OutputData.M_OPDisplayCfg[0].MosaicHS, zero.MosaicHS);
+    QCOMPARE(core_->Data().M_OutputData.M_OPDisplayCfg[2].MosaicHS, quint32(dragged.left()));
+}
+
+void TestOpSetDlg::closeButtonLeavesTheSelectedRecord()
+{
+    OpParamSet *panel = page_->OutputPanel();
+    emit page_->SigSelectOpCell(0);
+    QTest::mouseClick(page_->Canvas()->OutputCell(2)->CloseButton(), Qt::LeftButton);
+    QVector<QueuedFrame> f = frames();
+    QCOMPARE(f.size(), 1);
+    QCOMPARE(WindowText(f[0]), QStringLiteral("2 0 0,1080 1920x1080"));
+    // The fields still edit the selected output, not the one switched off.
+    QCOMPARE(panel->CurrentOutput(), 0);
+    QLineEdit *x = panel->Control<QLineEdit>("lineEdit");
+    x->setText(QStringLiteral("100"));
+    emit x->editingFinished();
+    f = frames();
+    QCOMPARE(f.size(), 1);
+    QCOMPARE(WindowText(f[0]), QStringLiteral("0 1 100,0 1920x1080"));
+    QCOMPARE(core_->Data().M_OutputData.M_OPDisplayCfg[2].MosaicHS, 0u);
+}
+
+void TestOpSetDlg::nudgeThenCellButtonMovesTheNudgedOutput()
+{
+    PaintCellCtrl *canvas = page_->Canvas();
+    emit page_->SigSelectOpCell(2);
+    canvas->setFocus();
+    QTest::keyClick(canvas, Qt::Key_Right);
+    // Within the burst's 150 ms the operator picks output 1 by its button.
+    page_->CellButton(0)->click();
+    QCOMPARE(page_->OutputPanel()->CurrentOutput(), 0);
+    QTRY_COMPARE(edits_->Stack().count(), 1);
+    const QVector<QueuedFrame> f = frames();
+    QCOMPARE(f.size(), 1);
+    QCOMPARE(WindowText(f[0]), QStringLiteral("2 1 1,1080 1920x1080"));
+    QCOMPARE(core_->Data().M_OutputData.M_OPDisplayCfg[0].MosaicHS, 0u);
+}
+
+void TestOpSetDlg::panelRefusesRecordOutsideItsGroup()
+{
+    MachineData m = sim::BelievableMachineData();
+    m.M_OutputData.OutputMode = OUTPUTMODE_TWO;
+    load(m);
+    OpParamSet *panel = page_->OutputPanel();
+    const OutputData before = core_->Data().M_OutputData;
+    // Canvas output 3 has no record in output mode 1.
+    panel->On_SigClickOutputCell(2);
+    for (const char *name : {"lineEdit", "lineEdit_6"}) {
+        QLineEdit *e = panel->Control<QLineEdit>(name);
+        e->setText(QStringLiteral("640"));
+        emit e->editingFinished();
+    }
+    panel->Control<QPushButton>("pushButton_10")->click();
+    panel->Control<QPushButton>("pushButton_11")->click();
+    panel->On_SigMouseMoveOPCell(2, R(0, 0, 639, 479));
+    panel->On_SigOutputCellOnOff(3, false);
+    QCOMPARE(frames().size(), 0);
+    for (int i = 0; i < kOutputWindowCount; ++i)
+        QCOMPARE(core_->Data().M_OutputData.M_OPDisplayCfg[i].MosaicHS, before.M_OPDisplayCfg[i].MosaicHS);
+    QCOMPARE(edits_->Stack().count(), 0);
+}
+
+void TestOpSetDlg::emptiedCustomFieldIsCorrected_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<int>("paramOffset");
+    QTest::newRow("Hact") << int(layout::TimingField::Hact) << 4;
+    QTest::newRow("Vact") << int(layout::TimingField::Vact) << 6;
+    QTest::newRow("FPS") << int(layout::TimingField::Fps) << 8;
+}
+
+void TestOpSetDlg::emptiedCustomFieldIsCorrected()
+{
+    QFETCH(int, field);
+    QFETCH(int, paramOffset);
+    OpParamSet *panel = page_->OutputPanel();
+    OutputResoDlg *dlg = panel->ResolutionDialog();
+    panel->Control<QPushButton>("OPRESOBTN")->click();
+    dlg->ResolutionButton(17)->click();
+    QLineEdit *edit = dlg->Field(layout::TimingField(field));
+    // Emptied: the validator never lets the field finish, so no correction
+    // ran when it was left.
+    edit->setText(QString());
+    dlg->findChild<QPushButton *>(QStringLiteral("pushButton"))->click();
+    const QVector<QueuedFrame> f = frames();
+    QCOMPARE(f.size(), 1);
+    QVERIFY(Le16(f[0].params, paramOffset) > 0);
+    QVERIFY(!edit->text().isEmpty());
+    const ResolutionCfg &r = core_->Data().M_OutputData.ResoCfg;
+    QVERIFY(r.HAct >= 640 && r.VAct >= 480 && r.Fps >= 2300);
+}
+
+void TestOpSetDlg::decimalEntryFollowsOneLocale_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("point") << "59.94";
+    QTest::newRow("comma") << "59,94";
+}
+
+void TestOpSetDlg::decimalEntryFollowsOneLocale()
+{
+    QFETCH(QString, typed);
+    // A German desktop: the comma is its decimal sign.
+    const QLocale old;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    page_.reset();
+    page_ = std::make_unique<ORQ_OpSetDlg>(*core_, *edits_);
+    page_->show();
+    page_->RefreshAllLayout();
+    OpParamSet *panel = page_->OutputPanel();
+    OutputResoDlg *dlg = panel->ResolutionDialog();
+    panel->Control<QPushButton>("OPRESOBTN")->click();
+    dlg->ResolutionButton(17)->click();
+    QLineEdit *fps = dlg->Field(layout::TimingField::Fps);
+    QString text = typed;
+    int pos = 0;
+    const bool accepted = fps->validator()->validate(text, pos) == QValidator::Acceptable;
+    QLocale::setDefault(old);
+    frames();
+    if (!accepted)
+        return; // refused at the keyboard: nothing can be misread
+    fps->setText(typed);
+    emit fps->editingFinished();
+    dlg->findChild<QPushButton *>(QStringLiteral("pushButton"))->click();
+    const QVector<QueuedFrame> f = frames();
+    QCOMPARE(f.size(), 1);
+    // What the validator let through is read as the operator meant it.
+    QCOMPARE(Le16(f[0].params, 8), quint16(5994));
+}
+
+void TestOpSetDlg::switchedOffOutputsStayOffAfterReports_data()
+{
+    QTest::addColumn<int>("report");
+    QTest::newRow("resolution") << 0;
+    QTest::newRow("all configuration") << 1;
+}
+
+void TestOpSetDlg::switchedOffOutputsStayOffAfterReports()
+{
+    QFETCH(int, report);
+    MachineData m = sim::BelievableMachineData();
+    m.M_OutputData.M_OPDisplayCfg[2].OnOff = 0;
+    load(m);
+    QVERIFY(!page_->Canvas()->OutputCell(2)->IsOn());
+    if (report == 0)
+        emit core_->Handler().SigUIRefreshOutputReso();
+    else
+        page_->OutputPanel()->On_SigUIRefreshAllCfg();
+    QVERIFY(!page_->Canvas()->OutputCell(2)->IsOn());
+    QVERIFY(!page_->Canvas()->OutputCell(2)->isVisible());
+    QVERIFY(page_->Canvas()->OutputCell(3)->IsOn());
+}
+
+void TestOpSetDlg::outputControlsComeBackAfterLayerPage()
+{
+    OpParamSet *panel = page_->OutputPanel();
+    panel->Control<QPushButton>("OPRESOBTN")->click();
+    QVERIFY(!panel->Control<QLineEdit>("lineEdit")->isVisible());
+    page_->SetPageMode(1);
+    page_->SetPageMode(0);
+    QVERIFY(panel->Control<QLineEdit>("lineEdit")->isVisible());
+    QVERIFY(panel->Control<QPushButton>("OPRESOBTN")->isVisible());
+    QVERIFY(!panel->ResolutionDialog()->isVisible());
+}
+
+void TestOpSetDlg::hdmiGroupCanAlwaysBeLeft()
+{
+    OpParamSet *panel = page_->OutputPanel();
+    QPushButton *hdmi = panel->Control<QPushButton>("HDMISETTINGBTN");
+    hdmi->click();
+    QVERIFY(panel->Control<QPushButton>("pushButton_17")->isVisible());
+    QVERIFY(!panel->Control<QLineEdit>("lineEdit")->isVisible());
+    // The DP variant has no HDMI settings button: its group must not stay open.
+    core_->Data().BoardFlag = 1;
+    emit core_->Handler().SigUIRefreshMachineVer(VERINFO_0);
+    QVERIFY(!hdmi->isVisible());
+    QVERIFY(!panel->Control<QPushButton>("pushButton_17")->isVisible());
+    QVERIFY(panel->Control<QLineEdit>("lineEdit")->isVisible());
+}
+
+void TestOpSetDlg::renameFromLayoutInputList()
+{
+    page_->SetPageMode(1);
+    auto *inputs = qobject_cast<InputSrcSetDlg *>(page_->InputList());
+    QVERIFY(inputs);
+    QSignalSpy announced(page_.get(), &ORQ_OpSetDlg::SigRenameToInputSrc);
+    inputs->On_SigRenameInputSrc(1, QStringLiteral("Stage"));
+    QCOMPARE(core_->Data().PortCfg[1].Name, QStringLiteral("Stage"));
+    QCOMPARE(edits_->Stack().count(), 1);
+    QCOMPARE(announced.count(), 1);
+    // A name given on the other input page is shown, not renamed again.
+    page_->On_SigRenameInputSrc(2, QStringLiteral("Lectern"));
+    QCOMPARE(edits_->Stack().count(), 1);
+    QCOMPARE(announced.count(), 1);
+}
+
+void TestOpSetDlg::inputListRefreshedOnLayerPage()
+{
+    // A name that came with a project while the output page was shown.
+    core_->Data().PortCfg[0].Name = QStringLiteral("Camera A");
+    page_->SetPageMode(1);
+    bool shown = false;
+    for (InputSrcCell *cell : page_->InputList()->findChildren<InputSrcCell *>())
+        shown = shown || cell->Name() == QLatin1String("Camera A");
+    QVERIFY(shown);
+}
+
+void TestOpSetDlg::foreignDropChangesNothing()
+{
+    page_->SetPageMode(1);
+    PaintCellCtrl *canvas = page_->Canvas();
+    for (int i = 0; i < 4; ++i)
+        core_->Data().MosaicLayer.Layer[i].OnOff = 0;
+    page_->RefreshAllLayout();
+    frames();
+    QByteArray info(20, '\0');
+    qToLittleEndian<qint32>(42, reinterpret_cast<uchar *>(info.data()));
+    QMimeData mime;
+    mime.setData(QStringLiteral("INFO"), info);
+    QDropEvent drop(QPoint(100, 100), Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas, &drop);
+    QCOMPARE(frames().size(), 0);
+    for (int i = 0; i < 4; ++i)
+        QVERIFY(!canvas->LayerCell(i)->IsOn());
+    QCOMPARE(edits_->Stack().count(), 0);
 }
 
 QTEST_MAIN(TestOpSetDlg)

@@ -112,6 +112,12 @@ private slots:
     void doubleClickFitsAndRestores();
     void dropOpensLayer();
     void dropRefusedWhenFullOrForeign();
+    void dropOfUnknownInputOpensNothing_data();
+    void dropOfUnknownInputOpensNothing();
+    void lostReleaseDoesNotFreezeCanvas_data();
+    void lostReleaseDoesNotFreezeCanvas();
+    void nudgeReportsItsOwnOutput();
+    void layerViewRepaintsOutputFrames();
     void arrowKeysNudgeAndReportOnceAfterBurst();
     void scaleKeepsDeviceRectangles();
     void layerCellSignals();
@@ -140,7 +146,8 @@ void TestPaintCellCtrl::dragReportsOnceAtRelease()
     QCOMPARE(clicked.count(), 1);
     QCOMPARE(clicked.at(0).at(0).toInt(), 1);
     QCOMPARE(moved.count(), 1);
-    QCOMPARE(moved.at(0).at(0).toRect(), R(2240, 160, 4159, 1239));
+    QCOMPARE(moved.at(0).at(0).toInt(), 1);
+    QCOMPARE(moved.at(0).at(1).toRect(), R(2240, 160, 4159, 1239));
     QCOMPARE(c.out(1)->RealRect(), R(2240, 160, 4159, 1239));
     QCOMPARE(c.out(1)->geometry(), QRect(280, 20, 240, 135));
     QVERIFY(c.out(1)->IsSelected());
@@ -152,7 +159,7 @@ void TestPaintCellCtrl::dragReportsOnceAtRelease()
     Drag(c.out(1), QPoint(2, 60), QPoint(600, 0));
     QCOMPARE(c.out(1)->geometry().width(), 2);
     QCOMPARE(moved.count(), 1);
-    QCOMPARE(moved.at(0).at(0).toRect().right(), 4159);
+    QCOMPARE(moved.at(0).at(1).toRect().right(), 4159);
 }
 
 void TestPaintCellCtrl::releaseWithoutMoveReportsNothing()
@@ -180,7 +187,7 @@ void TestPaintCellCtrl::dragSnapsToNeighbourExactly()
     QCOMPARE(c.out(1)->SnapEdge(), int(SnapLeft));
     Mouse(c.out(1), QEvent::MouseButtonRelease, QPoint(100, 60), Qt::NoButton);
     QCOMPARE(moved.count(), 1);
-    QCOMPARE(moved.at(0).at(0).toRect(), R(1920, 0, 3839, 1079));
+    QCOMPARE(moved.at(0).at(1).toRect(), R(1920, 0, 3839, 1079));
     QCOMPARE(c.out(1)->SnapEdge(), int(SnapNone));
 }
 
@@ -221,7 +228,7 @@ void TestPaintCellCtrl::reportDuringDragWaitsForRelease()
     // The drag leaves first, for the record that was current while dragging;
     // then the reports apply, the held cell keeping the rectangle just sent.
     QCOMPARE(moved.count(), 1);
-    QCOMPARE(moved.at(0).at(0).toRect(), held);
+    QCOMPARE(moved.at(0).at(1).toRect(), held);
     QCOMPARE(c.out(1)->RealRect(), held);
     QCOMPARE(c.out(0)->RealRect(), R(0, 0, 1279, 719));
     QCOMPARE(clicked.count(), 3);
@@ -299,6 +306,112 @@ void TestPaintCellCtrl::dropRefusedWhenFullOrForeign()
     QCOMPARE(onOff.count(), 0);
 }
 
+void TestPaintCellCtrl::dropOfUnknownInputOpensNothing_data()
+{
+    QTest::addColumn<int>("input");
+    QTest::addColumn<int>("area");
+    QTest::addColumn<bool>("layerView");
+    QTest::newRow("no such tile") << 8 << 0 << true;
+    QTest::newRow("garbage input") << 0x55555555 << 0 << true;
+    QTest::newRow("negative input") << -1 << 0 << true;
+    QTest::newRow("no such area") << 2 << 3 << true;
+    QTest::newRow("output view") << 2 << 0 << false;
+}
+
+void TestPaintCellCtrl::dropOfUnknownInputOpensNothing()
+{
+    QFETCH(int, input);
+    QFETCH(int, area);
+    QFETCH(bool, layerView);
+    Canvas c;
+    if (layerView)
+        c.layerView();
+    for (int i = 0; i < 4; ++i)
+        c.canvas->SetLayerCell(QRect(), i, false, 0, 0, false, 0, false);
+    QSignalSpy click(c.canvas, &PaintCellCtrl::SigClickLayerCell);
+    QSignalSpy input_(c.canvas, &PaintCellCtrl::SigLayerInputSrcChange);
+    QSignalSpy moved(c.canvas, &PaintCellCtrl::SigMouseMoveLayerCell);
+    QSignalSpy onOff(c.canvas, &PaintCellCtrl::SigLayerCellOnOff);
+    QVERIFY(!Drop(*c.canvas, QPoint(100, 100), Info(input, area, false, 2)));
+    QCOMPARE(click.count() + input_.count() + moved.count() + onOff.count(), 0);
+    for (int i = 0; i < 4; ++i)
+        QVERIFY(!c.layer(i)->IsOn());
+}
+
+void TestPaintCellCtrl::lostReleaseDoesNotFreezeCanvas_data()
+{
+    QTest::addColumn<bool>("pressAgain");
+    QTest::newRow("next move without the button") << false;
+    QTest::newRow("next press") << true;
+}
+
+void TestPaintCellCtrl::lostReleaseDoesNotFreezeCanvas()
+{
+    QFETCH(bool, pressAgain);
+    Canvas c;
+    QSignalSpy moved(c.canvas, &PaintCellCtrl::SigMouseMoveOPCell);
+    const QRect start = c.out(1)->RealRect();
+    // The release goes to a modal window that opened mid-drag.
+    Drag(c.out(1), QPoint(100, 60), QPoint(40, 0), 2, false);
+    QVERIFY(c.canvas->IsDragging());
+    c.canvas->SetOutputRect(0, R(0, 0, 1279, 719));
+    QCOMPARE(c.out(0)->RealRect(), R(0, 0, 1919, 1079));
+    if (pressAgain)
+        Mouse(c.out(0), QEvent::MouseButtonPress, QPoint(30, 30), Qt::LeftButton);
+    else
+        Mouse(c.out(1), QEvent::MouseMove, QPoint(120, 60), Qt::NoButton);
+    // The drag is over without a report of it, the cell where it began, and
+    // the canvas follows the page again.
+    QCOMPARE(moved.count(), 0);
+    QCOMPARE(c.out(1)->RealRect(), start);
+    QCOMPARE(c.out(0)->RealRect(), R(0, 0, 1279, 719));
+    if (pressAgain)
+        Mouse(c.out(0), QEvent::MouseButtonRelease, QPoint(30, 30), Qt::NoButton);
+    QVERIFY(!c.canvas->IsDragging());
+    c.canvas->SetOutputRect(1, R(1920, 100, 3839, 1179));
+    QCOMPARE(c.out(1)->RealRect(), R(1920, 100, 3839, 1179));
+}
+
+void TestPaintCellCtrl::nudgeReportsItsOwnOutput()
+{
+    Canvas c;
+    QSignalSpy moved(c.canvas, &PaintCellCtrl::SigMouseMoveOPCell);
+    c.canvas->On_SigSelectOpCell(1);
+    c.canvas->setFocus();
+    QTest::keyClick(c.canvas, Qt::Key_Right);
+    // The page's cell button selects output 1 before the burst settles.
+    c.canvas->On_SigSelectOpCell(0);
+    QTRY_COMPARE(moved.count(), 1);
+    QCOMPARE(moved.at(0).at(0).toInt(), 1);
+    QCOMPARE(moved.at(0).at(1).toRect(), R(1921, 0, 3840, 1079));
+    QCOMPARE(c.out(0)->RealRect(), R(0, 0, 1919, 1079));
+}
+
+void TestPaintCellCtrl::layerViewRepaintsOutputFrames()
+{
+    Canvas c;
+    c.layerView();
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::Paint)
+                ++paints;
+            return false;
+        }
+    } counter;
+    QTRY_VERIFY(c.canvas->isVisible());
+    QApplication::processEvents();
+    c.canvas->installEventFilter(&counter);
+    // The outputs are hidden in the layer view: only the canvas draws their
+    // frames, so a new place or a switch must paint it again.
+    c.canvas->SetOutputRect(1, R(1920, 200, 3839, 1279));
+    QTRY_VERIFY(counter.paints > 0);
+    counter.paints = 0;
+    c.canvas->SetOutputCell(QRect(), 1, false);
+    QTRY_VERIFY(counter.paints > 0);
+}
+
 void TestPaintCellCtrl::arrowKeysNudgeAndReportOnceAfterBurst()
 {
     Canvas c;
@@ -312,7 +425,7 @@ void TestPaintCellCtrl::arrowKeysNudgeAndReportOnceAfterBurst()
     QCOMPARE(c.out(1)->RealRect(), R(1921, 10, 3840, 1089));
     QCOMPARE(moved.count(), 0);
     QTRY_COMPARE(moved.count(), 1);
-    QCOMPARE(moved.at(0).at(0).toRect(), R(1921, 10, 3840, 1089));
+    QCOMPARE(moved.at(0).at(1).toRect(), R(1921, 10, 3840, 1089));
     // Within the same bounds as a drag: never above the origin.
     QTest::keyClick(c.canvas, Qt::Key_Up, Qt::ShiftModifier);
     QTest::keyClick(c.canvas, Qt::Key_Up, Qt::ShiftModifier);
@@ -322,7 +435,7 @@ void TestPaintCellCtrl::arrowKeysNudgeAndReportOnceAfterBurst()
     QTest::keyClick(c.canvas, Qt::Key_Left);
     Mouse(c.out(0), QEvent::MouseButtonPress, QPoint(100, 60), Qt::LeftButton);
     QCOMPARE(moved.count(), 3);
-    QCOMPARE(moved.last().at(0).toRect().left(), 1920);
+    QCOMPARE(moved.last().at(1).toRect().left(), 1920);
 }
 
 void TestPaintCellCtrl::scaleKeepsDeviceRectangles()

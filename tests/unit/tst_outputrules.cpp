@@ -3,6 +3,7 @@
 
 #include "OutputRules.h"
 
+#include <QDoubleValidator>
 #include <QtTest>
 
 using namespace zq::layout;
@@ -79,7 +80,135 @@ private slots:
     void timing();
     void noFieldDividesByZero();
     void fpsToRecord();
+    void recordsOutsideTheGroup_data();
+    void recordsOutsideTheGroup();
+    void outputStepRefusal_data();
+    void outputStepRefusal();
+    void setCorrectsEmptiedFields_data();
+    void setCorrectsEmptiedFields();
+    void decimalEntry_data();
+    void decimalEntry();
 };
+
+void TestOutputRules::recordsOutsideTheGroup_data()
+{
+    QTest::addColumn<int>("canvas");
+    QTest::addColumn<int>("work");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("record");
+    QTest::newRow("mosaic, four, 3") << 3 << int(WORKMODE_MOSAIC) << int(OUTPUTMODE_FOUR) << 3;
+    QTest::newRow("mosaic, four, 4") << 4 << int(WORKMODE_MOSAIC) << int(OUTPUTMODE_FOUR) << -1;
+    QTest::newRow("mosaic, two, 2") << 2 << int(WORKMODE_MOSAIC) << int(OUTPUTMODE_TWO) << -1;
+    QTest::newRow("backup, two, 3") << 3 << int(WORKMODE_BACKUP) << int(OUTPUTMODE_TWO) << -1;
+    QTest::newRow("switcher, four, 2") << 2 << int(WORKMODE_SWITCH) << int(OUTPUTMODE_FOUR) << -1;
+    QTest::newRow("negative") << -1 << int(WORKMODE_MOSAIC) << int(OUTPUTMODE_FOUR) << -1;
+}
+
+void TestOutputRules::recordsOutsideTheGroup()
+{
+    QFETCH(int, canvas);
+    QFETCH(int, work);
+    QFETCH(int, mode);
+    QFETCH(int, record);
+    // Never another record of the group in its place.
+    QCOMPARE(OutputRecordFor(canvas, work, mode), record);
+    if (record >= 0)
+        QCOMPARE(CanvasOutputFor(record, work, mode), canvas);
+}
+
+void TestOutputRules::outputStepRefusal_data()
+{
+    QTest::addColumn<int>("work");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("resoWidth");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("unchanged") << int(WORKMODE_MOSAIC) << int(OUTPUTMODE_FOUR) << 1920 << false;
+    QTest::newRow("working mode") << int(WORKMODE_BACKUP) << int(OUTPUTMODE_FOUR) << 1920 << true;
+    QTest::newRow("output mode") << int(WORKMODE_MOSAIC) << int(OUTPUTMODE_TWO) << 1920 << true;
+    QTest::newRow("resolution narrower") << int(WORKMODE_MOSAIC) << int(OUTPUTMODE_FOUR) << 1280 << true;
+}
+
+void TestOutputRules::outputStepRefusal()
+{
+    QFETCH(int, work);
+    QFETCH(int, mode);
+    QFETCH(int, resoWidth);
+    QFETCH(bool, refused);
+    MachineData made;
+    made.SystemWork = WORKMODE_MOSAIC;
+    made.M_OutputData.OutputMode = OUTPUTMODE_FOUR;
+    made.M_OutputData.ResoCfg.HAct = 1920;
+    made.M_OutputData.ResoCfg.VAct = 1080;
+    OutputWindowCfg w;
+    w.HAct = 1920;
+    w.VAct = 1080;
+    const auto guard = OutputStepGuard(made, {w});
+    MachineData now = made;
+    now.SystemWork = work;
+    now.M_OutputData.OutputMode = mode;
+    now.M_OutputData.ResoCfg.HAct = quint16(resoWidth);
+    QCOMPARE(!guard(now).isEmpty(), refused);
+}
+
+void TestOutputRules::setCorrectsEmptiedFields_data()
+{
+    QTest::addColumn<CustomTiming>("timing");
+    QTest::addColumn<int>("mode");
+    CustomTiming t = Simple(0, 1080, 60);
+    QTest::newRow("Hact emptied") << t << 0;
+    t = Simple(1920, 0, 60);
+    QTest::newRow("Vact emptied") << t << 0;
+    t = Simple(1920, 1080, 0);
+    QTest::newRow("FPS emptied") << t << 0;
+    QTest::newRow("all emptied, mode 1") << Simple(0, 0, 0) << 1;
+    QTest::newRow("advanced, totals emptied") << Advanced(1920, 1080, 60, 0, 0, 44, 5, 148, 36) << 0;
+    QTest::newRow("advanced, all emptied") << Advanced(0, 0, 0, 0, 0, 0, 0, 0, 0) << 1;
+}
+
+void TestOutputRules::setCorrectsEmptiedFields()
+{
+    QFETCH(CustomTiming, timing);
+    QFETCH(int, mode);
+    const TimingLimits lim = LimitsFor(mode);
+    const CustomTiming t = CorrectAllTiming(timing, mode);
+    QVERIFY2(t.hact >= lim.hactMin && t.hact <= lim.hactMax && t.hact % lim.align == 0, qPrintable(Text(t)));
+    QVERIFY2(t.vact >= kVactMin && t.vact <= kVactMax, qPrintable(Text(t)));
+    QVERIFY2(t.fps >= kFpsMin && t.fps <= kFpsMax, qPrintable(Text(t)));
+    if (t.advanced) {
+        QVERIFY2(t.htot >= t.hact + t.hsync + t.hbp && t.vtot >= t.vact + t.vsync + t.vbp,
+                 qPrintable(Text(t)));
+    }
+    // Correcting once more changes nothing: what "Set" sends is what it shows.
+    QCOMPARE(Text(CorrectAllTiming(t, mode)), Text(t));
+}
+
+void TestOutputRules::decimalEntry_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("value");
+    QTest::newRow("point") << "59.94" << 59.94;
+    QTest::newRow("integer") << "60" << 60.0;
+    QTest::newRow("empty") << "" << 0.0;
+    QTest::newRow("comma") << "59,94" << 0.0;
+}
+
+void TestOutputRules::decimalEntry()
+{
+    QFETCH(QString, text);
+    QFETCH(double, value);
+    // Whatever the desktop's locale, the validator and the parser agree.
+    const QLocale old;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    QDoubleValidator v(0.0, 999.0, 3);
+    v.setLocale(EntryLocale());
+    QString typed = text;
+    int pos = 0;
+    const bool acceptable = v.validate(typed, pos) == QValidator::Acceptable;
+    const double parsed = ParseDecimal(text);
+    QLocale::setDefault(old);
+    QCOMPARE(parsed, value);
+    QCOMPARE(acceptable, value != 0.0);
+}
 
 void TestOutputRules::records()
 {

@@ -428,6 +428,12 @@ FitResult FitOnDoubleClick(const QRect &layerWidget, const QRect &layerDevice, c
     return result;
 }
 
+bool DropInputValid(int inputId, int areaId)
+{
+    constexpr int kInputs = 6 + 2; // six ports and two tiles
+    return inputId >= 0 && inputId < kInputs && (areaId == 0 || areaId == 1);
+}
+
 QRect DropRect(const QPoint &pos, double sx, double sy, const QRect &limitDevice)
 {
     QRect rc(int(pos.x() * sx), int(pos.y() * sy), kDropWidth, kDropHeight);

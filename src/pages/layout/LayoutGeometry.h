@@ -99,6 +99,12 @@ struct FitResult {
 FitResult FitOnDoubleClick(const QRect &layerWidget, const QRect &layerDevice, const QRect &prevDevice,
                            const QRect &limitDevice, const QVector<FitOutput> &outputsOn);
 
+// Whether a dropped "INFO" payload names an input the processor has: a port
+// (0-5) or a tile (6-7) and an area 0 or 1. Drops from elsewhere that name
+// anything else open nothing. (An unknown interface type only leaves the
+// caption without a type name.)
+bool DropInputValid(int inputId, int areaId);
+
 // Device rectangle of an input dropped at widget point `pos`.
 QRect DropRect(const QPoint &pos, double sx, double sy, const QRect &limitDevice);
 

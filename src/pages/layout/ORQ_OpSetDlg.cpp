@@ -178,6 +178,8 @@ void ORQ_OpSetDlg::ConnectPanels()
     ConnectIfPresent(canvas_, "SigLayerInputSrcChange(int,int,int)", layers,
                      "On_SigLayerInputSrcChange(int,int,int)");
     ConnectIfPresent(canvas_, "SigLayerCellOnOff(int,bool)", layers, "On_SigLayerCellOnOff(int,bool)");
+    // After the layer panel has taken (or refused) the switch.
+    connect(canvas_, &PaintCellCtrl::SigLayerCellOnOff, this, &ORQ_OpSetDlg::followLayerRecord);
     ConnectIfPresent(outputPanel_, "SigOuputLayout()", layers, "On_SigOuputLayout()");
     ConnectIfPresent(layers, "sigLayerPosChange(void*,int)", this, "On_sigLayerPosChange(void*,int)");
     ConnectIfPresent(layers, "sigLayerOnoff(void*,int)", this, "On_sigLayerOnoff(void*,int)");
@@ -187,7 +189,6 @@ void ORQ_OpSetDlg::ConnectPanels()
     connect(layerPanel, &LayerSettingDlg::sigLayerRotationSet, this,
             [this](int idx, RoationType type) { On_sigLayerRotationSet(idx, int(type)); });
     auto *inputList = static_cast<InputSrcSetDlg *>(inputList_);
-    connect(inputList, &InputSrcSetDlg::SigRenameInputSrc, this, &ORQ_OpSetDlg::On_SigRenameInputSrc);
     connect(inputList, &InputSrcSetDlg::SigInputTileEnable, this, &ORQ_OpSetDlg::On_SigInputTileEnable);
     connect(inputList, &InputSrcSetDlg::SigChangeInputSubSrc, this, &ORQ_OpSetDlg::On_SigChangeInputSubSrc);
 }
@@ -199,6 +200,7 @@ void ORQ_OpSetDlg::Retranslate()
 
 void ORQ_OpSetDlg::SetPageMode(int mode)
 {
+    const bool entering = pageMode_ != mode;
     pageMode_ = mode;
     if (mode == PageOutput) {
         stack_->setCurrentWidget(outputPanel_);
@@ -207,13 +209,20 @@ void ORQ_OpSetDlg::SetPageMode(int mode)
         canvas_->EnterOutputView();
         canvas_->EmitSelection();
     } else {
-        outputPanel_->ResolutionDialog()->hide();
+        outputPanel_->CloseResolutionDialog();
         stack_->setCurrentWidget(layerPanel_);
         inputList_->show();
         canvas_->ShowLayerCells();
         canvas_->EnterLayerView();
         canvas_->EmitSelection();
-        QMetaObject::invokeMethod(inputList_, "RefreshInputList");
+        // The list follows its own reports; coming to the layer page it is
+        // brought up to date once (not on every report that re-applies the
+        // page mode, which would disturb a name being typed).
+        if (entering) {
+            auto *inputs = static_cast<InputSrcSetDlg *>(inputList_);
+            inputs->On_SigUIRefreshInputCfg();
+            inputs->On_SigUIRefreshInputTile();
+        }
     }
 
     const MachineData &d = Data();
@@ -270,16 +279,14 @@ void ORQ_OpSetDlg::On_SigClickLayerCell(int idx)
         b->setChecked(true);
 }
 
-void ORQ_OpSetDlg::On_sigOPPosChange(void *data, int idx)
+void ORQ_OpSetDlg::On_sigOPPosChange(int idx, QRect rect)
 {
-    if (const auto *w = static_cast<const OutputWindowCfg *>(data))
-        canvas_->SetOutputRect(idx, MosaicRect(*w));
+    canvas_->SetOutputRect(idx, rect);
 }
 
-void ORQ_OpSetDlg::On_sigOPOnoff(void *data, int idx)
+void ORQ_OpSetDlg::On_sigOPOnoff(int idx, QRect rect, bool on)
 {
-    if (const auto *w = static_cast<const OutputWindowCfg *>(data))
-        canvas_->SetOutputCell(MosaicRect(*w), idx, w->OnOff != 0);
+    canvas_->SetOutputCell(rect, idx, on);
 }
 
 void ORQ_OpSetDlg::On_sigLayerPosChange(void *data, int idx)
@@ -326,20 +333,42 @@ void ORQ_OpSetDlg::On_sigLayerRotationSet(int idx, int)
     canvas_->SetLayerLimitRect(idx, LayerLimitRect(Data(), idx));
 }
 
+int ORQ_OpSetDlg::selectedOutput() const
+{
+    for (int i = 0; i < canvas_->OutputCount(); ++i) {
+        if (canvas_->OutputCell(i)->IsSelected())
+            return i;
+    }
+    return 0;
+}
+
 void ORQ_OpSetDlg::On_SigOuputMode(OutputMode_Enum mode)
 {
-    if (mode == OUTPUTMODE_FOUR) {
-        for (int i = 0; i < kCanvasOutputs; ++i) {
-            PicVideoCell *cell = canvas_->OutputCell(i);
-            canvas_->SetOutputCell(cell ? cell->RealRect() : QRect(), i, true);
-            cellButtons_[i]->setEnabled(true);
-        }
-    } else {
-        canvas_->SetOutputCell(QRect(), 2, false);
-        canvas_->SetOutputCell(QRect(), 3, false);
-        cellButtons_[2]->setEnabled(false);
-        cellButtons_[3]->setEnabled(false);
+    // Each output's on/off comes from its record: a switched-off output
+    // stays off whatever report brought the mode.
+    const int selected = selectedOutput();
+    for (int i = 0; i < kCanvasOutputs; ++i)
+        applyOutput(i);
+    for (int i = 0; i < kCanvasOutputs; ++i)
+        cellButtons_[i]->setEnabled(mode == OUTPUTMODE_FOUR || i < 2);
+    // The operator's selection stays where it was while that output is on.
+    if (const PicVideoCell *cell = canvas_->OutputCell(selected); cell && cell->IsOn()) {
+        emit SigSelectOpCell(selected);
+        On_SigClickOutputCell(selected);
     }
+}
+
+void ORQ_OpSetDlg::applyOutput(int idx)
+{
+    const MachineData &d = Data();
+    // The switcher shows one output, made from record 0 and the resolution.
+    const int rec = d.SystemWork == WORKMODE_SWITCH
+                        ? (idx == 0 ? 0 : -1)
+                        : OutputRecordFor(idx, d.SystemWork, d.M_OutputData.OutputMode);
+    if (rec < 0)
+        canvas_->SetOutputCell(QRect(), idx, false);
+    else
+        On_SigUIRefreshOutputWindow(rec);
 }
 
 void ORQ_OpSetDlg::On_SigUIRefreshOutputWindow(int id)
@@ -387,6 +416,20 @@ void ORQ_OpSetDlg::applyLayerMode(int idx, const LayerCfg &l, const QString &not
     canvas_->SetLayerSizeLocked(idx, l.LogoOnOff != 0);
 }
 
+void ORQ_OpSetDlg::followLayerRecord(int idx, bool on)
+{
+    const LayerCfg *l = LayerRecord(Data(), Data().SystemWork, idx);
+    const PicVideoCell *cell = canvas_->LayerCell(idx);
+    if (!on || !cell || !cell->IsOn())
+        return;
+    if (!l || l->OnOff == 0) {
+        // Refused: the canvas shows what the record holds.
+        canvas_->SetLayerCell(QRect(), idx, false, 0, 0, false, -1, false);
+        if (l)
+            canvas_->SetLayerRect(idx, LayerCanvasRect(*l));
+    }
+}
+
 void ORQ_OpSetDlg::On_SigUIRefreshLayerData(int idx)
 {
     const MachineData &d = Data();
@@ -422,7 +465,9 @@ void ORQ_OpSetDlg::ResetCells()
 
 void ORQ_OpSetDlg::On_SigRenameInputSrc(int idx, QString name)
 {
-    QMetaObject::invokeMethod(inputList_, "On_SigRenameInputSrc", Q_ARG(int, idx), Q_ARG(QString, name));
+    // A name given on the other input page: shown here, not renamed again
+    // (which would record a second step and announce it back).
+    static_cast<InputSrcSetDlg *>(inputList_)->On_SigRenameToInputSrc(idx, name);
 }
 
 void ORQ_OpSetDlg::On_SigRenameToInputSrc(int idx, QString name)

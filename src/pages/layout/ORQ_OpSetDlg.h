@@ -56,8 +56,8 @@ public slots:
     void OnClickedZoomBtn();
     void On_SigClickOutputCell(int idx);
     void On_SigClickLayerCell(int idx);
-    void On_sigOPPosChange(void *data, int idx);
-    void On_sigOPOnoff(void *data, int idx);
+    void On_sigOPPosChange(int idx, QRect rect);
+    void On_sigOPOnoff(int idx, QRect rect, bool on);
     void On_sigLayerPosChange(void *data, int idx);
     void On_sigLayerOnoff(void *data, int idx);
     void On_sigLayerLogoOnOff(void *data, int idx);
@@ -90,6 +90,12 @@ private:
     void ConnectPanels();
 
     void applyLayerMode(int idx, const LayerCfg &l, const QString &note);
+    // Canvas output `idx` from its record in the current modes.
+    void applyOutput(int idx);
+    // After the canvas switched layer `idx`: the cell follows the record
+    // when the layer panel refused the switch.
+    void followLayerRecord(int idx, bool on);
+    int selectedOutput() const;
     void refreshLayerDecor(int idx);
     QString layerNote(const LayerCfg &l) const;
 

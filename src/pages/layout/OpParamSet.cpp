@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace zq::layout;
 
 namespace {
@@ -195,7 +197,9 @@ QLineEdit *OpParamSet::field(const char *name, bool readOnly)
 {
     auto *e = new QLineEdit;
     e->setObjectName(QLatin1String(name));
-    e->setValidator(new QIntValidator(0, kFieldMax, e));
+    auto *v = new QIntValidator(0, kFieldMax, e);
+    v->setLocale(EntryLocale());
+    e->setValidator(v);
     e->setFixedWidth(kFieldWidth);
     e->setReadOnly(readOnly);
     return e;
@@ -350,29 +354,61 @@ void OpParamSet::applyVariantLabels()
     }
     const bool modes = variant != kVariantNoModes3 && variant != kVariantNoModes4;
     outputModeGroup_->setVisible(modes);
-    Control<QPushButton>("HDMISETTINGBTN")->setVisible(variant != kVariantDp);
+    QPushButton *hdmi = Control<QPushButton>("HDMISETTINGBTN");
+    // Hiding the button must not leave the HDMI group open with no way out.
+    if (variant == kVariantDp)
+        hdmi->setChecked(false);
+    hdmi->setVisible(variant != kVariantDp);
 }
 
-OutputWindowCfg &OpParamSet::record()
+int OpParamSet::recordOf(int idx)
 {
-    return Data().M_OutputData.M_OPDisplayCfg[qBound(0, current_, kOutputWindowCount - 1)];
+    const MachineData &d = Data();
+    return OutputRecordFor(idx, d.SystemWork, d.M_OutputData.OutputMode);
 }
 
-bool OpParamSet::changeWindow(const QString &text, const OutputWindowCfg &after, int mergeKey)
+OutputWindowCfg *OpParamSet::recordAt(int rec)
 {
-    const int rec = qBound(0, current_, kOutputWindowCount - 1);
+    const MachineData &d = Data();
+    if (CanvasOutputFor(rec, d.SystemWork, d.M_OutputData.OutputMode) < 0)
+        return nullptr;
+    return &Data().M_OutputData.M_OPDisplayCfg[rec];
+}
+
+bool OpParamSet::changeWindow(int rec, const QString &text, const OutputWindowCfg &after, int mergeKey)
+{
+    const OutputWindowCfg *before = recordAt(rec);
+    if (!before)
+        return false;
     return Edits().Change<OutputWindowCfg>(
         text, [rec](MachineData &d) -> OutputWindowCfg & { return d.M_OutputData.M_OPDisplayCfg[rec]; },
         after,
         [rec](zq::Core &c, const MachineData &d) {
-            return zq::SendOutputWindow(c, d.M_OutputData.M_OPDisplayCfg[rec]);
+            return zq::SendOutputWindow(c, rec, d.M_OutputData.M_OPDisplayCfg[rec]);
         },
-        mergeKey);
+        mergeKey, OutputStepGuard(Data(), {*before, after}));
+}
+
+void OpParamSet::showOnCanvas(int rec, bool onOff)
+{
+    const MachineData &d = Data();
+    const int idx = CanvasOutputFor(rec, d.SystemWork, d.M_OutputData.OutputMode);
+    const OutputWindowCfg *w = recordAt(rec);
+    if (idx < 0 || !w)
+        return;
+    if (onOff)
+        emit sigOPOnoff(idx, MosaicRect(*w), w->OnOff != 0);
+    else
+        emit sigOPPosChange(idx, MosaicRect(*w));
 }
 
 void OpParamSet::refreshFields()
 {
-    const OutputWindowCfg &w = record();
+    const OutputWindowCfg *shown = recordAt(current_);
+    // Outside the group (the modes changed under the selection) the fields
+    // show nothing and edit nothing.
+    const OutputWindowCfg none;
+    const OutputWindowCfg &w = shown ? *shown : none;
     Control<QPushButton>("pushButton_10")->setChecked(w.OnOff != 0);
     Control<QLineEdit>("lineEdit")->setText(QString::number(w.MosaicHS));
     Control<QLineEdit>("lineEdit_2")->setText(QString::number(w.MosaicVS));
@@ -397,7 +433,7 @@ void OpParamSet::On_SigClickOutputCell(int id)
 {
     const MachineData &d = Data();
     canvasOutput_ = id;
-    current_ = OutputRecordFor(id, d.SystemWork, d.M_OutputData.OutputMode);
+    current_ = recordOf(id);
     const bool hdr =
         (d.SystemWork == WORKMODE_SWITCH || d.M_OutputData.OutputMode == OUTPUTMODE_TWO) && id == 0;
     Control<QPushButton>("pushButton_12")->setEnabled(hdr);
@@ -410,52 +446,74 @@ void OpParamSet::tellCut()
     CustomMsgBox::ShowNotice(this, tr("Tips"), tr("Output Window Exceed Output Resolution."));
 }
 
-void OpParamSet::On_SigMouseMoveOPCell(QRect realRc)
+void OpParamSet::On_SigMouseMoveOPCell(int idx, QRect realRc)
 {
+    // The record of the output that was dragged, whatever is selected now.
+    const int rec = recordOf(idx);
+    const OutputWindowCfg *w = recordAt(rec);
+    if (!w)
+        return;
     const ResolutionCfg &r = Data().M_OutputData.ResoCfg;
-    const OutputDrag d = ApplyOutputDrag(record(), realRc, r.HAct, r.VAct);
-    const bool sent = changeWindow(tr("Move Output"), d.record, kDragMergeKey);
+    const OutputDrag d = ApplyOutputDrag(*w, realRc, r.HAct, r.VAct);
+    const bool sent = changeWindow(rec, tr("Move Output"), d.record, kDragMergeKey);
     Edits().EndGesture();
     // The canvas shows what the record holds: the cut size, or the old place
     // when the frame could not be queued.
     if (d.cut || !sent)
-        emit sigOPPosChange(&record(), canvasOutput_);
-    refreshFields();
+        showOnCanvas(rec, false);
+    if (rec == current_)
+        refreshFields();
     if (d.cut)
         tellCut();
 }
 
 void OpParamSet::On_SigOutputCellOnOff(int idx, bool IsOnOff)
 {
-    const MachineData &d = Data();
-    current_ = OutputRecordFor(idx, d.SystemWork, d.M_OutputData.OutputMode);
-    canvasOutput_ = idx;
-    OutputWindowCfg after = record();
+    // The × of one output switches that output; the selection stays.
+    const int rec = recordOf(idx);
+    const OutputWindowCfg *w = recordAt(rec);
+    if (!w)
+        return;
+    OutputWindowCfg after = *w;
     after.OnOff = IsOnOff ? 1 : 0;
-    if (!changeWindow(tr("Output On/Off"), after))
-        emit sigOPOnoff(&record(), canvasOutput_);
-    refreshFields();
+    if (!changeWindow(rec, tr("Output On/Off"), after))
+        showOnCanvas(rec, true);
+    if (rec == current_)
+        refreshFields();
 }
 
 void OpParamSet::outputOnOff(bool on)
 {
-    OutputWindowCfg after = record();
+    const int rec = current_;
+    const OutputWindowCfg *w = recordAt(rec);
+    if (!w) {
+        refreshFields();
+        return;
+    }
+    OutputWindowCfg after = *w;
     after.OnOff = on ? 1 : 0;
-    changeWindow(tr("Output On/Off"), after);
-    emit sigOPOnoff(&record(), canvasOutput_);
+    changeWindow(rec, tr("Output On/Off"), after);
+    showOnCanvas(rec, true);
     refreshFields();
 }
 
 void OpParamSet::mosaicFieldEdited(bool x)
 {
-    OutputWindowCfg after = record();
-    const quint32 value = Control<QLineEdit>(x ? "lineEdit" : "lineEdit_2")->text().toUInt();
+    const int rec = current_;
+    const OutputWindowCfg *w = recordAt(rec);
+    QLineEdit *edit = Control<QLineEdit>(x ? "lineEdit" : "lineEdit_2");
+    if (!w || edit->text().trimmed().isEmpty()) {
+        refreshFields();
+        return;
+    }
+    OutputWindowCfg after = *w;
+    const quint32 value = quint32(std::max(0, ParseInteger(edit->text())));
     quint32 &target = x ? after.MosaicHS : after.MosaicVS;
     if (target == value)
         return;
     target = value;
-    changeWindow(tr("Output Position"), after);
-    emit sigOPPosChange(&record(), canvasOutput_);
+    changeWindow(rec, tr("Output Position"), after);
+    showOnCanvas(rec, false);
     refreshFields();
 }
 
@@ -463,9 +521,15 @@ void OpParamSet::windowFieldEdited(int which)
 {
     static const char *const names[4] = {"lineEdit_5", "lineEdit_7", "lineEdit_6", "lineEdit_8"};
     QLineEdit *edit = Control<QLineEdit>(names[which]);
+    const int rec = current_;
+    const OutputWindowCfg *now = recordAt(rec);
+    if (!now || edit->text().trimmed().isEmpty()) {
+        refreshFields();
+        return;
+    }
     const ResolutionCfg &r = Data().M_OutputData.ResoCfg;
-    OutputWindowCfg after = record();
-    const int typed = edit->text().toInt();
+    OutputWindowCfg after = *now;
+    const int typed = std::max(0, ParseInteger(edit->text()));
     bool cut = false;
     switch (which) {
     case 0:
@@ -489,13 +553,12 @@ void OpParamSet::windowFieldEdited(int which)
         break;
     }
     }
-    const OutputWindowCfg &now = record();
     const bool same =
-        after.HS == now.HS && after.VS == now.VS && after.HAct == now.HAct && after.VAct == now.VAct;
+        after.HS == now->HS && after.VS == now->VS && after.HAct == now->HAct && after.VAct == now->VAct;
     if (!same) {
-        changeWindow(tr("Output Window"), after);
+        changeWindow(rec, tr("Output Window"), after);
         if (which >= 2)
-            emit sigOPPosChange(&record(), canvasOutput_);
+            showOnCanvas(rec, false);
     }
     refreshFields();
     if (cut)
@@ -504,7 +567,11 @@ void OpParamSet::windowFieldEdited(int which)
 
 void OpParamSet::resetOutput()
 {
-    OutputWindowCfg after = record();
+    const int rec = current_;
+    const OutputWindowCfg *w = recordAt(rec);
+    if (!w)
+        return;
+    OutputWindowCfg after = *w;
     after.MosaicHS = 0;
     after.MosaicVS = 0;
     after.MosaicHAct = kResetSize;
@@ -513,9 +580,9 @@ void OpParamSet::resetOutput()
     after.VS = 0;
     after.HAct = kResetSize;
     after.VAct = kResetHeight;
-    changeWindow(tr("Reset Output"), after);
+    changeWindow(rec, tr("Reset Output"), after);
     refreshFields();
-    emit sigOPPosChange(&record(), canvasOutput_);
+    showOnCanvas(rec, false);
 }
 
 void OpParamSet::arrange(ArrangeKind kind)
@@ -558,15 +625,16 @@ void OpParamSet::arrange(ArrangeKind kind)
             for (int i = 0; i < records.size(); ++i) {
                 OutputWindowCfg &w = core.Data().M_OutputData.M_OPDisplayCfg[records[i]];
                 w = values[i];
-                result = zq::Both(result, zq::SendOutputWindow(core, w));
+                result = zq::Both(result, zq::SendOutputWindow(core, records[i], w));
             }
             return result;
         };
         Edits().Do(
             tr("Arrange Outputs"), [write, after] { return write(after); },
-            [write, before] { return write(before); });
+            [write, before] { return write(before); }, zq::EditPath::kNoMerge,
+            OutputStepGuard(d, before + after));
         for (int r : records)
-            emit sigOPPosChange(&Data().M_OutputData.M_OPDisplayCfg[r], r - first);
+            showOnCanvas(r, false);
     }
     refreshFields();
     emit SigOuputLayout();
@@ -575,23 +643,24 @@ void OpParamSet::arrange(ArrangeKind kind)
 void OpParamSet::changeOutputMode(int mode)
 {
     resoDlg_->SetOutputMode(mode, true);
-    const OutputData &now = Data().M_OutputData;
-    if (now.OutputMode == mode)
+    if (Data().M_OutputData.OutputMode == mode)
         return;
-    const qint32 oldMode = now.OutputMode;
-    const qint32 oldId = now.ResoCfg.ResoId;
+    // The output mode changes the whole wall: an act, not a step undo
+    // would take back.
     const qint32 newId = DefaultResolutionId(mode);
+    OutputData next = Data().M_OutputData;
+    next.OutputMode = mode;
+    next.ResoCfg.ResoId = newId;
     zq::Core &core = GetCore();
-    auto apply = [&core](qint32 m, qint32 id) {
-        OutputData &o = core.Data().M_OutputData;
-        o.OutputMode = m;
-        o.ResoCfg.ResoId = id;
-        return zq::SendOutputResolution(core, o, zq::ResolutionFlag::Preset);
-    };
-    const bool sent = Edits().Do(
-        tr("Output Mode"), [apply, mode, newId] { return apply(mode, newId); },
-        [apply, oldMode, oldId] { return apply(oldMode, oldId); });
-    if (!sent) {
+    const zq::SendResult result = Edits().Act(
+        tr("Output Mode"),
+        [&core, next] { return zq::SendOutputResolution(core, next, zq::ResolutionFlag::Preset); },
+        [&core, mode, newId] {
+            OutputData &o = core.Data().M_OutputData;
+            o.OutputMode = mode;
+            o.ResoCfg.ResoId = newId;
+        });
+    if (!zq::Sent(result)) {
         On_SigUIRefreshOutputReso();
         return;
     }
@@ -605,10 +674,14 @@ void OpParamSet::changeWorkMode(int mode)
 {
     if (Data().SystemWork == mode)
         return;
-    const bool sent = Edits().Change<qint32>(
-        tr("Work Mode"), [](MachineData &d) -> qint32 & { return d.SystemWork; }, qint32(mode),
-        [](zq::Core &c, const MachineData &d) { return zq::SendAllConfig(c, d); });
-    if (!sent) {
+    // The working mode is an act: undo never changes it.
+    MachineData next = Data();
+    next.SystemWork = mode;
+    zq::Core &core = GetCore();
+    const zq::SendResult result = Edits().Act(
+        tr("Work Mode"), [&core, next] { return zq::SendAllConfig(core, next); },
+        [&core, mode] { core.Data().SystemWork = mode; });
+    if (!zq::Sent(result)) {
         On_SigUIRefreshAllCfg();
         return;
     }
@@ -632,7 +705,8 @@ void OpParamSet::hdmiClicked(QPushButton *b)
                 after,
                 [](zq::Core &core, const MachineData &d) {
                     return zq::SendHdmiConfig(core, d.M_OutputData.HdmiCfg);
-                }))
+                },
+                zq::EditPath::kNoMerge, OutputStepGuard(Data())))
             refreshHdmiButtons();
         return;
     }
@@ -657,8 +731,10 @@ void OpParamSet::On_SigUIRefreshOutputReso()
     const int mode = d.M_OutputData.OutputMode == OUTPUTMODE_TWO ? OUTPUTMODE_TWO : OUTPUTMODE_FOUR;
     Control<QPushButton>(mode == OUTPUTMODE_TWO ? "HDMIMODEBTN" : "DVIMODEBTN")->setChecked(true);
     resoDlg_->SetOutputMode(mode, false);
-    current_ = OutputRecordFor(0, d.SystemWork, mode);
-    canvasOutput_ = 0;
+    // The selected output stays selected while the group still has it.
+    if (OutputRecordFor(canvasOutput_, d.SystemWork, mode) < 0)
+        canvasOutput_ = 0;
+    current_ = OutputRecordFor(canvasOutput_, d.SystemWork, mode);
     // The processor answers an output mode change with its resolution report.
     if (progress_->IsRunning() && awaitedOutputMode_ == mode) {
         awaitedOutputMode_ = -1;

@@ -28,19 +28,23 @@ public:
     int CurrentOutput() const { return current_; }
     int CurrentCanvasOutput() const { return canvasOutput_; }
     OutputResoDlg *ResolutionDialog() const { return resoDlg_; }
+    // Leaves the resolution dialog for the parameter controls (the page does
+    // so when it changes to the layer page).
+    void CloseResolutionDialog() { showParameters(); }
     ProgressWithTimeout *Progress() const { return progress_; }
     // Every control by its object name (tests and screenshots find them so).
     template <typename T> T *Control(const char *name) const { return findChild<T *>(QLatin1String(name)); }
 
 signals:
-    void sigOPPosChange(void *data, int idx);
-    void sigOPOnoff(void *data, int idx);
+    // Canvas output `idx` is now at `rect` (device pixels), or switched on/off.
+    void sigOPPosChange(int idx, QRect rect);
+    void sigOPOnoff(int idx, QRect rect, bool on);
     void SigOuputMode(OutputMode_Enum OPMode);
     void SigOuputLayout();
 
 public slots:
     void On_SigClickOutputCell(int id);
-    void On_SigMouseMoveOPCell(QRect realRc);
+    void On_SigMouseMoveOPCell(int idx, QRect realRc);
     void On_SigOutputCellOnOff(int idx, bool IsOnOff);
     void On_SigUIRefreshOutputReso();
     void On_SigUIRefreshAllCfg();
@@ -65,9 +69,14 @@ private:
     QLineEdit *field(const char *name, bool readOnly = false);
     QPushButton *button(const char *name, bool checkable = false);
 
-    OutputWindowCfg &record();
-    // One change of the current output record, sent as SEND_OUTPUTWINCMD.
-    bool changeWindow(const QString &text, const OutputWindowCfg &after, int mergeKey = -1);
+    // Record `rec` of the current group; null when it is outside it.
+    OutputWindowCfg *recordAt(int rec);
+    // The record canvas output `idx` edits now; -1 outside the group.
+    int recordOf(int idx);
+    // One change of output record `rec`, sent as SEND_OUTPUTWINCMD.
+    bool changeWindow(int rec, const QString &text, const OutputWindowCfg &after, int mergeKey = -1);
+    // The canvas shows what record `rec` holds.
+    void showOnCanvas(int rec, bool onOff);
     void refreshFields();
     void refreshHdmiButtons();
     void applyVariantLabels();

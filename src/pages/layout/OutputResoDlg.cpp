@@ -81,9 +81,12 @@ OutputResoDlg::OutputResoDlg(zq::Core &core, zq::EditPath &edits, QWidget *paren
         if (TimingField(f) == TimingField::Fps) {
             auto *v = new QDoubleValidator(0.0, 999.0, 3, edit);
             v->setNotation(QDoubleValidator::StandardNotation);
+            v->setLocale(EntryLocale());
             edit->setValidator(v);
         } else {
-            edit->setValidator(new QIntValidator(0, kFieldMax, edit));
+            auto *v = new QIntValidator(0, kFieldMax, edit);
+            v->setLocale(EntryLocale());
+            edit->setValidator(v);
         }
         connect(edit, &QLineEdit::editingFinished, this, [this, f] { fieldLeft(TimingField(f)); });
         fieldLabels_.append(label);
@@ -178,11 +181,20 @@ void OutputResoDlg::OnClickedResoBtn()
         return;
     }
     customGroup_->hide();
-    Edits().Change<qint32>(
-        tr("Output Resolution"), [](MachineData &d) -> qint32 & { return Resolution(d).ResoId; }, qint32(id),
-        [](zq::Core &c, const MachineData &d) {
-            return zq::SendOutputResolution(c, d.M_OutputData, zq::ResolutionFlag::Preset);
-        });
+    if (Data().M_OutputData.OutputMode != mode_) {
+        // The buttons show another output mode's table than the processor
+        // is in: its ids mean other resolutions there.
+        checkButtonOf(Data().M_OutputData.ResoCfg.ResoId);
+        return;
+    }
+    if (!Edits().Change<qint32>(
+            tr("Output Resolution"), [](MachineData &d) -> qint32 & { return Resolution(d).ResoId; },
+            qint32(id),
+            [](zq::Core &c, const MachineData &d) {
+                return zq::SendOutputResolution(c, d.M_OutputData, zq::ResolutionFlag::Preset);
+            },
+            zq::EditPath::kNoMerge, OutputStepGuard(Data())))
+        checkButtonOf(Data().M_OutputData.ResoCfg.ResoId);
 }
 
 void OutputResoDlg::On_SigUIRefreshOutputReso()
@@ -207,15 +219,15 @@ void OutputResoDlg::On_SigUIRefreshOutputReso()
 CustomTiming OutputResoDlg::readFields() const
 {
     CustomTiming t;
-    t.hact = fields_[int(TimingField::Hact)]->text().toInt();
-    t.vact = fields_[int(TimingField::Vact)]->text().toInt();
-    t.fps = fields_[int(TimingField::Fps)]->text().toDouble();
-    t.htot = fields_[int(TimingField::HTotal)]->text().toInt();
-    t.vtot = fields_[int(TimingField::VTotal)]->text().toInt();
-    t.hsync = fields_[int(TimingField::HSync)]->text().toInt();
-    t.vsync = fields_[int(TimingField::VSync)]->text().toInt();
-    t.hbp = fields_[int(TimingField::Hbp)]->text().toInt();
-    t.vbp = fields_[int(TimingField::Vbp)]->text().toInt();
+    t.hact = ParseInteger(fields_[int(TimingField::Hact)]->text());
+    t.vact = ParseInteger(fields_[int(TimingField::Vact)]->text());
+    t.fps = ParseDecimal(fields_[int(TimingField::Fps)]->text());
+    t.htot = ParseInteger(fields_[int(TimingField::HTotal)]->text());
+    t.vtot = ParseInteger(fields_[int(TimingField::VTotal)]->text());
+    t.hsync = ParseInteger(fields_[int(TimingField::HSync)]->text());
+    t.vsync = ParseInteger(fields_[int(TimingField::VSync)]->text());
+    t.hbp = ParseInteger(fields_[int(TimingField::Hbp)]->text());
+    t.vbp = ParseInteger(fields_[int(TimingField::Vbp)]->text());
     t.advanced = advanceGroup_->isChecked();
     return t;
 }
@@ -224,7 +236,7 @@ void OutputResoDlg::writeFields(const CustomTiming &t)
 {
     fields_[int(TimingField::Hact)]->setText(QString::number(t.hact));
     fields_[int(TimingField::Vact)]->setText(QString::number(t.vact));
-    fields_[int(TimingField::Fps)]->setText(QString::number(t.fps, 'g', 6));
+    fields_[int(TimingField::Fps)]->setText(EntryLocale().toString(t.fps, 'g', 6));
     fields_[int(TimingField::HTotal)]->setText(QString::number(t.htot));
     fields_[int(TimingField::VTotal)]->setText(QString::number(t.vtot));
     fields_[int(TimingField::HSync)]->setText(QString::number(t.hsync));
@@ -240,7 +252,12 @@ void OutputResoDlg::fieldLeft(TimingField field)
 
 void OutputResoDlg::on_pushButton_clicked()
 {
-    const CustomTiming t = readFields();
+    if (Data().M_OutputData.OutputMode != mode_)
+        return;
+    // Every field is corrected as when it is left: one the operator emptied
+    // never finished editing, and would otherwise be sent as 0.
+    const CustomTiming t = CorrectAllTiming(readFields(), mode_);
+    writeFields(t);
     ResolutionCfg after = Data().M_OutputData.ResoCfg;
     after.HAct = quint16(t.hact);
     after.VAct = quint16(t.vact);
@@ -259,7 +276,8 @@ void OutputResoDlg::on_pushButton_clicked()
         tr("Custom Resolution"), [](MachineData &d) -> ResolutionCfg & { return Resolution(d); }, after,
         [flag](zq::Core &c, const MachineData &d) {
             return zq::SendOutputResolution(c, d.M_OutputData, flag);
-        });
+        },
+        zq::EditPath::kNoMerge, OutputStepGuard(Data()));
 }
 
 void OutputResoDlg::on_pushButton_4_clicked()

@@ -147,9 +147,20 @@ void CorrectFps(CustomTiming &t, const TimingLimits &lim)
 
 int OutputRecordFor(int canvasOutput, int workMode, int outputMode)
 {
-    if (workMode == WORKMODE_SWITCH || outputMode == OUTPUTMODE_TWO)
-        return canvasOutput + kSwitcherFirstRecord;
-    return canvasOutput;
+    int first = 0, count = 0;
+    OutputGroup(workMode, outputMode, first, count);
+    if (canvasOutput < 0 || canvasOutput >= count)
+        return -1;
+    return first + canvasOutput;
+}
+
+int CanvasOutputFor(int record, int workMode, int outputMode)
+{
+    int first = 0, count = 0;
+    OutputGroup(workMode, outputMode, first, count);
+    if (record < first || record >= first + count)
+        return -1;
+    return record - first;
 }
 
 void OutputGroup(int workMode, int outputMode, int &first, int &count)
@@ -166,6 +177,31 @@ void OutputGroup(int workMode, int outputMode, int &first, int &count)
 QRect MosaicRect(const OutputWindowCfg &w)
 {
     return QRect(int(w.MosaicHS), int(w.MosaicVS), int(w.MosaicHAct), int(w.MosaicVAct));
+}
+
+QString OutputStepRefusal(const MachineData &now, int workMode, int outputMode,
+                          const QVector<OutputWindowCfg> &windows)
+{
+    if (now.SystemWork != workMode)
+        return QCoreApplication::translate("OpParamSet", "the working mode has changed since");
+    if (now.M_OutputData.OutputMode != outputMode)
+        return QCoreApplication::translate("OpParamSet", "the output mode has changed since");
+    const ResolutionCfg &r = now.M_OutputData.ResoCfg;
+    for (const OutputWindowCfg &w : windows) {
+        if (w.HAct > r.HAct || w.VAct > r.VAct)
+            return QCoreApplication::translate("OpParamSet",
+                                               "the output window no longer fits the output resolution");
+    }
+    return QString();
+}
+
+std::function<QString(const MachineData &)> OutputStepGuard(const MachineData &made,
+                                                            const QVector<OutputWindowCfg> &windows)
+{
+    const int work = made.SystemWork;
+    const int mode = made.M_OutputData.OutputMode;
+    return
+        [work, mode, windows](const MachineData &now) { return OutputStepRefusal(now, work, mode, windows); };
 }
 
 QVector<PlacedOutput> Arrange(Arrangement kind, QVector<PlacedOutput> group)
@@ -337,6 +373,51 @@ CustomTiming CorrectTiming(CustomTiming t, TimingField field, int outputMode)
         break;
     }
     return t;
+}
+
+CustomTiming CorrectAllTiming(CustomTiming t, int outputMode)
+{
+    static const TimingField simple[] = {TimingField::Hact, TimingField::Vact, TimingField::Fps};
+    static const TimingField advanced[] = {TimingField::HTotal, TimingField::VTotal, TimingField::HSync,
+                                           TimingField::VSync,  TimingField::Hbp,    TimingField::Vbp};
+    // One field's correction moves the limits of the others: a few rounds
+    // until nothing changes, so what is sent is what the fields then show.
+    constexpr int kRounds = 4;
+    for (int round = 0; round < kRounds; ++round) {
+        const CustomTiming before = t;
+        for (TimingField f : simple)
+            t = CorrectTiming(t, f, outputMode);
+        if (t.advanced) {
+            for (TimingField f : advanced)
+                t = CorrectTiming(t, f, outputMode);
+        }
+        if (t.hact == before.hact && t.vact == before.vact && t.fps == before.fps && t.htot == before.htot &&
+            t.vtot == before.vtot && t.hsync == before.hsync && t.vsync == before.vsync &&
+            t.hbp == before.hbp && t.vbp == before.vbp)
+            break;
+    }
+    return t;
+}
+
+QLocale EntryLocale()
+{
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
+    return c;
+}
+
+double ParseDecimal(const QString &text)
+{
+    bool ok = false;
+    const double v = EntryLocale().toDouble(text.trimmed(), &ok);
+    return ok ? v : 0.0;
+}
+
+int ParseInteger(const QString &text)
+{
+    bool ok = false;
+    const int v = EntryLocale().toInt(text.trimmed(), &ok);
+    return ok ? v : 0;
 }
 
 quint16 FpsToRecord(double fps)

@@ -6,19 +6,35 @@
 
 #include "MachineData.h"
 
+#include <QLocale>
 #include <QRect>
 #include <QString>
 #include <QVector>
 
+#include <functional>
+
 namespace zq {
 namespace layout {
 
-// Record of M_OPDisplayCfg that canvas output `canvasOutput` edits.
+// Record of M_OPDisplayCfg that canvas output `canvasOutput` edits; -1 when
+// the group of the working mode and output mode has no such output.
 int OutputRecordFor(int canvasOutput, int workMode, int outputMode);
+// Canvas output that shows record `record`; -1 when the group has none.
+int CanvasOutputFor(int record, int workMode, int outputMode);
 // First record and count of the records the current output mode arranges.
 void OutputGroup(int workMode, int outputMode, int &first, int &count);
 // The output's place in the mosaic as a device rectangle.
 QRect MosaicRect(const OutputWindowCfg &w);
+
+// Why an output step (a window, an arrangement, a resolution, the HDMI
+// settings) made in `workMode` and `outputMode` may not be replayed on
+// `now`; empty when it may. `windows` are the window values the step writes,
+// both ways: each must still fit the output resolution.
+QString OutputStepRefusal(const MachineData &now, int workMode, int outputMode,
+                          const QVector<OutputWindowCfg> &windows = {});
+// The guard of such a step made on `made` (an EditPath step guard).
+std::function<QString(const MachineData &)> OutputStepGuard(const MachineData &made,
+                                                            const QVector<OutputWindowCfg> &windows = {});
 
 enum class Arrangement { Horizontal, Vertical, Grid };
 
@@ -100,6 +116,16 @@ enum class TimingField { Hact, Vact, Fps, HTotal, VTotal, HSync, VSync, Hbp, Vbp
 // A frame rate, total or size of 0 is first raised to its lower limit, so no
 // field content can divide by zero.
 CustomTiming CorrectTiming(CustomTiming t, TimingField field, int outputMode);
+// Every field corrected in the order of the form, as "Set" sends it: a field
+// the operator emptied (left without the validator letting it finish) is
+// corrected like one he edited.
+CustomTiming CorrectAllTiming(CustomTiming t, int outputMode);
+
+// Decimal entry: the fields' validators and the parsing use this one locale.
+QLocale EntryLocale();
+// A field's number; 0 for an empty or unreadable field.
+double ParseDecimal(const QString &text);
+int ParseInteger(const QString &text);
 
 // Frame rate x 100 as the record stores it (59.94 -> 5994).
 quint16 FpsToRecord(double fps);

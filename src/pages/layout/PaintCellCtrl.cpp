@@ -158,6 +158,7 @@ void PaintCellCtrl::SetOutputCell(const QRect &rect, int idx, bool on)
         if (!on) {
             cell->SetOn(false);
             cell->hide();
+            outputChanged(cell);
             return;
         }
         for (PicVideoCell *o : outputs_)
@@ -166,6 +167,7 @@ void PaintCellCtrl::SetOutputCell(const QRect &rect, int idx, bool on)
         cell->SetOn(true);
         cell->SetSelected(true);
         updateVisible(cell);
+        outputChanged(cell);
         emit SigClickOutputCell(idx);
     });
 }
@@ -209,9 +211,21 @@ void PaintCellCtrl::SetLayerCell(const QRect &rect, int idx, bool on, int inputI
 void PaintCellCtrl::SetOutputRect(int idx, const QRect &rect)
 {
     afterDrag([=] {
-        if (PicVideoCell *cell = OutputCell(idx))
+        if (PicVideoCell *cell = OutputCell(idx)) {
             applyRect(cell, rect);
+            outputChanged(cell);
+        }
     });
+}
+
+void PaintCellCtrl::outputChanged(PicVideoCell *cell)
+{
+    Q_UNUSED(cell);
+    // A hidden output's geometry follows its rectangle, but only the canvas
+    // paints its frame: the whole canvas is painted again (the old frame
+    // must go as well as the new one appear).
+    if (layerView_)
+        update();
 }
 
 void PaintCellCtrl::SetLayerRect(int idx, const QRect &rect)
@@ -401,6 +415,9 @@ void PaintCellCtrl::onPress(PicVideoCell *cell, QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return;
+    // The release of the last drag went elsewhere.
+    if (dragCell_)
+        CancelDrag();
     if (nudgeCell_)
         finishNudge();
     const int region = RegionAt(cell->size(), event->pos(), cell->IsSizeLocked());
@@ -411,6 +428,7 @@ void PaintCellCtrl::onPress(PicVideoCell *cell, QMouseEvent *event)
     if (region != RegionNone) {
         dragCell_ = cell;
         dragAnchor_ = mapFromGlobal(event->globalPos());
+        dragStart_ = cell->RealRect();
     }
     setFocus(Qt::MouseFocusReason);
     QList<PicVideoCell *> &list = cell->IsWnd() ? outputs_ : layers_;
@@ -426,6 +444,9 @@ void PaintCellCtrl::onPress(PicVideoCell *cell, QMouseEvent *event)
 
 void PaintCellCtrl::onMove(PicVideoCell *cell, QMouseEvent *event)
 {
+    // A move without the button during a drag: its release was lost.
+    if (dragCell_ && !(event->buttons() & Qt::LeftButton))
+        CancelDrag();
     if (cell->DragRegion() == RegionNone || !(event->buttons() & Qt::LeftButton)) {
         if (!(event->buttons() & Qt::LeftButton))
             cell->setCursor(CursorFor(RegionAt(cell->size(), event->pos(), cell->IsSizeLocked())));
@@ -467,12 +488,34 @@ void PaintCellCtrl::onRelease(PicVideoCell *cell, QMouseEvent *event)
         emitRect(cell);
         supersededCell_ = cell;
     }
+    flushAfterDrag();
+    supersededCell_ = nullptr;
+}
+
+void PaintCellCtrl::flushAfterDrag()
+{
     // Reports that came in during the drag, in the order they came.
     const QList<std::function<void()>> pending = std::move(afterDrag_);
     afterDrag_.clear();
     for (const auto &op : pending)
         op();
-    supersededCell_ = nullptr;
+}
+
+void PaintCellCtrl::CancelDrag()
+{
+    PicVideoCell *cell = dragCell_;
+    if (!cell)
+        return;
+    dragCell_ = nullptr;
+    dragMoved_ = false;
+    cell->SetDragRegion(RegionNone);
+    cell->SetSnapEdge(SnapNone);
+    cell->setCursor(Qt::ArrowCursor);
+    cell->SetRealRect(dragStart_);
+    cell->update();
+    if (cell->IsWnd())
+        outputChanged(cell);
+    flushAfterDrag();
 }
 
 void PaintCellCtrl::onDoubleClick(PicVideoCell *cell)
@@ -511,7 +554,7 @@ QVector<SnapTarget> PaintCellCtrl::snapTargets(const PicVideoCell *moving) const
 void PaintCellCtrl::emitRect(PicVideoCell *cell)
 {
     if (cell->IsWnd())
-        emit SigMouseMoveOPCell(cell->RealRect());
+        emit SigMouseMoveOPCell(cell->Index(), cell->RealRect());
     else
         emit SigMouseMoveLayerCell(cell->RealRect());
 }
@@ -609,6 +652,12 @@ void PaintCellCtrl::dropEvent(QDropEvent *event)
     InfoPayload info;
     if (!event->mimeData()->hasFormat(QLatin1String(kInfoFormat)) ||
         !ReadInfo(event->mimeData()->data(QLatin1String(kInfoFormat)), &info)) {
+        event->ignore();
+        return;
+    }
+    // Layers are opened only where the operator sees them, and only with an
+    // input the processor has.
+    if (!layersShown_ || !DropInputValid(info.inputId, info.areaId)) {
         event->ignore();
         return;
     }

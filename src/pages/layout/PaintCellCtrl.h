@@ -65,10 +65,15 @@ public:
     double Sx() const { return sx_; }
     double Sy() const { return sy_; }
     bool IsDragging() const { return dragCell_ != nullptr; }
+    // Ends a drag whose release never came (taken by a modal window): the
+    // cell goes back to where the drag began, nothing is emitted, and the
+    // reports held back during the drag are applied.
+    void CancelDrag();
 
 signals:
     void SigMouseMoveLayerCell(QRect realRc);
-    void SigMouseMoveOPCell(QRect realRc);
+    // Output `idx` was dragged or nudged to `realRc`.
+    void SigMouseMoveOPCell(int idx, QRect realRc);
     void SigClickLayerCell(int LayerID);
     void ClickCellEvent(int InputId, int AreadId);
     void SigClickOutputCell(int OuputID);
@@ -107,6 +112,9 @@ private:
     PicVideoCell *nudgeTarget() const;
     void finishNudge();
     void emitRect(PicVideoCell *cell);
+    void flushAfterDrag();
+    // The frames of the layer view are painted by the canvas itself.
+    void outputChanged(PicVideoCell *cell);
 
     void onPress(PicVideoCell *cell, QMouseEvent *event);
     void onMove(PicVideoCell *cell, QMouseEvent *event);
@@ -124,6 +132,7 @@ private:
 
     PicVideoCell *dragCell_ = nullptr;
     QPoint dragAnchor_; // press point in canvas coordinates, advanced by what each step applied
+    QRect dragStart_;   // device rectangle of the dragged cell at the press
     QList<std::function<void()>> afterDrag_;
     PicVideoCell *supersededCell_ = nullptr;
 
