@@ -7,3 +7,6 @@ zq_add_qtest(tst_layersettingdlg
   LABELS pages
   TIMEOUT 120
   OFFSCREEN)
+# The selector's texts are checked in the built Chinese translation.
+add_dependencies(tst_layersettingdlg zq770_translations)
+target_compile_definitions(tst_layersettingdlg PRIVATE ZQ_QM_DIR="$<TARGET_FILE_DIR:zq770>/Language")

@@ -86,13 +86,20 @@ void ORQ_LayerGroupDlg::OnClickedLayerFadeBtn()
         return;
     unsigned chosen = 0;
     for (int k = 0; k < kLayers; ++k) {
-        if (!layerButtons_[g][k]->isChecked())
-            continue;
-        chosen |= 1u << k;
-        data.MosaicLayer.Layer[k].Alpha = fadeIn ? zq::layers::kAlphaOpaque : 0;
+        if (layerButtons_[g][k]->isChecked())
+            chosen |= 1u << k;
     }
-    zq::SendLayerRawBytes(GetCore(),
-                          zq::layers::GroupFadeBytes(chosen, fadeIn, data.MosaicLayer.DurationTime));
+    const QByteArray bytes = zq::layers::GroupFadeBytes(chosen, fadeIn, data.MosaicLayer.DurationTime);
+    // The layers' transparency is what the fade leaves them with, once it is on its way.
+    Edits().Act(
+        fadeIn ? tr("Fade In") : tr("Fade Out"),
+        [this, bytes] { return zq::SendLayerRawBytes(GetCore(), bytes); },
+        [this, chosen, fadeIn] {
+            for (int k = 0; k < kLayers; ++k) {
+                if (chosen & (1u << k))
+                    Data().MosaicLayer.Layer[k].Alpha = fadeIn ? zq::layers::kAlphaOpaque : 0;
+            }
+        });
 }
 
 void ORQ_LayerGroupDlg::SetGroupTitles()
