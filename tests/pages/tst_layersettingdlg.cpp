@@ -16,9 +16,11 @@
 #include "QueuedFrames.h"
 #include "ResizeShowComponent.h"
 #include "SimDefaults.h"
+#include "StyleLoader.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -177,6 +179,8 @@ private slots:
     void undoAndRedoAskTheModeAndRulesAgain();
     void zoomRangeOfZero();
     void selectorIsTranslated();
+    void nothingOverlapsAtTheStartSize_data();
+    void nothingOverlapsAtTheStartSize();
 };
 
 void TestLayerSettingDlg::panelShowsTheCurrentLayer()
@@ -1167,6 +1171,70 @@ void TestLayerSettingDlg::selectorIsTranslated()
     QCoreApplication::removeTranslator(&chinese);
     QCoreApplication::processEvents();
     QCOMPARE(box->itemText(0), QString("Input 1:HDMI 2.0"));
+}
+
+// The panel's share of the window at the start size (1366 x 768: the window
+// less its navigation column) in each language, with the application's style:
+// no control lies over another and no text is cut.
+void TestLayerSettingDlg::nothingOverlapsAtTheStartSize_data()
+{
+    QTest::addColumn<QString>("qm"); // empty: the source texts
+    QTest::newRow("English") << QString();
+    QTest::newRow("simplified Chinese") << "ORQ_ZQ700_Chinese.qm";
+    QTest::newRow("traditional Chinese") << "ORQ_ZQ700_ChineseTrad.qm";
+}
+
+void TestLayerSettingDlg::nothingOverlapsAtTheStartSize()
+{
+    constexpr int kStartWidth = 1180;
+    QFETCH(QString, qm);
+    // As the window has it: built in the source language and styled, then
+    // switched to the operator's.
+    QVERIFY(zq::LoadApplicationStyle(qApp));
+    Fixture f;
+    QTranslator translator;
+    if (!qm.isEmpty()) {
+        QVERIFY(translator.load(QStringLiteral(ZQ_QM_DIR "/") + qm));
+        zq::SetTraditionalChineseFont(qm.contains("Trad"));
+        QCoreApplication::installTranslator(&translator);
+    }
+    emit f.core.Handler().SigUIRefreshInputCfg();
+    // The layouts settle through posted requests, one nesting level a round.
+    QTest::qWait(50);
+    f.panel->resize(kStartWidth, f.panel->minimumSizeHint().height());
+    QTest::qWait(50);
+    QVERIFY2(f.panel->minimumSizeHint().width() <= kStartWidth,
+             qPrintable(QString::number(f.panel->minimumSizeHint().width())));
+
+    QList<QWidget *> leaves;
+    for (QWidget *w : f.panel->findChildren<QWidget *>()) {
+        const bool control = qobject_cast<QLabel *>(w) || qobject_cast<QAbstractButton *>(w) ||
+                             qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w) ||
+                             qobject_cast<QSlider *>(w);
+        if (control && w->isVisibleTo(f.panel.get()) && !qobject_cast<QLineEdit *>(w->parentWidget()) &&
+            !qobject_cast<QComboBox *>(w->parentWidget()))
+            leaves << w;
+    }
+    auto where = [&f](QWidget *w) { return QRect(w->mapTo(f.panel.get(), QPoint(0, 0)), w->size()); };
+    QStringList clashes;
+    for (int i = 0; i < leaves.size(); ++i) {
+        for (int j = i + 1; j < leaves.size(); ++j) {
+            if (where(leaves[i]).intersects(where(leaves[j])))
+                clashes << leaves[i]->objectName() + "/" + leaves[j]->objectName();
+        }
+        // A text wider than its control is cut.
+        QString text;
+        if (auto *label = qobject_cast<QLabel *>(leaves[i]))
+            text = label->text();
+        else if (auto *button = qobject_cast<QPushButton *>(leaves[i]))
+            text = button->text();
+        if (leaves[i]->fontMetrics().horizontalAdvance(text) > leaves[i]->contentsRect().width())
+            clashes << "cut: " + text;
+    }
+    QCoreApplication::removeTranslator(&translator);
+    zq::SetTraditionalChineseFont(false);
+    qApp->setStyleSheet(QString());
+    QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join(", ")));
 }
 
 QTEST_MAIN(TestLayerSettingDlg)

@@ -71,6 +71,9 @@ LayerSettingDlg::LayerSettingDlg(zq::Core &core, zq::EditPath &edits, QWidget *p
     duration_->SetRange(0, 3);
     duration_->SetValue(0);
     duration_->SetLabelSize(80, 28);
+    // As short as Alpha's: the panel shares the start size's width with the
+    // canvas column and the navigation.
+    duration_->SetSliderSize(100, 28);
     duration_->SetFieldSize(80, 28);
     ui->durationLayout->addWidget(duration_);
     for (NeoSliderComb *slider : {alpha_, duration_}) {
