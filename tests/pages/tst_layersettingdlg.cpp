@@ -179,6 +179,8 @@ private slots:
     void undoAndRedoAskTheModeAndRulesAgain();
     void zoomRangeOfZero();
     void selectorIsTranslated();
+    void outputLayoutIsOneStep_data();
+    void outputLayoutIsOneStep();
     void nothingOverlapsAtTheStartSize_data();
     void nothingOverlapsAtTheStartSize();
 };
@@ -939,6 +941,7 @@ void TestLayerSettingDlg::actsChangeNothingUnlessQueued()
     QVERIFY(!f.core.KeyLamps().FreezeKey);
     QCOMPARE(int(f.core.KeyLamps().Key(73)->Changed), lampChanges);
     QVERIFY(!f.panel->TakePending());
+    QVERIFY(!group->FadeButton(0, false)->isChecked());
     // Whatever frames went into the ring before it was full, nothing more
     // follows: a cut take that did not start puts no fade time back later.
     zq::TakeQueuedFrames(f.core);
@@ -1171,6 +1174,51 @@ void TestLayerSettingDlg::selectorIsTranslated()
     QCoreApplication::removeTranslator(&chinese);
     QCoreApplication::processEvents();
     QCOMPARE(box->itemText(0), QString("Input 1:HDMI 2.0"));
+}
+
+// The output panel's arrangement: layer 0 over the outputs and the others
+// off, one step; the input goes through the canvas. Nothing changes when the
+// frame cannot be queued.
+void TestLayerSettingDlg::outputLayoutIsOneStep_data()
+{
+    QTest::addColumn<bool>("queued");
+    QTest::newRow("queued") << true;
+    QTest::newRow("ring full") << false;
+}
+
+void TestLayerSettingDlg::outputLayoutIsOneStep()
+{
+    QFETCH(bool, queued);
+    Fixture f;
+    f.ConnectCanvas();
+    f.Mosaic(0).OnOff = 0;
+    f.Mosaic(0).HS = 100;
+    f.Mosaic(0).GId = 3;
+    f.Mosaic(1).OnOff = 1;
+    const MosaicLayerSet before = f.Data().MosaicLayer;
+    QSignalSpy notSent(&f.edits, &zq::EditPath::SigNotSent);
+    if (!queued)
+        f.FillRing();
+
+    f.panel->On_SigOuputLayout();
+
+    if (!queued) {
+        zq::TakeQueuedFrames(f.core);
+        QVERIFY(std::memcmp(&before, &f.Data().MosaicLayer, sizeof before) == 0);
+        QVERIFY(notSent.count() >= 1);
+        return;
+    }
+    QCOMPARE(f.Mosaic(0).OnOff, quint8(1));
+    QCOMPARE(ShownLayerText(f.Mosaic(0)), QString("0,0 3840x2160"));
+    QCOMPARE(f.Mosaic(1).OnOff, quint8(0));
+    const int port = zq::layers::FirstPortWithSignal(f.Data());
+    QCOMPARE(int(f.Mosaic(0).GId), port);
+    QCOMPARE(f.Sent(7), (QStringList{"0650:03 55 00 55 00 00 00",
+                                     QString::asprintf("0650:01 55 00 00 00 %02x 00", port)}));
+    QCOMPARE(f.edits.Stack().count(), 2); // the place, then the input
+    f.edits.Undo();
+    f.edits.Undo();
+    QVERIFY(std::memcmp(&before, &f.Data().MosaicLayer, sizeof before) == 0);
 }
 
 // The panel's share of the window at the start size (1366 x 768: the window

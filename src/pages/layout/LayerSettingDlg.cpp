@@ -945,7 +945,6 @@ void LayerSettingDlg::on_AutoBackupBtn_clicked(bool checked)
 void LayerSettingDlg::On_SigOuputLayout()
 {
     MachineData &data = Data();
-    zq::Core &core = GetCore();
     const QRect bounds = OutputsBoundingRect(data);
     const int port = FirstPortWithSignal(data);
     auto fit = [&bounds](LayerCfg &l) {
@@ -956,47 +955,44 @@ void LayerSettingDlg::On_SigOuputLayout()
         l.HAct = quint32(bounds.width());
         l.VAct = quint32(bounds.height());
     };
+    // One step: the layers' places and on/off states in the record (the
+    // processor switches the others itself), then the input through the
+    // canvas as for any input change.
+    QVector<LayerEdit> edits;
+    QVector<int> inputs;
     if (data.SystemWork == WORKMODE_MOSAIC) {
-        LayerCfg *L = data.MosaicLayer.Layer;
-        if (port >= 0) {
-            L[0].GId = quint8(port);
-            L[0].AId = 0;
-            L[0].TileEnable = 0;
-        }
-        fit(L[0]);
+        const LayerCfg *L = data.MosaicLayer.Layer;
+        LayerCfg first = L[0];
+        fit(first);
+        first.OnOff = 1;
         for (int i = 1; i < kMosaicLayerCount; ++i) {
-            if (L[i].OnOff) {
-                L[i].OnOff = 0;
-                emit sigLayerOnoff(&L[i], i);
-            }
+            if (!L[i].OnOff)
+                continue;
+            LayerCfg off = L[i];
+            off.OnOff = 0;
+            edits << LayerEdit{i, off, {}, AnnounceOnOff, {LAYERSET_ONOFF}};
         }
-        emit sigLayerPosChange(&L[0], 0);
-        zq::SendLayerSet(core, LAYERSET_GEOMETRY, 0, L[0]);
-        if (!L[0].OnOff) {
-            L[0].OnOff = 1;
-            emit sigLayerOnoff(&L[0], 0);
-        }
+        edits << LayerEdit{0, first, {LAYERSET_GEOMETRY}, AnnouncePos | AnnounceOnOff, {LAYERSET_ONOFF}};
         if (port >= 0)
-            EmitInputOf(0, port, 0, true);
-        RefreshLayerPanel();
+            inputs << 0;
     } else if (data.SystemWork == WORKMODE_BACKUP) {
         for (int i = 0; i < kBackupLayerCount; ++i) {
-            LayerCfg &l = data.BackupLayer.Layer[i];
+            LayerCfg l = data.BackupLayer.Layer[i];
             if (!l.OnOff)
                 continue;
-            if (l.BMain == 0 && port >= 0) {
-                l.GId = quint8(port);
-                l.AId = 0;
-                l.TileEnable = 0;
-            }
             fit(l);
-            emit sigLayerPosChange(&l, i);
-            zq::SendLayerSet(core, LAYERSET_GEOMETRY, i, l);
+            edits << LayerEdit{i, l, {LAYERSET_GEOMETRY}, AnnouncePos};
             if (l.BMain == 0 && port >= 0)
-                EmitInputOf(i, port, 0, true);
+                inputs << i;
         }
-        RefreshLayerPanel();
+    } else {
+        return;
     }
+    if (!edits.isEmpty() && !ApplyLayers(tr("Layer Position"), edits))
+        return;
+    for (int idx : inputs)
+        EmitInputOf(idx, port, 0, true);
+    RefreshLayerPanel();
 }
 
 // ---------------------------------------------------------------------------
