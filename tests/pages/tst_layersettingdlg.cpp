@@ -179,8 +179,8 @@ private slots:
     void undoAndRedoAskTheModeAndRulesAgain();
     void zoomRangeOfZero();
     void selectorIsTranslated();
-    void outputLayoutIsOneStep_data();
-    void outputLayoutIsOneStep();
+    void outputLayoutChangesNothingUnlessSent_data();
+    void outputLayoutChangesNothingUnlessSent();
     void nothingOverlapsAtTheStartSize_data();
     void nothingOverlapsAtTheStartSize();
 };
@@ -1176,17 +1176,17 @@ void TestLayerSettingDlg::selectorIsTranslated()
     QCOMPARE(box->itemText(0), QString("Input 1:HDMI 2.0"));
 }
 
-// The output panel's arrangement: layer 0 over the outputs and the others
-// off, one step; the input goes through the canvas. Nothing changes when the
-// frame cannot be queued.
-void TestLayerSettingDlg::outputLayoutIsOneStep_data()
+// The output panel's arrangement: layer 0 over the outputs with the first
+// input that has a signal, the others off. Its frames belong to the outputs'
+// act; nothing changes when they cannot be queued.
+void TestLayerSettingDlg::outputLayoutChangesNothingUnlessSent_data()
 {
     QTest::addColumn<bool>("queued");
     QTest::newRow("queued") << true;
     QTest::newRow("ring full") << false;
 }
 
-void TestLayerSettingDlg::outputLayoutIsOneStep()
+void TestLayerSettingDlg::outputLayoutChangesNothingUnlessSent()
 {
     QFETCH(bool, queued);
     Fixture f;
@@ -1215,10 +1215,8 @@ void TestLayerSettingDlg::outputLayoutIsOneStep()
     QCOMPARE(int(f.Mosaic(0).GId), port);
     QCOMPARE(f.Sent(7), (QStringList{"0650:03 55 00 55 00 00 00",
                                      QString::asprintf("0650:01 55 00 00 00 %02x 00", port)}));
-    QCOMPARE(f.edits.Stack().count(), 2); // the place, then the input
-    f.edits.Undo();
-    f.edits.Undo();
-    QVERIFY(std::memcmp(&before, &f.Data().MosaicLayer, sizeof before) == 0);
+    // The canvas's echo of the input sends nothing more.
+    QCOMPARE(f.edits.Stack().count(), 0);
 }
 
 // The panel's share of the window at the start size (1366 x 768: the window

@@ -955,16 +955,18 @@ void LayerSettingDlg::On_SigOuputLayout()
         l.HAct = quint32(bounds.width());
         l.VAct = quint32(bounds.height());
     };
-    // One step: the layers' places and on/off states in the record (the
-    // processor switches the others itself), then the input through the
-    // canvas as for any input change.
+    auto takeInput = [port](LayerCfg &l) {
+        l.GId = quint8(port);
+        l.AId = 0;
+        l.TileEnable = 0;
+    };
+    // The layers follow the outputs' arrangement, which is the undo step:
+    // their frames are part of that act, and the record (with the on/off
+    // states the processor sets by itself) changes once they are queued.
     QVector<LayerEdit> edits;
     QVector<int> inputs;
     if (data.SystemWork == WORKMODE_MOSAIC) {
         const LayerCfg *L = data.MosaicLayer.Layer;
-        LayerCfg first = L[0];
-        fit(first);
-        first.OnOff = 1;
         for (int i = 1; i < kMosaicLayerCount; ++i) {
             if (!L[i].OnOff)
                 continue;
@@ -972,23 +974,55 @@ void LayerSettingDlg::On_SigOuputLayout()
             off.OnOff = 0;
             edits << LayerEdit{i, off, {}, AnnounceOnOff, {LAYERSET_ONOFF}};
         }
-        edits << LayerEdit{0, first, {LAYERSET_GEOMETRY}, AnnouncePos | AnnounceOnOff, {LAYERSET_ONOFF}};
-        if (port >= 0)
+        LayerCfg first = L[0];
+        fit(first);
+        first.OnOff = 1;
+        QVector<LayerSetSubCommand> subs{LAYERSET_GEOMETRY};
+        if (port >= 0) {
+            takeInput(first);
+            subs << LAYERSET_SOURCE;
             inputs << 0;
+        }
+        edits << LayerEdit{0, first, subs, AnnouncePos | AnnounceOnOff, {LAYERSET_ONOFF}};
     } else if (data.SystemWork == WORKMODE_BACKUP) {
         for (int i = 0; i < kBackupLayerCount; ++i) {
             LayerCfg l = data.BackupLayer.Layer[i];
             if (!l.OnOff)
                 continue;
             fit(l);
-            edits << LayerEdit{i, l, {LAYERSET_GEOMETRY}, AnnouncePos};
-            if (l.BMain == 0 && port >= 0)
+            QVector<LayerSetSubCommand> subs{LAYERSET_GEOMETRY};
+            if (l.BMain == 0 && port >= 0) {
+                takeInput(l);
+                subs << LAYERSET_SOURCE;
                 inputs << i;
+            }
+            edits << LayerEdit{i, l, subs, AnnouncePos};
         }
     } else {
         return;
     }
-    if (!edits.isEmpty() && !ApplyLayers(tr("Layer Position"), edits))
+    const int mode = data.SystemWork;
+    const zq::SendResult sent = Edits().Act(
+        tr("Layer Position"),
+        [this, edits] {
+            zq::SendResult result = zq::SendResult::Queued;
+            for (const LayerEdit &e : edits) {
+                for (LayerSetSubCommand sub : e.subs)
+                    result = zq::Both(result, zq::SendLayerSet(GetCore(), sub, e.idx, e.after));
+            }
+            return result;
+        },
+        [this, edits, mode] {
+            for (const LayerEdit &e : edits) {
+                LayerCfg *l = LayerAt(Data(), mode, e.idx);
+                if (!l)
+                    continue;
+                for (LayerSetSubCommand sub : e.subs + e.recordOnly)
+                    CopyLayerFields(*l, e.after, sub);
+                AnnounceLayer(e.idx, e.announce);
+            }
+        });
+    if (!zq::Sent(sent))
         return;
     for (int idx : inputs)
         EmitInputOf(idx, port, 0, true);
