@@ -195,14 +195,6 @@
         <translation>无法打开LOGO</translation>
     </message>
     <message>
-        <source>Input </source>
-        <translation>输入 </translation>
-    </message>
-    <message>
-        <source>Tile </source>
-        <translation>拼接 </translation>
-    </message>
-    <message>
         <source>Take Action...</source>
         <translation>正在切换...</translation>
     </message>
@@ -273,6 +265,22 @@
     <message>
         <source>Cancel</source>
         <translation>取消</translation>
+    </message>
+    <message>
+        <source>Input %1</source>
+        <translation>输入%1</translation>
+    </message>
+    <message>
+        <source>Tile %1</source>
+        <translation>拼接%1</translation>
+    </message>
+    <message>
+        <source>Input %1:%2</source>
+        <translation>输入%1:%2</translation>
+    </message>
+    <message>
+        <source>Cut Take</source>
+        <translation>直切切换</translation>
     </message>
 </context>
 <context>
@@ -347,6 +355,17 @@
     <message>
         <source>Fade Out</source>
         <translation>淡出</translation>
+    </message>
+</context>
+<context>
+    <name>UsbKeyHandler</name>
+    <message>
+        <source>Freeze</source>
+        <translation>冻结</translation>
+    </message>
+    <message>
+        <source>Take</source>
+        <translation>切换</translation>
     </message>
 </context>
 </TS>

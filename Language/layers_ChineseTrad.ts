@@ -195,14 +195,6 @@
         <translation>無法開啟LOGO</translation>
     </message>
     <message>
-        <source>Input </source>
-        <translation>輸入 </translation>
-    </message>
-    <message>
-        <source>Tile </source>
-        <translation>拼接 </translation>
-    </message>
-    <message>
         <source>Take Action...</source>
         <translation>正在切換...</translation>
     </message>
@@ -273,6 +265,22 @@
     <message>
         <source>Cancel</source>
         <translation>取消</translation>
+    </message>
+    <message>
+        <source>Input %1</source>
+        <translation>輸入%1</translation>
+    </message>
+    <message>
+        <source>Tile %1</source>
+        <translation>拼接%1</translation>
+    </message>
+    <message>
+        <source>Input %1:%2</source>
+        <translation>輸入%1:%2</translation>
+    </message>
+    <message>
+        <source>Cut Take</source>
+        <translation>直切切換</translation>
     </message>
 </context>
 <context>
@@ -347,6 +355,17 @@
     <message>
         <source>Fade Out</source>
         <translation>淡出</translation>
+    </message>
+</context>
+<context>
+    <name>UsbKeyHandler</name>
+    <message>
+        <source>Freeze</source>
+        <translation>凍結</translation>
+    </message>
+    <message>
+        <source>Take</source>
+        <translation>切換</translation>
     </message>
 </context>
 </TS>

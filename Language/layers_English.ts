@@ -195,14 +195,6 @@
         <translation>Cannot Open Logo</translation>
     </message>
     <message>
-        <source>Input </source>
-        <translation>Input </translation>
-    </message>
-    <message>
-        <source>Tile </source>
-        <translation>Tile </translation>
-    </message>
-    <message>
         <source>Take Action...</source>
         <translation>Take Action...</translation>
     </message>
@@ -273,6 +265,22 @@
     <message>
         <source>Cancel</source>
         <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Input %1</source>
+        <translation>Input %1</translation>
+    </message>
+    <message>
+        <source>Tile %1</source>
+        <translation>Tile %1</translation>
+    </message>
+    <message>
+        <source>Input %1:%2</source>
+        <translation>Input %1:%2</translation>
+    </message>
+    <message>
+        <source>Cut Take</source>
+        <translation>Cut Take</translation>
     </message>
 </context>
 <context>
@@ -347,6 +355,17 @@
     <message>
         <source>Fade Out</source>
         <translation>Fade Out</translation>
+    </message>
+</context>
+<context>
+    <name>UsbKeyHandler</name>
+    <message>
+        <source>Freeze</source>
+        <translation>Freeze</translation>
+    </message>
+    <message>
+        <source>Take</source>
+        <translation>Take</translation>
     </message>
 </context>
 </TS>

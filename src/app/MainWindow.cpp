@@ -202,6 +202,10 @@ void MainWindow::BuildPages()
             [this](int button) { presets_->PressPresetKey(kFirstPresetKey + button - 1); });
     connect(keyHandler_, &UsbKeyHandler::SigTimedTake, this,
             [this] { static_cast<LayerSettingDlg *>(layout_->LayerPanel())->CutTake(); });
+    // The keyboard's freeze and take tell the operator, as the panel's buttons do.
+    keyHandler_->SetActor(
+        [this](const QString &text, const std::function<zq::SendResult()> &send,
+               const std::function<void()> &sent) { return edits_->Act(text, send, sent); });
     videoWindow_->setGeometry(width() / 2, kVideoWindowTop, width() / 2, (height() - kVideoWindowTop) / 2);
 
     for (QWidget *page : pages_)

@@ -5,6 +5,7 @@
 #include "KeyLamps.h"
 #include "KeyboardState.h"
 #include "MiddleHandler.h"
+#include "SendsLayers.h"
 #include "UsbHotplug.h"
 
 #include <QDebug>
@@ -49,6 +50,21 @@ UsbKeyHandler::UsbKeyHandler(Core &core, QObject *parent)
 UsbKeyHandler::UsbKeyHandler(Core &core, Link link, QObject *parent)
     : QObject(parent), core_(core), link_(std::move(link))
 {
+    SetActor({});
+}
+
+void UsbKeyHandler::SetActor(Actor actor)
+{
+    if (!actor) {
+        actor = [](const QString &, const std::function<SendResult()> &send,
+                   const std::function<void()> &sent) {
+            const SendResult result = send();
+            if (Sent(result) && sent)
+                sent();
+            return result;
+        };
+    }
+    act_ = std::move(actor);
 }
 
 bool UsbKeyHandler::HandleUsbDevice(quint16 vendorId, quint16 productId, bool removed)
@@ -129,13 +145,17 @@ void UsbKeyHandler::HandleCombination(const QByteArray &bitmap)
         return;
     }
     if (down(kFreezeKey) && down(kShiftKey)) {
-        SetFreezeKey(core_, !table.FreezeKey, true);
+        // The lamp shows the state asked for once the request is on its way.
+        const bool frozen = !table.FreezeKey;
+        act_(
+            tr("Freeze"), [this] { return SendFreeze(core_); },
+            [this, frozen] { SetFreezeKey(core_, frozen, false); });
         return;
     }
     if (down(kTakeKeyA) && down(kTakeKeyB) && !(down(kTakeGuardKey) && down(kShiftKey))) {
         qDebug("HandlerKeyCombination");
         qDebug("CK_USBKEYTAKE SEND_TAKECMD before");
-        core_.Send(SEND_TAKECMD, nullptr);
+        act_(tr("Take"), [this] { return SendTake(core_); }, {});
         qDebug("CK_USBKEYTAKE SEND_TAKECMD after");
     }
 }

@@ -5,8 +5,11 @@
 // requests to the pages. No widgets: the window shows what the signals say
 // and forwards the requests to its pages.
 
+#include "SendResult.h"
+
 #include <QByteArray>
 #include <QObject>
+#include <QString>
 
 #include <functional>
 
@@ -42,6 +45,14 @@ public:
 
     explicit UsbKeyHandler(zq::Core &core, QObject *parent = nullptr);
     UsbKeyHandler(zq::Core &core, Link link, QObject *parent = nullptr);
+
+    // How a key's act (freeze, take) is carried out: `send` queues its
+    // frames and `sent` (lamps, flags) runs only when they were queued. By
+    // default that is all; the window hands its edit path's act, which also
+    // tells the operator what became of it.
+    using Actor = std::function<zq::SendResult(
+        const QString &text, const std::function<zq::SendResult()> &send, const std::function<void()> &sent)>;
+    void SetActor(Actor actor);
 
     // The keyboard's arrival or removal. False at once for any other device,
     // and for an arrival whose open fails; on an open it greets the keyboard
@@ -98,6 +109,7 @@ private:
 
     zq::Core &core_;
     Link link_;
+    Actor act_;
     int arrivalsPerPlug_ = kPlatformArrivalsPerPlug;
     bool open_ = false;
     bool arrivalFlag_ = true;

@@ -29,10 +29,10 @@ SendResult SendTake(Core &core)
     return core.Send(SEND_TAKECMD, nullptr);
 }
 
-SendResult SendTakeTime(Core &core, int mode, int duration)
+SendResult SendTakeTime(Core &core, int mode, int duration, const QString &address)
 {
     const quint8 pair[2] = {quint8(mode), quint8(duration)};
-    return core.Send(SEND_TAKETIMECMD, pair);
+    return core.Send(SEND_TAKETIMECMD, pair, nullptr, address);
 }
 
 SendResult SendFreeze(Core &core)
@@ -49,6 +49,18 @@ SendResult SendAutoBackup(Core &core, bool on)
 SendResult SendMultiTake(Core &core, int step)
 {
     return core.Send(step == 1 ? SEND_MULTITAKE1CMD : SEND_MULTITAKE2CMD, nullptr);
+}
+
+SendResult SendMultiTake(Core &core, int step, const QVector<quint8> &members)
+{
+    // The frame carries the group the command context holds: lend it these
+    // members for this one frame.
+    CommandContext &context = core.Context();
+    const QVector<quint8> current = context.DestinationGroup();
+    context.SetDestinationGroup(members);
+    const SendResult result = SendMultiTake(core, step);
+    context.SetDestinationGroup(current);
+    return result;
 }
 
 } // namespace zq

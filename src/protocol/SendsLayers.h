@@ -8,6 +8,8 @@
 #include "SendResult.h"
 
 #include <QByteArray>
+#include <QString>
+#include <QVector>
 
 namespace zq {
 
@@ -22,12 +24,16 @@ SendResult SendLayerChroma(Core &core, int mode, int group, int layer, const Chr
 // they stand; at most the 32 bytes of a frame.
 SendResult SendLayerRawBytes(Core &core, const QByteArray &bytes);
 SendResult SendTake(Core &core);
-// The fade time of working mode `mode`'s layer set.
-SendResult SendTakeTime(Core &core, int mode, int duration);
+// The fade time of working mode `mode`'s layer set, to `address` (empty: the
+// current processor).
+SendResult SendTakeTime(Core &core, int mode, int duration, const QString &address = {});
 // Asks the processor to toggle its freeze; the new state comes back in a report.
 SendResult SendFreeze(Core &core);
 SendResult SendAutoBackup(Core &core, bool on);
 // The first (1) or second (2) frame of a take by the current destination group.
 SendResult SendMultiTake(Core &core, int step);
+// The same for the processors numbered `members` (last address octets), the
+// group as it was when the take was asked for.
+SendResult SendMultiTake(Core &core, int step, const QVector<quint8> &members);
 
 } // namespace zq

@@ -73,6 +73,7 @@ private slots:
     void chromaDragAndItsUndo();
     void zoomWidth();
     void backupGroupTakeSendsBothFrames200msApart();
+    void groupCutTakePutsTheFadeTimeBackAfterTheTake();
 
 private:
     QJsonObject Dump(QProcess *sim, const QString &path);
@@ -303,6 +304,45 @@ void TestLabLayers::backupGroupTakeSendsBothFrames200msApart()
         QCOMPARE(Recorded(RecordOf(host), 0x0580), QStringList{carried});
     }
     QCOMPARE(Recorded(RecordOf("sim1"), 0x0700), QStringList()); // no ordinary take
+}
+
+void TestLabLayers::groupCutTakePutsTheFadeTimeBackAfterTheTake()
+{
+    // Still the backup mode, group 3 (processors 5 and 6) current, automatic backup off.
+    core->Data().BackupLayer.DurationTime = 2;
+    NewFrames(0x0580);
+    NewFrames(0x0581);
+    NewFrames(0x0700);
+    const int sim2Takes = Recorded(RecordOf("sim2"), 0x0580).size();
+    QElapsedTimer clock;
+    clock.start();
+    panel->CutTake();
+    // A take while the pair and the fade time are on their way is not sent.
+    panel->findChild<QPushButton *>("TakeBtn")->click();
+
+    qint64 second = -1, restored = -1;
+    const int seenTakeTimes = seen.value(0x0700);
+    while (clock.elapsed() < 3000 && restored < 0) {
+        if (second < 0 && Recorded(RecordOf("sim1"), 0x0581).size() > seen.value(0x0581))
+            second = clock.elapsed();
+        if (Recorded(RecordOf("sim1"), 0x0700).size() >= seenTakeTimes + 2)
+            restored = clock.elapsed();
+        QTest::qWait(2);
+    }
+    QVERIFY2(second >= 0 && restored >= 0, "no second take frame or no fade time put back");
+    const qint64 gap = restored - second;
+    QVERIFY2(gap >= 180 && gap < 450, qPrintable(QString("gap %1 ms").arg(gap)));
+    QTest::qWait(300);
+    // Fade time 0 to the processor of the click, the pair to the group, then
+    // the fade time of the click's record back.
+    const QStringList takeTimes = NewFrames(0x0700);
+    QCOMPARE(takeTimes.size(), 2);
+    QCOMPARE(takeTimes[0].left(23), Hex({0x00, 0x11, 0x22, 0x33, 0x02, 0x01, WORKMODE_BACKUP, 0}).left(23));
+    QCOMPARE(takeTimes[1].left(23), Hex({0x00, 0x11, 0x22, 0x33, 0x02, 0x01, WORKMODE_BACKUP, 2}).left(23));
+    QCOMPARE(NewFrames(0x0580).size(), 1);
+    QCOMPARE(NewFrames(0x0581).size(), 1);
+    QCOMPARE(Recorded(RecordOf("sim2"), 0x0580).size(), sim2Takes + 1);
+    QVERIFY(!panel->TakePending());
 }
 
 QTEST_MAIN(TestLabLayers)

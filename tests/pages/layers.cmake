@@ -7,3 +7,14 @@ zq_add_qtest(tst_layersettingdlg
   LABELS pages
   TIMEOUT 120
   OFFSCREEN)
+# The selector's texts are checked in the built Chinese translation.
+add_dependencies(tst_layersettingdlg zq770_translations)
+target_compile_definitions(tst_layersettingdlg PRIVATE ZQ_QM_DIR="$<TARGET_FILE_DIR:zq770>/Language")
+
+# Pictures of the layer mode of the layout page in the main window (not a
+# test): shot_layers OUTDIR.
+add_executable(shot_layers ${CMAKE_CURRENT_LIST_DIR}/shot_layers.cpp)
+target_link_libraries(shot_layers PRIVATE zq_app zq_link zq_sim zq_warnings)
+target_include_directories(shot_layers PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
+add_dependencies(shot_layers zq770_translations)
+target_compile_definitions(shot_layers PRIVATE ZQ_QM_DIR="$<TARGET_FILE_DIR:zq770>/Language")

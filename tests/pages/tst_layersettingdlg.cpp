@@ -16,15 +16,21 @@
 #include "QueuedFrames.h"
 #include "ResizeShowComponent.h"
 #include "SimDefaults.h"
+#include "StyleLoader.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QtTest>
+
+#include <QTranslator>
+
+#include <cstring>
 
 #include <memory>
 
@@ -104,6 +110,30 @@ struct Fixture {
         return panel->findChild<T *>(QString::fromLatin1(name));
     }
     QPushButton *Button(const char *name) { return Child<QPushButton>(name); }
+    // Fills the short send ring, so that the next frame is not queued.
+    void FillRing()
+    {
+        while (core.Send(SEND_TAKECMD, nullptr) != zq::SendResult::RingFull) {
+        }
+    }
+    // The canvas's part: it reports an input the panel asked for back to it.
+    void ConnectCanvas()
+    {
+        QObject::connect(panel.get(), &LayerSettingDlg::sigChangeInputSrcEvent, panel.get(),
+                         [this](int idx, int id, int area, bool, const QString &, bool sendCmd) {
+                             if (sendCmd)
+                                 panel->On_SigLayerInputSrcChange(idx, id, area);
+                         });
+    }
+    // Port 5 (GId 4) delivering its picture as two halves, or not.
+    void SetHalves(bool two)
+    {
+        MachineData &d = Data();
+        d.PortCfg[4].ChnlId[d.PortCfg[4].ActId] = 2;
+        d.InputSignal[4].SigHAct[1][d.PortCfg[4].ActId] = two ? 960 : 0;
+        d.InputSignal[4].SigVAct[1][d.PortCfg[4].ActId] = two ? 1080 : 0;
+        emit core.Handler().SigUIRefreshInputSignal(4, d.PortCfg[4].ActId);
+    }
 };
 
 } // namespace
@@ -139,6 +169,20 @@ private slots:
     void chromaKey();
     void zoomFieldsAndPreview();
     void groupFades();
+    void selectorEntriesComingAndGoingChangeNothing_data();
+    void selectorEntriesComingAndGoingChangeNothing();
+    void actsChangeNothingUnlessQueued_data();
+    void actsChangeNothingUnlessQueued();
+    void cutTakeRestoresTheClicksProcessorAfterTheTake();
+    void timedTakeKeyDoesNothingWhereTakeIsDisabled();
+    void undoAndRedoAskTheModeAndRulesAgain_data();
+    void undoAndRedoAskTheModeAndRulesAgain();
+    void zoomRangeOfZero();
+    void selectorIsTranslated();
+    void outputLayoutChangesNothingUnlessSent_data();
+    void outputLayoutChangesNothingUnlessSent();
+    void nothingOverlapsAtTheStartSize_data();
+    void nothingOverlapsAtTheStartSize();
 };
 
 void TestLayerSettingDlg::panelShowsTheCurrentLayer()
@@ -785,6 +829,458 @@ void TestLayerSettingDlg::groupFades()
     f.Data().SystemWork = WORKMODE_SWITCH;
     dlg->FadeButton(0, true)->click();
     QVERIFY(f.Sent().isEmpty());
+}
+
+// Port 5's second-half entry comes and goes before or at the selector's
+// current entry: the layer keeps its input and its logo, and nothing is sent.
+void TestLayerSettingDlg::selectorEntriesComingAndGoingChangeNothing_data()
+{
+    QTest::addColumn<int>("input"); // selector value of layer 0's input
+    QTest::addColumn<bool>("halvesBefore");
+    QTest::addColumn<QString>("event");
+    QTest::newRow("an entry inserted before the current one") << 5 << false << "halves";
+    QTest::newRow("an entry removed before the current one") << 6 << true << "one picture";
+    QTest::newRow("the current entry removed") << 4 + 256 << true << "one picture";
+    QTest::newRow("the operator picks the entry shown") << 5 << false << "pick";
+    QTest::newRow("the canvas reports the input shown") << 2 << false << "canvas";
+}
+
+void TestLayerSettingDlg::selectorEntriesComingAndGoingChangeNothing()
+{
+    QFETCH(int, input);
+    QFETCH(bool, halvesBefore);
+    QFETCH(QString, event);
+    Fixture f;
+    f.ConnectCanvas();
+    emit f.core.Handler().SigUIRefreshInputCfg();
+    f.SetHalves(halvesBefore);
+    LayerCfg &l = f.Mosaic(0);
+    zq::layers::SetLayerInput(l, input & 0xFF, input >> 8);
+    l.LogoOnOff = 1;
+    l.LogoWidth = 400;
+    l.LogoHeight = 300;
+    f.panel->On_SigClickLayerCell(0);
+    QComboBox *box = f.panel->InputSelector();
+    QCOMPARE(box->currentData().toInt(), input);
+    const LayerCfg before = l;
+    QSignalSpy canvas(f.panel.get(), &LayerSettingDlg::sigChangeInputSrcEvent);
+    QSignalSpy inputs(f.panel.get(), &LayerSettingDlg::sigChangeInputSrc);
+
+    if (event == "halves")
+        f.SetHalves(true);
+    else if (event == "one picture")
+        f.SetHalves(false);
+    else if (event == "pick")
+        f.panel->SetComboxIndexChange(box->currentIndex());
+    else
+        f.panel->On_SigLayerInputSrcChange(0, input & 0xFF, input >> 8);
+
+    QCOMPARE(zq::layers::SelectorValue(l), zq::layers::SelectorValue(before));
+    QCOMPARE(l.LogoOnOff, quint8(1));
+    QVERIFY(f.Sent().isEmpty());
+    QCOMPARE(canvas.count(), 0);
+    QCOMPARE(inputs.count(), 0);
+    QCOMPARE(f.edits.Stack().count(), 0);
+    QVERIFY(OpenBoxes().isEmpty());
+}
+
+// With the ring full nothing is queued: the record and the controls stay as
+// they were and the operator is told.
+void TestLayerSettingDlg::actsChangeNothingUnlessQueued_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("act");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("freeze button") << int(WORKMODE_MOSAIC) << "Freeze_Btn"
+                                   << "Freeze";
+    QTest::newRow("fade in") << int(WORKMODE_MOSAIC) << "FadeInBtn"
+                             << "Fade In";
+    QTest::newRow("fade out") << int(WORKMODE_MOSAIC) << "FadeOutBtn"
+                              << "Fade Out";
+    QTest::newRow("group fade") << int(WORKMODE_MOSAIC) << "group"
+                                << "Fade Out";
+    QTest::newRow("take") << int(WORKMODE_SWITCH) << "TakeBtn"
+                          << "Take";
+    QTest::newRow("cut take") << int(WORKMODE_BACKUP) << "cut"
+                              << "Cut Take";
+}
+
+void TestLayerSettingDlg::actsChangeNothingUnlessQueued()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, act);
+    QFETCH(QString, told);
+    Fixture f(mode);
+    LayerCfg *l = zq::layers::LayerOf(f.Data(), 1);
+    l->Alpha = 30;
+    f.panel->On_SigClickLayerCell(1);
+    f.Data().Freeze = 0;
+    f.Data().MosaicLayer.DurationTime = 2;
+    f.Data().BackupLayer.DurationTime = 2;
+    ORQ_LayerGroupDlg *group = f.panel->GroupDlg();
+    group->LayerButton(0, 1)->click();
+    f.edits.Stack().clear();
+    f.FillRing();
+    const int lampChanges = f.core.KeyLamps().Key(73)->Changed;
+    QSignalSpy notSent(&f.edits, &zq::EditPath::SigNotSent);
+    QSignalSpy acted(&f.edits, &zq::EditPath::SigActed);
+
+    if (act == "cut")
+        f.panel->CutTake();
+    else if (act == "group")
+        group->FadeButton(0, false)->click();
+    else
+        f.Button(qPrintable(act))->click();
+
+    QCOMPARE(notSent.count(), 1);
+    QCOMPARE(notSent.first().at(0).toString(), told);
+    QCOMPARE(acted.count(), 0);
+    QCOMPARE(l->Alpha, quint8(30));
+    QCOMPARE(f.panel->AlphaSlider()->SliderValue(), 30);
+    QVERIFY(!f.Button("Freeze_Btn")->isChecked());
+    QVERIFY(!f.core.KeyLamps().FreezeKey);
+    QCOMPARE(int(f.core.KeyLamps().Key(73)->Changed), lampChanges);
+    QVERIFY(!f.panel->TakePending());
+    QVERIFY(!group->FadeButton(0, false)->isChecked());
+    // Whatever frames went into the ring before it was full, nothing more
+    // follows: a cut take that did not start puts no fade time back later.
+    zq::TakeQueuedFrames(f.core);
+    QTest::qWait(LayerSettingDlg::kSecondFrameDelayMs * 2);
+    QVERIFY(f.Sent(8).filter("0700:00 11 22 33 02 01").isEmpty());
+    QCOMPARE(f.Data().BackupLayer.DurationTime, quint8(2));
+}
+
+void TestLayerSettingDlg::cutTakeRestoresTheClicksProcessorAfterTheTake()
+{
+    Fixture f(WORKMODE_SWITCH);
+    f.Data().SwitchLayer.DurationTime = 3;
+    QSignalSpy notSent(&f.edits, &zq::EditPath::SigNotSent);
+    QElapsedTimer clock;
+    clock.start();
+    f.panel->CutTake();
+    QCOMPARE(Briefs(zq::TakeQueuedFrames(f.core), 8),
+             (QStringList{"0700:00 11 22 33 02 01 02 00", "0700:55 55 55 55 55 55 55 55"}));
+
+    // The processor reports the take time it was given, and in the pause the
+    // operator turns to another processor.
+    f.Data().SwitchLayer.DurationTime = 0;
+    MachineEntry other;
+    other.IpAddr = QStringLiteral("192.168.1.30");
+    other.Data = sim::BelievableMachineData();
+    other.Data.SystemWork = WORKMODE_SWITCH;
+    other.Data.SwitchLayer.DurationTime = 1;
+    zq::CoreTestAccess::Machines(f.core).Append(other);
+    f.core.Handler().SetCurrentMachine(other.IpAddr);
+
+    // A second take in the pause is not sent.
+    QVERIFY(f.panel->TakePending());
+    f.Button("TakeBtn")->click();
+    f.panel->CutTake();
+    QVERIFY(zq::TakeQueuedFrames(f.core).isEmpty());
+    QCOMPARE(notSent.count(), 2);
+
+    QVector<zq::QueuedFrame> late;
+    QTRY_VERIFY_WITH_TIMEOUT((late += zq::TakeQueuedFrames(f.core), !late.isEmpty()), 1000);
+    QVERIFY(clock.elapsed() >= LayerSettingDlg::kSecondFrameDelayMs);
+    QCOMPARE(late.size(), 1);
+    QCOMPARE(late[0].Text(), "0700@" + kIp);
+    QCOMPARE(Brief(late[0], 8), QString("0700:00 11 22 33 02 01 02 03"));
+    QVERIFY(!f.panel->TakePending());
+    f.Button("TakeBtn")->click();
+    QCOMPARE(zq::FrameTexts(zq::TakeQueuedFrames(f.core)), QStringList{"0700@192.168.1.30"});
+}
+
+void TestLayerSettingDlg::timedTakeKeyDoesNothingWhereTakeIsDisabled()
+{
+    Fixture f(WORKMODE_MOSAIC);
+    QVERIFY(!f.Button("TakeBtn")->isEnabled());
+    QSignalSpy notSent(&f.edits, &zq::EditPath::SigNotSent);
+    QSignalSpy acted(&f.edits, &zq::EditPath::SigActed);
+    f.panel->CutTake();
+    QTest::qWait(LayerSettingDlg::kSecondFrameDelayMs * 2);
+    QVERIFY(f.Sent().isEmpty());
+    QCOMPARE(notSent.count() + acted.count(), 0);
+}
+
+// A layer step replayed by undo or redo after the working mode or the rules
+// changed sends nothing, stays where it is on the stack and says why.
+void TestLayerSettingDlg::undoAndRedoAskTheModeAndRulesAgain_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QString>("since");
+    QTest::addColumn<bool>("redo");
+    QTest::addColumn<QString>("why"); // empty: replayed
+    const QString mode = "the working mode has changed since";
+    const QString rule1 = "Layer Input Srouce Settings Cannot Be Applied.";
+    const QString rule2 = "Layer Can't Be Applied To Output Windows";
+    QTest::newRow("layer off, mode changed") << "off"
+                                             << "mode" << false << mode;
+    QTest::newRow("layer off, nothing changed") << "off"
+                                                << "" << false << "";
+    QTest::newRow("layer off, undo after a tile") << "off"
+                                                  << "tile" << false << rule1;
+    QTest::newRow("layer on, redo after a tile") << "on"
+                                                 << "tile" << true << rule1;
+    QTest::newRow("layer on, undo after a tile") << "on"
+                                                 << "tile" << false << "";
+    QTest::newRow("input, redo after a tile") << "input"
+                                              << "tile" << true << rule1;
+    QTest::newRow("move, undo into a 9th window") << "move"
+                                                  << "wide" << false << rule2;
+    QTest::newRow("alpha, mode changed") << "alpha"
+                                         << "mode" << false << mode;
+    QTest::newRow("fade time, mode changed") << "duration"
+                                             << "mode" << false << mode;
+    QTest::newRow("zoom, mode changed") << "zoom"
+                                        << "mode" << false << mode;
+    QTest::newRow("chroma, mode changed") << "chroma"
+                                          << "mode" << false << mode;
+}
+
+void TestLayerSettingDlg::undoAndRedoAskTheModeAndRulesAgain()
+{
+    QFETCH(QString, step);
+    QFETCH(QString, since);
+    QFETCH(bool, redo);
+    QFETCH(QString, why);
+    Fixture f;
+    f.ConnectCanvas();
+    for (int i = 0; i < 4; ++i) {
+        f.Mosaic(i).HS = 0;
+        f.Mosaic(i).VS = 0;
+        f.Mosaic(i).HAct = 1000;
+        f.Mosaic(i).VAct = 1000;
+        f.Mosaic(i).OnOff = i < 3;
+    }
+    f.Data().InputTile[0].Enable = 4;
+    f.panel->On_SigClickLayerCell(2);
+    if (step == "off" || step == "on") {
+        if (step == "on")
+            f.Mosaic(2).OnOff = 0;
+        f.panel->On_SigClickLayerCell(2);
+        f.Button("LayerOnOffBtn")->click();
+    } else if (step == "input") {
+        f.panel->On_SigLayerInputSrcChange(2, 3, 0);
+    } else if (step == "move") {
+        // From all four windows into one.
+        f.Mosaic(2).HAct = 3840;
+        f.Mosaic(2).VAct = 2160;
+        f.panel->On_SigMouseMoveLayerCell(QRect(0, 0, 500, 500));
+    } else if (step == "alpha") {
+        f.panel->AlphaSlider()->SetValue(20, true);
+    } else if (step == "duration") {
+        f.panel->DurationSlider()->SetValue(1, true);
+    } else if (step == "zoom") {
+        f.Button("ZoomSetBtn")->click();
+        f.panel->ZoomDlg()->findChild<QPushButton *>("ZoomOnoffBtn")->click();
+    } else if (step == "chroma") {
+        f.Button("ColorKeyerBtn")->click();
+        f.panel->ChromaDlg()->QuickSetButton(3)->click();
+    }
+    QCOMPARE(f.edits.Stack().count(), 1);
+    if (redo)
+        QVERIFY(f.edits.Undo());
+    f.Sent();
+
+    if (since == "mode") {
+        f.Data().SystemWork = WORKMODE_SWITCH;
+    } else if (since == "tile") {
+        // Layer 0 went to a 4-source tile: no other layer may start now.
+        f.Mosaic(0).TileEnable = 1;
+        f.Mosaic(0).TId = 0;
+    } else if (since == "wide") {
+        // Layers 0 and 1 now cover four and two windows: 7 with layer 2.
+        f.Mosaic(0).HAct = 3840;
+        f.Mosaic(0).VAct = 2160;
+        f.Mosaic(1).HAct = 3840;
+    }
+    const MosaicLayerSet before = f.Data().MosaicLayer;
+    const int index = f.edits.Stack().index();
+    QSignalSpy refused(&f.edits, &zq::EditPath::SigRefused);
+
+    const bool moved = redo ? f.edits.Redo() : f.edits.Undo();
+
+    QCOMPARE(moved, why.isEmpty());
+    if (why.isEmpty()) {
+        QVERIFY(!f.Sent().isEmpty());
+        return;
+    }
+    QCOMPARE(refused.count(), 1);
+    QCOMPARE(refused.first().at(1).toString(), why);
+    QVERIFY(f.Sent().isEmpty());
+    QCOMPARE(f.edits.Stack().index(), index);
+    QVERIFY(std::memcmp(&before, &f.Data().MosaicLayer, sizeof before) == 0);
+}
+
+void TestLayerSettingDlg::zoomRangeOfZero()
+{
+    Fixture f;
+    ZoomCfg &z = f.Data().MosaicLayer.Zoom[0];
+    LayerZoomDlg *dlg = f.panel->ZoomDlg();
+    f.Button("ZoomSetBtn")->click();
+    ResizeShowComponent *preview = dlg->Preview();
+    const QRect shown = preview->geometry();
+
+    // An input of unknown size: no range to show a window in.
+    z = ZoomCfg();
+    z.HAct = 500;
+    z.VAct = 500;
+    emit f.core.Handler().SigUIRefreshLayerZoomData(0);
+    QVERIFY(!preview->isVisible());
+    QCOMPARE(preview->geometry(), shown);
+
+    // What goes out never holds a window larger than its range.
+    dlg->findChild<QPushButton *>("ZoomOnoffBtn")->click();
+    QCOMPARE(f.Sent(1), QStringList{"0651:00"});
+    QCOMPARE(z.HAct, quint16(0));
+    QCOMPARE(z.VAct, quint16(0));
+
+    // A report of a window wider than its range; the preview shows it inside.
+    z.HRang = 1920;
+    z.VRang = 1080;
+    z.HS = 100;
+    z.HAct = 2500;
+    z.VAct = 1080;
+    emit f.core.Handler().SigUIRefreshLayerZoomData(0);
+    QVERIFY(preview->isVisible());
+    QVERIFY(preview->parentWidget()->rect().contains(preview->geometry()));
+    dlg->On_SigRealSize(QRect(1800, 0, 256, 1080), true);
+    QCOMPARE(f.Sent(1).size(), 1);
+    QVERIFY(z.HS + z.HAct <= z.HRang);
+}
+
+void TestLayerSettingDlg::selectorIsTranslated()
+{
+    QTranslator chinese;
+    QVERIFY(chinese.load(QStringLiteral(ZQ_QM_DIR "/ORQ_ZQ700_Chinese.qm")));
+    Fixture f;
+    QComboBox *box = f.panel->InputSelector();
+    auto english = [box] {
+        QStringList left;
+        for (int i = 0; i < box->count(); ++i) {
+            const QString text = box->itemText(i);
+            if (text.contains("Input") || text.contains("Tile") || text.contains("NONE"))
+                left << text;
+        }
+        return left;
+    };
+    QCoreApplication::installTranslator(&chinese);
+    QCoreApplication::processEvents();
+    QCOMPARE(english(), QStringList());
+    emit f.core.Handler().SigUIRefreshInputCfg();
+    f.SetHalves(true);
+    QCOMPARE(english(), QStringList());
+    QVERIFY(box->itemText(box->findData(4 + 256)).endsWith("-R"));
+    QCoreApplication::removeTranslator(&chinese);
+    QCoreApplication::processEvents();
+    QCOMPARE(box->itemText(0), QString("Input 1:HDMI 2.0"));
+}
+
+// The output panel's arrangement: layer 0 over the outputs with the first
+// input that has a signal, the others off. Its frames belong to the outputs'
+// act; nothing changes when they cannot be queued.
+void TestLayerSettingDlg::outputLayoutChangesNothingUnlessSent_data()
+{
+    QTest::addColumn<bool>("queued");
+    QTest::newRow("queued") << true;
+    QTest::newRow("ring full") << false;
+}
+
+void TestLayerSettingDlg::outputLayoutChangesNothingUnlessSent()
+{
+    QFETCH(bool, queued);
+    Fixture f;
+    f.ConnectCanvas();
+    f.Mosaic(0).OnOff = 0;
+    f.Mosaic(0).HS = 100;
+    f.Mosaic(0).GId = 3;
+    f.Mosaic(1).OnOff = 1;
+    const MosaicLayerSet before = f.Data().MosaicLayer;
+    QSignalSpy notSent(&f.edits, &zq::EditPath::SigNotSent);
+    if (!queued)
+        f.FillRing();
+
+    f.panel->On_SigOuputLayout();
+
+    if (!queued) {
+        zq::TakeQueuedFrames(f.core);
+        QVERIFY(std::memcmp(&before, &f.Data().MosaicLayer, sizeof before) == 0);
+        QVERIFY(notSent.count() >= 1);
+        return;
+    }
+    QCOMPARE(f.Mosaic(0).OnOff, quint8(1));
+    QCOMPARE(ShownLayerText(f.Mosaic(0)), QString("0,0 3840x2160"));
+    QCOMPARE(f.Mosaic(1).OnOff, quint8(0));
+    const int port = zq::layers::FirstPortWithSignal(f.Data());
+    QCOMPARE(int(f.Mosaic(0).GId), port);
+    QCOMPARE(f.Sent(7), (QStringList{"0650:03 55 00 55 00 00 00",
+                                     QString::asprintf("0650:01 55 00 00 00 %02x 00", port)}));
+    // The canvas's echo of the input sends nothing more.
+    QCOMPARE(f.edits.Stack().count(), 0);
+}
+
+// The panel's share of the window at the start size (1366 x 768: the window
+// less its navigation column) in each language, with the application's style:
+// no control lies over another and no text is cut.
+void TestLayerSettingDlg::nothingOverlapsAtTheStartSize_data()
+{
+    QTest::addColumn<QString>("qm"); // empty: the source texts
+    QTest::newRow("English") << QString();
+    QTest::newRow("simplified Chinese") << "ORQ_ZQ700_Chinese.qm";
+    QTest::newRow("traditional Chinese") << "ORQ_ZQ700_ChineseTrad.qm";
+}
+
+void TestLayerSettingDlg::nothingOverlapsAtTheStartSize()
+{
+    constexpr int kStartWidth = 1180;
+    QFETCH(QString, qm);
+    // As the window has it: built in the source language and styled, then
+    // switched to the operator's.
+    QVERIFY(zq::LoadApplicationStyle(qApp));
+    Fixture f;
+    QTranslator translator;
+    if (!qm.isEmpty()) {
+        QVERIFY(translator.load(QStringLiteral(ZQ_QM_DIR "/") + qm));
+        zq::SetTraditionalChineseFont(qm.contains("Trad"));
+        QCoreApplication::installTranslator(&translator);
+    }
+    emit f.core.Handler().SigUIRefreshInputCfg();
+    // The layouts settle through posted requests, one nesting level a round.
+    QTest::qWait(50);
+    f.panel->resize(kStartWidth, f.panel->minimumSizeHint().height());
+    QTest::qWait(50);
+    QVERIFY2(f.panel->minimumSizeHint().width() <= kStartWidth,
+             qPrintable(QString::number(f.panel->minimumSizeHint().width())));
+
+    QList<QWidget *> leaves;
+    for (QWidget *w : f.panel->findChildren<QWidget *>()) {
+        const bool control = qobject_cast<QLabel *>(w) || qobject_cast<QAbstractButton *>(w) ||
+                             qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w) ||
+                             qobject_cast<QSlider *>(w);
+        if (control && w->isVisibleTo(f.panel.get()) && !qobject_cast<QLineEdit *>(w->parentWidget()) &&
+            !qobject_cast<QComboBox *>(w->parentWidget()))
+            leaves << w;
+    }
+    auto where = [&f](QWidget *w) { return QRect(w->mapTo(f.panel.get(), QPoint(0, 0)), w->size()); };
+    QStringList clashes;
+    for (int i = 0; i < leaves.size(); ++i) {
+        for (int j = i + 1; j < leaves.size(); ++j) {
+            if (where(leaves[i]).intersects(where(leaves[j])))
+                clashes << leaves[i]->objectName() + "/" + leaves[j]->objectName();
+        }
+        // A text wider than its control is cut.
+        QString text;
+        if (auto *label = qobject_cast<QLabel *>(leaves[i]))
+            text = label->text();
+        else if (auto *button = qobject_cast<QPushButton *>(leaves[i]))
+            text = button->text();
+        if (leaves[i]->fontMetrics().horizontalAdvance(text) > leaves[i]->contentsRect().width())
+            clashes << "cut: " + text;
+    }
+    QCoreApplication::removeTranslator(&translator);
+    zq::SetTraditionalChineseFont(false);
+    qApp->setStyleSheet(QString());
+    QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join(", ")));
 }
 
 QTEST_MAIN(TestLayerSettingDlg)

@@ -115,6 +115,10 @@ private slots:
     void zoomFields_data();
     void zoomFields();
     void matchToInput();
+    void zoomStaysInsideItsRange_data();
+    void zoomStaysInsideItsRange();
+    void replayRefusal_data();
+    void replayRefusal();
     void chromaQuickSets();
     void fadeBytes();
 };
@@ -423,13 +427,14 @@ void TestLayerRules::zoomFields_data()
     QTest::newRow("VRange 600, VS 50, VAct 600")
         << part << ZoomField::VRange << 600 << zoom(100, 0, 800, 600, 1920, 600);
     // A report may carry a window wider than its range: the start stays at 0
-    // rather than wrapping around to 65 000 and more.
+    // rather than wrapping around to 65 000 and more, and the window is
+    // pulled inside its range.
     QTest::newRow("Hpos with HAct > HRang")
-        << zoom(0, 0, 2000, 1080, 1920, 1080) << ZoomField::Hpos << 10 << zoom(0, 0, 2000, 1080, 1920, 1080);
+        << zoom(0, 0, 2000, 1080, 1920, 1080) << ZoomField::Hpos << 10 << zoom(0, 0, 1920, 1080, 1920, 1080);
     QTest::newRow("Vpos with VAct > VRang")
-        << zoom(0, 0, 1920, 1200, 1920, 1080) << ZoomField::Vpos << 10 << zoom(0, 0, 1920, 1200, 1920, 1080);
+        << zoom(0, 0, 1920, 1200, 1920, 1080) << ZoomField::Vpos << 10 << zoom(0, 0, 1920, 1080, 1920, 1080);
     QTest::newRow("Hact with HS > HRang") << zoom(2000, 0, 300, 1080, 1920, 1080) << ZoomField::Hact << 300
-                                          << zoom(2000, 0, 0, 1080, 1920, 1080);
+                                          << zoom(1920, 0, 0, 1080, 1920, 1080);
 }
 
 void TestLayerRules::zoomFields()
@@ -476,6 +481,158 @@ void TestLayerRules::matchToInput()
     QCOMPARE(zoomText(MatchZoomToInput(before, QSize(0, 0))), zoomText(zoom(0, 0, 0, 0, 0, 0)));
     QCOMPARE(zoomText(MatchZoomToInput(zoom(5, 5, 300, 300, 0, 0), QSize(1920, 1080))),
              zoomText(zoom(0, 0, 0, 0, 1920, 1080)));
+}
+
+// Whatever the record held and whatever was typed or dragged, the window
+// that goes out lies inside its range.
+void TestLayerRules::zoomStaysInsideItsRange_data()
+{
+    QTest::addColumn<ZoomCfg>("before");
+    QTest::addColumn<int>("how"); // 0-5 a field, 6 the preview, 7 Match To Input, 8 Reset
+    QTest::addColumn<int>("value");
+
+    const ZoomCfg wide = zoom(300, 0, 2500, 1080, 1920, 1080); // a report's window wider than its range
+    const ZoomCfg late = zoom(1800, 1000, 400, 400, 1920, 1080);
+    const ZoomCfg empty = zoom(0, 0, 0, 0, 0, 0); // an input of unknown size
+    for (int how = 0; how < 9; ++how) {
+        QTest::addRow("wide, way %d", how) << wide << how << 700;
+        QTest::addRow("late start, way %d", how) << late << how << 300;
+        QTest::addRow("empty range, way %d", how) << empty << how << 9999;
+    }
+}
+
+void TestLayerRules::zoomStaysInsideItsRange()
+{
+    QFETCH(ZoomCfg, before);
+    QFETCH(int, how);
+    QFETCH(int, value);
+    constexpr ZoomField fields[] = {ZoomField::Hpos, ZoomField::Vpos,   ZoomField::Hact,
+                                    ZoomField::Vact, ZoomField::HRange, ZoomField::VRange};
+    ZoomCfg after;
+    if (how < 6)
+        after = ApplyZoomField(before, fields[how], value);
+    else if (how == 6)
+        // The preview keeps its 256-pixel minimum even inside a smaller range.
+        after = ZoomFromPreview(before, QRect(value, value, 256, 256));
+    else if (how == 7)
+        after = MatchZoomToInput(before, QSize(value / 10, value / 10));
+    else
+        after = ZoomWithinRange(ResetZoom(before));
+    QVERIFY2(after.HAct <= after.HRang && after.HS + after.HAct <= after.HRang, qPrintable(zoomText(after)));
+    QVERIFY2(after.VAct <= after.VRang && after.VS + after.VAct <= after.VRang, qPrintable(zoomText(after)));
+}
+
+// A scene of mosaic layers, then one layer step replayed into it. Scene
+// tokens: "mode:N"; "tile:L:S" layer L (0 or 1) shows its tile of S sources;
+// "on:0123" the layers switched on; "at:L:X,W" layer L full height from X,
+// W wide (every layer starts at 0,0 100 x 100). The step: "L on", "L off",
+// "L input N", "L alpha N", "L at X,W", "L logo W" (logo on, W wide).
+void TestLayerRules::replayRefusal_data()
+{
+    QTest::addColumn<QString>("scene");
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<int>("refusal");
+    const int none = int(ReplayRefusal::None);
+    const int resources = int(ReplayRefusal::Resources);
+    const int windows = int(ReplayRefusal::Windows);
+    const QString three = QString("%1").arg(2 * W + 200); // width crossing three windows from 100
+
+    // Rule 1 for what the step switches on or gives an input.
+    QTest::newRow("switch-on next to a 4-source tile") << "tile:0:4 on:0"
+                                                       << "2 on" << resources;
+    QTest::newRow("switch-on next to a 2-source tile") << "tile:0:2 on:0"
+                                                       << "3 on" << none;
+    QTest::newRow("switch-off always passes") << "tile:0:4 on:02"
+                                              << "2 off" << none;
+    QTest::newRow("a tile for a layer that is on") << "on:02"
+                                                   << "2 input 6" << resources;
+    QTest::newRow("a tile for a layer left off") << "on:0"
+                                                 << "3 input 7" << none;
+    QTest::newRow("a 4-source tile while others are on") << "on:01"
+                                                         << "0 input 6" << resources;
+    QTest::newRow("another port") << "on:02"
+                                  << "2 input 3" << none;
+    // What the step does not change is not judged, even where the record
+    // already breaks the rules.
+    QTest::newRow("alpha of a layer rule 1 now refuses") << "tile:0:4 on:02"
+                                                         << "2 alpha 20" << none;
+    QTest::newRow("same input again") << "tile:0:4 on:0"
+                                      << "0 input 6" << none;
+    // Rule 2 for what the step switches on, moves or resizes.
+    QTest::newRow("switch-on into a 9th window")
+        << "on:01 at:0:100," + three + " at:1:100," + three + " at:2:100," + three << "2 on" << windows;
+    QTest::newRow("switch-on into the 8th window")
+        << "on:01 at:0:100," + three + " at:1:100," + three + " at:2:100,1920"
+        << "2 on" << none;
+    QTest::newRow("move into a 9th window")
+        << "on:012 at:0:100," + three + " at:1:100," + three << "2 at 100," + three << windows;
+    QTest::newRow("a logo shown smaller than the layer")
+        << "on:012 at:0:100," + three + " at:1:100," + three + " at:2:100," + three << "2 logo 200" << none;
+    QTest::newRow("a move of a layer left off")
+        << "on:01 at:0:100," + three + " at:1:100," + three << "2 at 100," + three << none;
+    // Other working modes.
+    QTest::newRow("switcher: a tile for layer 1") << "mode:2 on:01"
+                                                  << "1 input 6" << resources;
+    QTest::newRow("switcher: a tile for layer 0") << "mode:2 on:01"
+                                                  << "0 input 6" << none;
+    QTest::newRow("backup: anything goes") << "mode:4 on:01"
+                                           << "1 input 7" << none;
+}
+
+void TestLayerRules::replayRefusal()
+{
+    QFETCH(QString, scene);
+    QFETCH(QString, step);
+    QFETCH(int, refusal);
+
+    MachineData m = outputsInARow();
+    for (int i = 0; i < 4; ++i) {
+        place(m.MosaicLayer.Layer[i], 0, 0, 100, 100, false);
+        place(m.SwitchLayer.Layer[1][i % 3], 0, 0, 100, 100, false);
+    }
+    setTile(m, 0, 4);
+    setTile(m, 1, 4);
+    for (const QString &token : scene.split(' ', Qt::SkipEmptyParts)) {
+        const QStringList parts = token.split(':');
+        if (parts[0] == "mode") {
+            m.SystemWork = parts[1].toInt();
+        } else if (parts[0] == "tile") {
+            const int layer = parts[1].toInt();
+            setTile(m, layer, parts[2].toInt());
+            SetLayerInput(*LayerOf(m, layer), kTileInputBase + layer, 0);
+        } else if (parts[0] == "on") {
+            for (QChar c : parts[1])
+                LayerOf(m, c.digitValue())->OnOff = 1;
+        } else if (parts[0] == "at") {
+            const QStringList xw = parts[2].split(',');
+            LayerCfg *l = LayerOf(m, parts[1].toInt());
+            place(*l, xw[0].toInt(), 0, xw[1].toInt(), H, l->OnOff != 0);
+        }
+    }
+
+    const QStringList words = step.split(' ');
+    const int idx = words[0].toInt();
+    LayerWrite write{idx, *LayerOf(m, idx), {}};
+    if (words[1] == "on" || words[1] == "off") {
+        write.after.OnOff = words[1] == "on" ? 1 : 0;
+        write.subs = {LAYERSET_ONOFF};
+    } else if (words[1] == "input") {
+        SetLayerInput(write.after, words[2].toInt(), 0);
+        write.subs = {LAYERSET_SOURCE};
+    } else if (words[1] == "alpha") {
+        write.after.Alpha = quint8(words[2].toInt());
+        write.subs = {LAYERSET_ALPHA};
+    } else if (words[1] == "at") {
+        const QStringList xw = words[2].split(',');
+        place(write.after, xw[0].toInt(), 0, xw[1].toInt(), H, write.after.OnOff != 0);
+        write.subs = {LAYERSET_GEOMETRY};
+    } else if (words[1] == "logo") {
+        write.after.LogoOnOff = 1;
+        write.after.LogoWidth = quint32(words[2].toInt());
+        write.after.LogoHeight = 100;
+        write.subs = {LAYERSET_LOGO};
+    }
+    QCOMPARE(int(LayerReplayRefusal(m, {write})), refusal);
 }
 
 void TestLayerRules::chromaQuickSets()

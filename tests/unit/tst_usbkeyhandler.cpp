@@ -122,6 +122,8 @@ private slots:
     void init();
     void keyReports_data();
     void keyReports();
+    void keyActsChangeNothingUnlessQueued_data();
+    void keyActsChangeNothingUnlessQueued();
     void plugNotifications_data();
     void plugNotifications();
 
@@ -248,6 +250,64 @@ void TestUsbKeyHandler::keyReports()
     QCOMPARE(presetButtons, presets);
     QCOMPARE(takeSpy.size(), timedTakes);
     QCOMPARE(zq::Core::Current()->KeyLamps().KeyboardLock, lockedAfter);
+    QCOMPARE(zq::Core::Current()->KeyLamps().FreezeKey, frozenAfter);
+}
+
+// The freeze and take keys as acts: told by their name, and with no
+// processor to send to, the freeze key's state and lamp stay as they were.
+void TestUsbKeyHandler::keyActsChangeNothingUnlessQueued_data()
+{
+    QTest::addColumn<QByteArray>("report");
+    QTest::addColumn<bool>("processor");
+    QTest::addColumn<QString>("act");
+    QTest::addColumn<QStringList>("usb");
+    QTest::addColumn<QStringList>("ring");
+    QTest::addColumn<bool>("frozenAfter");
+    QTest::newRow("freeze sent") << Report({73, 75}) << true << "Freeze: sent"
+                                 << QStringList{"B6:73 BA:73", ""} << QStringList{"0601:06"} << true;
+    QTest::newRow("freeze not sent") << Report({73, 75}) << false << "Freeze: not sent" << QStringList{""}
+                                     << QStringList() << false;
+    QTest::newRow("take sent") << Report({77, 78}) << true << "Take: sent" << QStringList()
+                               << QStringList{"0700:55"} << false;
+    QTest::newRow("take not sent") << Report({77, 78}) << false << "Take: not sent" << QStringList()
+                                   << QStringList() << false;
+}
+
+void TestUsbKeyHandler::keyActsChangeNothingUnlessQueued()
+{
+    QFETCH(QByteArray, report);
+    QFETCH(bool, processor);
+    QFETCH(QString, act);
+    QFETCH(QStringList, usb);
+    QFETCH(QStringList, ring);
+    QFETCH(bool, frozenAfter);
+
+    MachineList &machines = zq::CoreTestAccess::Machines(*MiddleHandler::GetInstance());
+    QVector<MachineEntry> kept;
+    for (int i = 0; i < machines.GetMachineCount(); ++i)
+        kept << *machines.At(i);
+    if (!processor)
+        machines.Clear();
+    UsbKeyHandler handler(*zq::Core::Current(),
+                          UsbKeyHandler::Link{[](quint16, quint16) { return true; }, [] {}});
+    QStringList acts;
+    handler.SetActor([&acts](const QString &text, const std::function<SendResult()> &send,
+                             const std::function<void()> &sent) {
+        const SendResult result = send();
+        acts << text + (Sent(result) ? ": sent" : ": not sent");
+        if (Sent(result) && sent)
+            sent();
+        return result;
+    });
+    handler.HandleKeyReport(report);
+    for (const MachineEntry &e : kept) {
+        if (!processor)
+            machines.Append(e);
+    }
+
+    QCOMPARE(acts, QStringList{act});
+    QCOMPARE(usb_.Writes(), usb);
+    QCOMPARE(RingFrames(), ring);
     QCOMPARE(zq::Core::Current()->KeyLamps().FreezeKey, frozenAfter);
 }
 

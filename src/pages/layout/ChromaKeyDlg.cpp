@@ -128,7 +128,7 @@ bool ChromaKeyDlg::ChangeChroma(const ChromaCfg &after, int mergeKey)
         [mode, group, idx](zq::Core &core, const MachineData &d) {
             return zq::SendLayerChroma(core, mode, group, idx, *zq::layers::ChromaAt(d, mode, idx));
         };
-    return Edits().Change(tr("Chroma Key"), field, after, send, mergeKey);
+    return Edits().Change(tr("Chroma Key"), field, after, send, mergeKey, zq::EditPath::InWorkingMode(mode));
 }
 
 void ChromaKeyDlg::SetSliderValueChange(float Value)

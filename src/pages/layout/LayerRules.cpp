@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <type_traits>
 
 namespace zq::layers {
@@ -300,6 +301,94 @@ bool WindowLimitExceeded(const MachineData &data, int idx, const QRect &candidat
     return total > kMaxWindowIntersections;
 }
 
+void CopyLayerFields(LayerCfg &to, const LayerCfg &from, LayerSetSubCommand sub)
+{
+    switch (sub) {
+    case LAYERSET_ONOFF:
+        to.OnOff = from.OnOff;
+        break;
+    case LAYERSET_SOURCE:
+        to.GId = from.GId;
+        to.AId = from.AId;
+        to.TileEnable = from.TileEnable;
+        to.TId = from.TId;
+        break;
+    case LAYERSET_LOGO:
+        to.LogoOnOff = from.LogoOnOff;
+        to.LogoWidth = from.LogoWidth;
+        to.LogoHeight = from.LogoHeight;
+        break;
+    case LAYERSET_GEOMETRY:
+        to.HS = from.HS;
+        to.VS = from.VS;
+        to.HAct = from.HAct;
+        to.VAct = from.VAct;
+        break;
+    case LAYERSET_ALPHA:
+        to.Alpha = from.Alpha;
+        break;
+    case LAYERSET_ROTATION:
+        to.Rotation = from.Rotation;
+        break;
+    default:
+        break;
+    }
+}
+
+bool SameLayerFields(const LayerCfg &a, const LayerCfg &b, LayerSetSubCommand sub)
+{
+    switch (sub) {
+    case LAYERSET_ONOFF:
+        return a.OnOff == b.OnOff;
+    case LAYERSET_SOURCE:
+        return a.GId == b.GId && a.AId == b.AId && a.TileEnable == b.TileEnable && a.TId == b.TId;
+    case LAYERSET_LOGO:
+        return a.LogoOnOff == b.LogoOnOff && a.LogoWidth == b.LogoWidth && a.LogoHeight == b.LogoHeight;
+    case LAYERSET_GEOMETRY:
+        return a.HS == b.HS && a.VS == b.VS && a.HAct == b.HAct && a.VAct == b.VAct;
+    case LAYERSET_ALPHA:
+        return a.Alpha == b.Alpha;
+    case LAYERSET_ROTATION:
+        return a.Rotation == b.Rotation;
+    default:
+        return true;
+    }
+}
+
+ReplayRefusal LayerReplayRefusal(const MachineData &record, const QVector<LayerWrite> &writes)
+{
+    auto writesSub = [](const LayerWrite &w, LayerSetSubCommand sub) { return w.subs.contains(sub); };
+    auto changes = [&](const LayerWrite &w, const LayerCfg &now, LayerSetSubCommand sub) {
+        return writesSub(w, sub) && !SameLayerFields(now, w.after, sub);
+    };
+    // The rules look at all layers together: judge the record as the step
+    // would leave it.
+    auto replayed = std::make_unique<MachineData>(record);
+    for (const LayerWrite &w : writes) {
+        LayerCfg *l = LayerOf(*replayed, w.idx);
+        if (!l)
+            return ReplayRefusal::Resources;
+        for (LayerSetSubCommand sub : w.subs)
+            CopyLayerFields(*l, w.after, sub);
+    }
+    const bool backup = record.SystemWork == WORKMODE_BACKUP;
+    for (const LayerWrite &w : writes) {
+        const LayerCfg &now = *LayerOf(record, w.idx);
+        const LayerCfg &after = *LayerOf(*replayed, w.idx);
+        if (!after.OnOff)
+            continue;
+        const bool switchesOn = changes(w, now, LAYERSET_ONOFF);
+        const bool newInput = changes(w, now, LAYERSET_SOURCE);
+        if ((switchesOn || newInput) && !backup && !CanSwitchOn(*replayed, w.idx))
+            return ReplayRefusal::Resources;
+        const bool placed =
+            switchesOn || changes(w, now, LAYERSET_GEOMETRY) || changes(w, now, LAYERSET_LOGO);
+        if (placed && WindowLimitExceeded(*replayed, w.idx, ShownLayerRect(after)))
+            return ReplayRefusal::Windows;
+    }
+    return ReplayRefusal::None;
+}
+
 bool Park(LayerCfg &layer, const QRect &outputsBounds)
 {
     if (!outputsBounds.isValid())
@@ -527,7 +616,8 @@ ZoomCfg ApplyZoomField(ZoomCfg z, ZoomField field, int value)
         }
         break;
     }
-    return z;
+    // A window the record already held outside its range is pulled in.
+    return ZoomWithinRange(z);
 }
 
 ZoomCfg ResetZoom(ZoomCfg z)
@@ -559,7 +649,7 @@ ZoomCfg MatchZoomToInput(ZoomCfg z, const QSize &input)
     scale(z.VS, z.VAct, z.VRang, h);
     z.HRang = field16(w);
     z.VRang = field16(h);
-    return z;
+    return ZoomWithinRange(z);
 }
 
 ZoomCfg ZoomFromPreview(ZoomCfg z, const QRect &rect)
@@ -568,6 +658,16 @@ ZoomCfg ZoomFromPreview(ZoomCfg z, const QRect &rect)
     z.VS = field16(rect.top());
     z.HAct = field16((long long)rect.right() - rect.left() + 1);
     z.VAct = field16((long long)rect.bottom() - rect.top() + 1);
+    // The preview keeps its minimum size even inside a smaller range.
+    return ZoomWithinRange(z);
+}
+
+ZoomCfg ZoomWithinRange(ZoomCfg z)
+{
+    z.HAct = std::min(z.HAct, z.HRang);
+    z.HS = std::min<quint16>(z.HS, quint16(z.HRang - z.HAct));
+    z.VAct = std::min(z.VAct, z.VRang);
+    z.VS = std::min<quint16>(z.VS, quint16(z.VRang - z.VAct));
     return z;
 }
 

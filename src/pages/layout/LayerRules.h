@@ -5,6 +5,7 @@
 // the processor's resource rules, parking, rotation permission, the zoom
 // window's field rules and the colour keyer's quick sets.
 
+#include "CommandCatalogue.h"
 #include "MachineData.h"
 
 #include <QByteArray>
@@ -90,6 +91,29 @@ bool CanSwitchOn(const MachineData &data, int idx);
 // mosaic layers beyond the processor's window count?
 bool WindowLimitExceeded(const MachineData &data, int idx, const QRect &candidate);
 
+// The fields of a layer record that sub-command `sub` carries: copied from
+// `from` into `to`, or compared.
+void CopyLayerFields(LayerCfg &to, const LayerCfg &from, LayerSetSubCommand sub);
+bool SameLayerFields(const LayerCfg &a, const LayerCfg &b, LayerSetSubCommand sub);
+
+// One layer's part of a recorded layer step: its record as the step leaves it
+// and the sub-commands whose fields the step writes.
+struct LayerWrite {
+    int idx = 0;
+    LayerCfg after;
+    QVector<LayerSetSubCommand> subs;
+};
+enum class ReplayRefusal {
+    None,
+    Resources, // rule 1: a layer the step switches on or gives an input may not start
+    Windows,   // rule 2: a layer left on would take the mosaic beyond its window count
+};
+// Whether writing `writes` into `record` (undo or redo of a step made in the
+// record's working mode) would break the processor's resource rules as the
+// record stands now. Only what the step changes is judged: a layer it leaves
+// off, or whose on/off, input, place and logo it does not change, passes.
+ReplayRefusal LayerReplayRefusal(const MachineData &record, const QVector<LayerWrite> &writes);
+
 // Moves a layer just below the outputs; leaves it where it is when no output
 // is on. Returns whether it moved.
 bool Park(LayerCfg &layer, const QRect &outputsBounds);
@@ -138,6 +162,9 @@ ZoomCfg ApplyZoomField(ZoomCfg zoom, ZoomField field, int value);
 ZoomCfg ResetZoom(ZoomCfg zoom);
 ZoomCfg MatchZoomToInput(ZoomCfg zoom, const QSize &input);
 ZoomCfg ZoomFromPreview(ZoomCfg zoom, const QRect &rect);
+// The window pulled inside its range: HAct <= HRang, HS + HAct <= HRang (and
+// the same vertically), whatever a report or the preview left in the record.
+ZoomCfg ZoomWithinRange(ZoomCfg zoom);
 
 // The colour keyer's ready-made ranges.
 struct ChromaQuickSet {

@@ -17,10 +17,12 @@
 #include <QButtonGroup>
 #include <QIntValidator>
 #include <QPointer>
+#include <QSignalBlocker>
 #include <QStandardItemModel>
 #include <QTimer>
 
 #include <cmath>
+#include <memory>
 
 using namespace zq::layers;
 
@@ -40,61 +42,6 @@ const char *const kTextWindows =
     QT_TRANSLATE_NOOP("LayerSettingDlg", "Layer Can't Be Applied To Output Windows");
 const char *const kTitleTips = QT_TRANSLATE_NOOP("LayerSettingDlg", "Tips");
 const char *const kTitleLogo = QT_TRANSLATE_NOOP("LayerSettingDlg", "Cannot Open Logo");
-
-// The fields of a layer record that a sub-command carries.
-void CopyFields(LayerCfg &to, const LayerCfg &from, LayerSetSubCommand sub)
-{
-    switch (sub) {
-    case LAYERSET_ONOFF:
-        to.OnOff = from.OnOff;
-        break;
-    case LAYERSET_SOURCE:
-        to.GId = from.GId;
-        to.AId = from.AId;
-        to.TileEnable = from.TileEnable;
-        to.TId = from.TId;
-        break;
-    case LAYERSET_LOGO:
-        to.LogoOnOff = from.LogoOnOff;
-        to.LogoWidth = from.LogoWidth;
-        to.LogoHeight = from.LogoHeight;
-        break;
-    case LAYERSET_GEOMETRY:
-        to.HS = from.HS;
-        to.VS = from.VS;
-        to.HAct = from.HAct;
-        to.VAct = from.VAct;
-        break;
-    case LAYERSET_ALPHA:
-        to.Alpha = from.Alpha;
-        break;
-    case LAYERSET_ROTATION:
-        to.Rotation = from.Rotation;
-        break;
-    default:
-        break;
-    }
-}
-
-bool SameFields(const LayerCfg &a, const LayerCfg &b, LayerSetSubCommand sub)
-{
-    switch (sub) {
-    case LAYERSET_ONOFF:
-        return a.OnOff == b.OnOff;
-    case LAYERSET_SOURCE:
-        return a.GId == b.GId && a.AId == b.AId && a.TileEnable == b.TileEnable && a.TId == b.TId;
-    case LAYERSET_LOGO:
-        return a.LogoOnOff == b.LogoOnOff && a.LogoWidth == b.LogoWidth && a.LogoHeight == b.LogoHeight;
-    case LAYERSET_GEOMETRY:
-        return a.HS == b.HS && a.VS == b.VS && a.HAct == b.HAct && a.VAct == b.VAct;
-    case LAYERSET_ALPHA:
-        return a.Alpha == b.Alpha;
-    case LAYERSET_ROTATION:
-        return a.Rotation == b.Rotation;
-    default:
-        return true;
-    }
-}
 
 } // namespace
 
@@ -124,6 +71,9 @@ LayerSettingDlg::LayerSettingDlg(zq::Core &core, zq::EditPath &edits, QWidget *p
     duration_->SetRange(0, 3);
     duration_->SetValue(0);
     duration_->SetLabelSize(80, 28);
+    // As short as Alpha's: the panel shares the start size's width with the
+    // canvas column and the navigation.
+    duration_->SetSliderSize(100, 28);
     duration_->SetFieldSize(80, 28);
     ui->durationLayout->addWidget(duration_);
     for (NeoSliderComb *slider : {alpha_, duration_}) {
@@ -147,10 +97,8 @@ LayerSettingDlg::LayerSettingDlg(zq::Core &core, zq::EditPath &edits, QWidget *p
         rotation_->addButton(r.button, r.value);
     connect(rotation_, &QButtonGroup::idClicked, this, &LayerSettingDlg::OnClickedRotationBtn);
 
-    for (int i = 0; i < kPortCount; ++i)
-        ui->comboBox->addItem(tr("Input ") + QString::number(i + 1), i);
-    for (int t = 0; t < kTileCount; ++t)
-        ui->comboBox->addItem(tr("Tile ") + QString::number(t + 1), kTileInputBase + t);
+    for (int value = 0; value < kTileInputBase + kTileCount; ++value)
+        ui->comboBox->addItem(QString(), value);
     ui->comboBox->setCurrentIndex(0);
     connect(ui->comboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &LayerSettingDlg::SetComboxIndexChange);
@@ -260,8 +208,8 @@ void LayerSettingDlg::RefreshLayerPanel()
     }
 
     const int index = ui->comboBox->findData(SelectorValue(*l));
-    if (index >= 0 && index != ui->comboBox->currentIndex()) {
-        programmatic_ = true;
+    if (index >= 0) {
+        const QSignalBlocker quiet(ui->comboBox);
         ui->comboBox->setCurrentIndex(index);
     }
 }
@@ -315,21 +263,44 @@ void LayerSettingDlg::On_SigUIRefreshInputCfg()
 {
     const MachineData &data = Data();
     auto *model = qobject_cast<QStandardItemModel *>(ui->comboBox->model());
+    captionsKnown_ = true;
+    RetextSelector();
     for (int port = 0; port < kPortCount; ++port) {
-        const PortCfgRecord &p = data.PortCfg[port];
-        const bool present = p.PortNum != 0;
-        const int channel = p.ActId < kChannelCount ? p.ActId : 0;
-        const QString caption =
-            present ? InputCaption(port, p.InputType[channel], p.ChnlId[channel]) : tr("NONE");
-        const int index = ui->comboBox->findData(port);
-        if (index >= 0)
-            ui->comboBox->setItemText(index, caption);
+        const bool present = data.PortCfg[port].PortNum != 0;
         for (int value : {port, port + kAreaStep}) {
             const int i = ui->comboBox->findData(value);
             if (i >= 0 && model)
                 model->item(i)->setEnabled(present);
         }
     }
+}
+
+QString LayerSettingDlg::EntryText(int value) const
+{
+    const int input = value & 0xFF;
+    const int area = value >> 8;
+    if (input >= kTileInputBase)
+        return tr("Tile %1").arg(input - kTileInputBase + 1);
+    if (!captionsKnown_ || input >= kPortCount)
+        return tr("Input %1").arg(input + 1);
+    const PortCfgRecord &p = Data().PortCfg[input];
+    if (p.PortNum == 0)
+        return tr("NONE");
+    const int channel = p.ActId < kChannelCount ? p.ActId : 0;
+    // The record's caption with its word "Input" in the operator's language.
+    QString caption = tr("Input %1:%2")
+                          .arg(input + 1)
+                          .arg(InputCaption(input, p.InputType[channel], p.ChnlId[channel]).section(':', 1));
+    // A port that delivers two halves has an entry for each.
+    if (ui->comboBox->findData(input + kAreaStep) >= 0)
+        caption += area ? QStringLiteral("-R") : QStringLiteral("-L");
+    return caption;
+}
+
+void LayerSettingDlg::RetextSelector()
+{
+    for (int i = 0; i < ui->comboBox->count(); ++i)
+        ui->comboBox->setItemText(i, EntryText(ui->comboBox->itemData(i).toInt()));
 }
 
 void LayerSettingDlg::SetInputEnable(int idx, bool bEnable)
@@ -354,26 +325,19 @@ void LayerSettingDlg::On_SigUIRefreshInputSignal(int GId, int PId)
     if (first < 0)
         return;
     const int second = ui->comboBox->findData(GId + kAreaStep);
-    if (!HasSecondArea(data, GId)) {
-        const QString text = ui->comboBox->itemText(first);
-        const int dash = text.indexOf(QLatin1Char('-'));
-        if (dash >= 0)
-            ui->comboBox->setItemText(first, text.left(dash));
-        if (second >= 0) {
-            if (second == ui->comboBox->currentIndex()) {
-                programmatic_ = true;
-                ui->comboBox->setCurrentIndex(second - 1);
-            }
+    {
+        // Entries come and go under the operator's choice: the selector's own
+        // index moves with them, and that is no choice of an input.
+        const QSignalBlocker quiet(ui->comboBox);
+        if (!HasSecondArea(data, GId) && second >= 0) {
+            if (second == ui->comboBox->currentIndex())
+                ui->comboBox->setCurrentIndex(first);
             ui->comboBox->removeItem(second);
+        } else if (HasSecondArea(data, GId) && second < 0) {
+            ui->comboBox->insertItem(first + 1, QString(), GId + kAreaStep);
         }
-        return;
     }
-    const QString caption = InputCaption(GId, p.InputType[PId], p.ChnlId[PId]);
-    ui->comboBox->setItemText(first, caption + QStringLiteral("-L"));
-    if (second >= 0)
-        ui->comboBox->setItemText(second, caption + QStringLiteral("-R"));
-    else
-        ui->comboBox->insertItem(first + 1, caption + QStringLiteral("-R"), GId + kAreaStep);
+    RetextSelector();
 }
 
 // ---------------------------------------------------------------------------
@@ -415,7 +379,7 @@ bool LayerSettingDlg::ApplyLayers(const QString &text, const QVector<LayerEdit> 
         before.after = *now;
         befores << before;
         for (LayerSetSubCommand sub : e.subs + e.recordOnly)
-            changed = changed || !SameFields(*now, e.after, sub);
+            changed = changed || !SameLayerFields(*now, e.after, sub);
     }
 
     zq::Core &core = GetCore();
@@ -427,9 +391,9 @@ bool LayerSettingDlg::ApplyLayers(const QString &text, const QVector<LayerEdit> 
             if (!l)
                 return zq::SendResult::Refused;
             for (LayerSetSubCommand sub : e.recordOnly)
-                CopyFields(*l, e.after, sub);
+                CopyLayerFields(*l, e.after, sub);
             for (LayerSetSubCommand sub : e.subs) {
-                CopyFields(*l, e.after, sub);
+                CopyLayerFields(*l, e.after, sub);
                 result = zq::Both(result, zq::SendLayerSet(core, sub, e.idx, *l));
             }
         }
@@ -441,10 +405,37 @@ bool LayerSettingDlg::ApplyLayers(const QString &text, const QVector<LayerEdit> 
     };
     if (!changed) {
         // Nothing to undo: the frames go out again as they are.
-        return zq::Sent(apply(edits));
+        return zq::Sent(Edits().Act(text, [apply, edits] { return apply(edits); }));
     }
+    // Undo and redo replay into the record as it is then: the working mode
+    // and the resource rules are asked again, for the state the replay would
+    // write (the step's record before it when it is done, after it otherwise).
+    auto done = std::make_shared<bool>(true);
+    zq::StepGuard rules = [befores, edits, done](const MachineData &record) {
+        QVector<LayerWrite> writes;
+        for (const LayerEdit &e : *done ? befores : edits)
+            writes << LayerWrite{e.idx, e.after, e.subs + e.recordOnly};
+        switch (LayerReplayRefusal(record, writes)) {
+        case ReplayRefusal::Resources:
+            return tr(kTextInputRefused);
+        case ReplayRefusal::Windows:
+            return tr(kTextWindows);
+        case ReplayRefusal::None:
+            break;
+        }
+        return QString();
+    };
     return Edits().Do(
-        text, [apply, edits] { return apply(edits); }, [apply, befores] { return apply(befores); }, mergeKey);
+        text,
+        [apply, edits, done] {
+            *done = true;
+            return apply(edits);
+        },
+        [apply, befores, done] {
+            *done = false;
+            return apply(befores);
+        },
+        mergeKey, zq::EditPath::AllOf(zq::EditPath::InWorkingMode(mode), std::move(rules)));
 }
 
 void LayerSettingDlg::ParkLayer(int idx, LayerCfg after, QVector<LayerEdit> more)
@@ -623,13 +614,13 @@ void LayerSettingDlg::EmitInputOf(int idx, int gid, int area, bool sendCmd)
 
 void LayerSettingDlg::SetComboxIndexChange(int index)
 {
-    if (programmatic_) {
-        programmatic_ = false;
-        return;
-    }
-    if (index < 0 || !Current())
+    const LayerCfg *l = Current();
+    if (index < 0 || !l)
         return;
     const int value = ui->comboBox->itemData(index).toInt();
+    // The input the layer shows already is no change.
+    if (value == SelectorValue(*l))
+        return;
     EmitInputOf(currentLayer_, value & 0xFF, value >> 8, true);
 }
 
@@ -641,6 +632,12 @@ void LayerSettingDlg::On_SigLayerInputSrcChange(int idx, int Gid, int AreadId)
         return;
     const LayerCfg before = *l;
     SetLayerInput(*l, Gid, AreadId);
+    if (SameLayerFields(before, *l, LAYERSET_SOURCE)) {
+        // The input the layer shows already: nothing to send, and its logo stays.
+        *l = before;
+        RefreshLayerPanel();
+        return;
+    }
     const bool allowed = data.SystemWork == WORKMODE_BACKUP || CanSwitchOn(data, idx);
     LayerCfg after = *l;
     *l = before;
@@ -802,7 +799,8 @@ void LayerSettingDlg::SetSliderValueChange(float value)
             [mode, field](zq::Core &core, const MachineData &) {
                 return zq::SendTakeTime(core, mode, field(core.Data()));
             };
-        Edits().Change(tr("Fade Duration"), field, quint8(std::clamp(v, 0, 3)), send, kMergeDuration + mode);
+        Edits().Change(tr("Fade Duration"), field, quint8(std::clamp(v, 0, 3)), send, kMergeDuration + mode,
+                       zq::EditPath::InWorkingMode(mode));
     }
 }
 
@@ -816,54 +814,101 @@ void LayerSettingDlg::On_SigChromakeyOnOff(bool on)
 
 void LayerSettingDlg::on_TakeBtn_clicked()
 {
-    zq::Core &core = GetCore();
-    MachineData &data = Data();
-    if (data.SystemWork != WORKMODE_BACKUP ||
-        core.Groups().CurrentGroup() == zq::DestinationGroups::kNoGroup) {
-        zq::SendTake(core);
-        return;
-    }
-    if (data.AutoBackup) {
-        zq::SendTake(core);
-        Notice(kTitleTips,
-               QT_TRANSLATE_NOOP("LayerSettingDlg", "Auto Backup Is On,Can't Do Multi-Take Action."));
-        return;
-    }
-    zq::SendMultiTake(core, 1);
-    SendMultiTakeLater();
-}
-
-void LayerSettingDlg::SendMultiTakeLater()
-{
-    // The processors want a pause between the two frames; the window keeps
-    // working through it.
-    zq::Core &core = GetCore();
-    QTimer::singleShot(kSecondFrameDelayMs, this, [&core] { zq::SendMultiTake(core, 2); });
+    Take(false);
 }
 
 void LayerSettingDlg::CutTake()
 {
+    // The key does what the Take button does, and nothing while it is disabled.
+    if (!ControlsFor(Data().SystemWork).take)
+        return;
+    Take(true);
+}
+
+void LayerSettingDlg::Take(bool cut)
+{
     zq::Core &core = GetCore();
-    const int mode = Data().SystemWork;
-    zq::SendTakeTime(core, mode, 0);
-    on_TakeBtn_clicked();
-    QTimer::singleShot(kSecondFrameDelayMs, this, [&core, mode] {
-        if (const quint8 *duration = DurationAt(core.Data(), mode))
-            zq::SendTakeTime(core, mode, *duration);
+    const MachineData &data = Data();
+    // Everything the take's later frames need is taken at the click: another
+    // processor or destination group chosen in the pause must not receive them.
+    const int mode = data.SystemWork;
+    const QString processor = core.CurrentIp();
+    const quint8 *setDuration = DurationAt(core.Data(), mode);
+    const int duration = setDuration ? *setDuration : 0;
+    const zq::DestinationGroups &groups = core.Groups();
+    const bool group = mode == WORKMODE_BACKUP && groups.CurrentGroup() != zq::DestinationGroups::kNoGroup;
+    const bool multi = group && !data.AutoBackup;
+    const QVector<quint8> members = groups.Group(groups.CurrentGroup());
+    const QString text = cut ? tr("Cut Take") : tr("Take");
+
+    if (takePending_) {
+        // The frames of the take before are still on their way.
+        Edits().Act(text, [] { return zq::SendResult::Refused; });
+        return;
+    }
+    auto send = [&]() {
+        if (cut) {
+            const zq::SendResult r = zq::SendTakeTime(core, mode, 0, processor);
+            if (!zq::Sent(r))
+                return r;
+        }
+        const zq::SendResult r = multi ? zq::SendMultiTake(core, 1, members) : zq::SendTake(core);
+        if (!zq::Sent(r) && cut) {
+            // No take: the fade time goes back at once.
+            RestoreTakeTime(mode, duration, processor);
+        }
+        return r;
+    };
+    auto sent = [&]() {
+        if (!multi && !cut)
+            return;
+        takePending_ = true;
+        QTimer::singleShot(kSecondFrameDelayMs, this, [this, multi, cut, members, mode, duration, processor] {
+            if (multi)
+                Edits().Act(tr("Take"), [this, members] { return zq::SendMultiTake(GetCore(), 2, members); });
+            if (!cut) {
+                takePending_ = false;
+                return;
+            }
+            // The fade time comes back once the take has begun, after its last frame.
+            auto restore = [this, mode, duration, processor] {
+                takePending_ = false;
+                RestoreTakeTime(mode, duration, processor);
+            };
+            if (multi)
+                QTimer::singleShot(kSecondFrameDelayMs, this, restore);
+            else
+                restore();
+        });
+    };
+    Edits().Act(text, send, sent);
+    if (group && data.AutoBackup)
+        Notice(kTitleTips,
+               QT_TRANSLATE_NOOP("LayerSettingDlg", "Auto Backup Is On,Can't Do Multi-Take Action."));
+}
+
+void LayerSettingDlg::RestoreTakeTime(int mode, int duration, const QString &processor)
+{
+    Edits().Act(tr("Fade Duration"), [this, mode, duration, processor] {
+        return zq::SendTakeTime(GetCore(), mode, duration, processor);
     });
 }
 
 void LayerSettingDlg::Fade(bool fadeIn)
 {
     MachineData &data = Data();
-    if (data.SystemWork != WORKMODE_MOSAIC)
+    if (data.SystemWork != WORKMODE_MOSAIC || !Current())
         return;
-    LayerCfg *l = Current();
-    if (!l)
-        return;
-    l->Alpha = fadeIn ? kAlphaOpaque : 0;
-    RefreshLayerPanel();
-    zq::SendLayerRawBytes(GetCore(), FadeBytes(currentLayer_, fadeIn, data.MosaicLayer.DurationTime));
+    const int idx = currentLayer_;
+    const QByteArray bytes = FadeBytes(idx, fadeIn, data.MosaicLayer.DurationTime);
+    Edits().Act(
+        fadeIn ? tr("Fade In") : tr("Fade Out"),
+        [this, bytes] { return zq::SendLayerRawBytes(GetCore(), bytes); },
+        [this, idx, fadeIn] {
+            if (LayerCfg *l = LayerAt(Data(), WORKMODE_MOSAIC, idx))
+                l->Alpha = fadeIn ? kAlphaOpaque : 0;
+            RefreshLayerPanel();
+        });
 }
 
 void LayerSettingDlg::on_FadeInBtn_clicked()
@@ -878,7 +923,13 @@ void LayerSettingDlg::on_FadeOutBtn_clicked()
 
 void LayerSettingDlg::on_Freeze_Btn_clicked()
 {
-    zq::SendFreeze(GetCore());
+    // The button shows the state asked for; the processor's report confirms it.
+    const bool frozen = ui->Freeze_Btn->isChecked();
+    const zq::SendResult r = Edits().Act(
+        tr("Freeze"), [this] { return zq::SendFreeze(GetCore()); },
+        [this, frozen] { SetFreezeKey(GetCore(), frozen, false); });
+    if (!zq::Sent(r))
+        ui->Freeze_Btn->setChecked(!frozen);
 }
 
 void LayerSettingDlg::on_AutoBackupBtn_clicked(bool checked)
@@ -886,14 +937,14 @@ void LayerSettingDlg::on_AutoBackupBtn_clicked(bool checked)
     std::function<quint8 &(MachineData &)> field = [](MachineData &d) -> quint8 & { return d.AutoBackup; };
     std::function<zq::SendResult(zq::Core &, const MachineData &)> send =
         [](zq::Core &core, const MachineData &d) { return zq::SendAutoBackup(core, d.AutoBackup != 0); };
-    if (!Edits().Change(tr("Auto Backup"), field, quint8(checked ? 1 : 0), send))
+    if (!Edits().Change(tr("Auto Backup"), field, quint8(checked ? 1 : 0), send, zq::EditPath::kNoMerge,
+                        zq::EditPath::InWorkingMode(Data().SystemWork)))
         ui->AutoBackupBtn->setChecked(!checked);
 }
 
 void LayerSettingDlg::On_SigOuputLayout()
 {
     MachineData &data = Data();
-    zq::Core &core = GetCore();
     const QRect bounds = OutputsBoundingRect(data);
     const int port = FirstPortWithSignal(data);
     auto fit = [&bounds](LayerCfg &l) {
@@ -904,47 +955,78 @@ void LayerSettingDlg::On_SigOuputLayout()
         l.HAct = quint32(bounds.width());
         l.VAct = quint32(bounds.height());
     };
+    auto takeInput = [port](LayerCfg &l) {
+        l.GId = quint8(port);
+        l.AId = 0;
+        l.TileEnable = 0;
+    };
+    // The layers follow the outputs' arrangement, which is the undo step:
+    // their frames are part of that act, and the record (with the on/off
+    // states the processor sets by itself) changes once they are queued.
+    QVector<LayerEdit> edits;
+    QVector<int> inputs;
     if (data.SystemWork == WORKMODE_MOSAIC) {
-        LayerCfg *L = data.MosaicLayer.Layer;
-        if (port >= 0) {
-            L[0].GId = quint8(port);
-            L[0].AId = 0;
-            L[0].TileEnable = 0;
-        }
-        fit(L[0]);
+        const LayerCfg *L = data.MosaicLayer.Layer;
         for (int i = 1; i < kMosaicLayerCount; ++i) {
-            if (L[i].OnOff) {
-                L[i].OnOff = 0;
-                emit sigLayerOnoff(&L[i], i);
-            }
+            if (!L[i].OnOff)
+                continue;
+            LayerCfg off = L[i];
+            off.OnOff = 0;
+            edits << LayerEdit{i, off, {}, AnnounceOnOff, {LAYERSET_ONOFF}};
         }
-        emit sigLayerPosChange(&L[0], 0);
-        zq::SendLayerSet(core, LAYERSET_GEOMETRY, 0, L[0]);
-        if (!L[0].OnOff) {
-            L[0].OnOff = 1;
-            emit sigLayerOnoff(&L[0], 0);
+        LayerCfg first = L[0];
+        fit(first);
+        first.OnOff = 1;
+        QVector<LayerSetSubCommand> subs{LAYERSET_GEOMETRY};
+        if (port >= 0) {
+            takeInput(first);
+            subs << LAYERSET_SOURCE;
+            inputs << 0;
         }
-        if (port >= 0)
-            EmitInputOf(0, port, 0, true);
-        RefreshLayerPanel();
+        edits << LayerEdit{0, first, subs, AnnouncePos | AnnounceOnOff, {LAYERSET_ONOFF}};
     } else if (data.SystemWork == WORKMODE_BACKUP) {
         for (int i = 0; i < kBackupLayerCount; ++i) {
-            LayerCfg &l = data.BackupLayer.Layer[i];
+            LayerCfg l = data.BackupLayer.Layer[i];
             if (!l.OnOff)
                 continue;
-            if (l.BMain == 0 && port >= 0) {
-                l.GId = quint8(port);
-                l.AId = 0;
-                l.TileEnable = 0;
-            }
             fit(l);
-            emit sigLayerPosChange(&l, i);
-            zq::SendLayerSet(core, LAYERSET_GEOMETRY, i, l);
-            if (l.BMain == 0 && port >= 0)
-                EmitInputOf(i, port, 0, true);
+            QVector<LayerSetSubCommand> subs{LAYERSET_GEOMETRY};
+            if (l.BMain == 0 && port >= 0) {
+                takeInput(l);
+                subs << LAYERSET_SOURCE;
+                inputs << i;
+            }
+            edits << LayerEdit{i, l, subs, AnnouncePos};
         }
-        RefreshLayerPanel();
+    } else {
+        return;
     }
+    const int mode = data.SystemWork;
+    const zq::SendResult sent = Edits().Act(
+        tr("Layer Position"),
+        [this, edits] {
+            zq::SendResult result = zq::SendResult::Queued;
+            for (const LayerEdit &e : edits) {
+                for (LayerSetSubCommand sub : e.subs)
+                    result = zq::Both(result, zq::SendLayerSet(GetCore(), sub, e.idx, e.after));
+            }
+            return result;
+        },
+        [this, edits, mode] {
+            for (const LayerEdit &e : edits) {
+                LayerCfg *l = LayerAt(Data(), mode, e.idx);
+                if (!l)
+                    continue;
+                for (LayerSetSubCommand sub : e.subs + e.recordOnly)
+                    CopyLayerFields(*l, e.after, sub);
+                AnnounceLayer(e.idx, e.announce);
+            }
+        });
+    if (!zq::Sent(sent))
+        return;
+    for (int idx : inputs)
+        EmitInputOf(idx, port, 0, true);
+    RefreshLayerPanel();
 }
 
 // ---------------------------------------------------------------------------
@@ -1016,6 +1098,7 @@ void LayerSettingDlg::On_SigClickLayerCell(int idx)
 void LayerSettingDlg::Retranslate()
 {
     ui->retranslateUi(this);
+    RetextSelector();
     alpha_->SetLabelText(tr("Alpha"));
     duration_->SetLabelText(tr("Duration"));
     duration_->SetSpecialText(tr("CUT"));

@@ -41,8 +41,10 @@ public:
     LayerSettingDlg(zq::Core &core, zq::EditPath &edits, QWidget *parent = nullptr);
     ~LayerSettingDlg() override;
 
-    // The timed take of the keyboard's key 76: one take without fading.
+    // The timed take of the keyboard's key 76: one take without fading. Like
+    // the Take button, it does nothing in the mosaic mode.
     void CutTake();
+    bool TakePending() const { return takePending_; }
 
     int CurrentLayer() const { return currentLayer_; }
     NeoSliderComb *AlphaSlider() const { return alpha_; }
@@ -148,7 +150,12 @@ private:
     void SetLogo(bool checked);
     void SetLayerOn(int idx, bool on, bool fromCanvas);
     void Fade(bool fadeIn);
-    void SendMultiTakeLater();
+    // Take (cut: without fading, the set's fade time put back after the take).
+    void Take(bool cut);
+    void RestoreTakeTime(int mode, int duration, const QString &processor);
+    // The selector's entry texts from the record, in the current language.
+    void RetextSelector();
+    QString EntryText(int value) const;
     void EmitInputOf(int idx, int gid, int area, bool sendCmd);
 
     Ui::LayerSettingDlg *ui;
@@ -160,5 +167,8 @@ private:
     ChromaKeyDlg *chromaDlg_;
     ORQ_LayerGroupDlg *groupDlg_;
     int currentLayer_ = 0;
-    bool programmatic_ = false;
+    // A group take or cut take whose later frames are still to go.
+    bool takePending_ = false;
+    // The input captions are known once the inputs were read.
+    bool captionsKnown_ = false;
 };

@@ -76,13 +76,22 @@ void LayerZoomDlg::Refresh(bool withPreview)
     ShowFields(*z);
     if (!withPreview)
         return;
-    preview_->SetRealRange(0, 0, z->HRang - 1, z->VRang - 1);
-    preview_->SetRealRect(z->HS, z->VS, z->HS + z->HAct - 1, z->VS + z->VAct - 1);
+    // An input of unknown size leaves no range to show a window in (and
+    // nothing to scale the preview by).
+    const bool range = z->HRang > 0 && z->VRang > 0;
+    preview_->setVisible(range);
+    if (!range)
+        return;
+    const ZoomCfg shown = zq::layers::ZoomWithinRange(*z);
+    preview_->SetRealRange(0, 0, shown.HRang - 1, shown.VRang - 1);
+    preview_->SetRealRect(shown.HS, shown.VS, shown.HS + shown.HAct - 1, shown.VS + shown.VAct - 1);
     preview_->SetMinRealSize(zq::layers::kZoomMinSize, zq::layers::kZoomMinSize);
 }
 
-bool LayerZoomDlg::ChangeZoom(const ZoomCfg &after)
+bool LayerZoomDlg::ChangeZoom(const ZoomCfg &wanted)
 {
+    // No frame carries a window larger than its range.
+    const ZoomCfg after = zq::layers::ZoomWithinRange(wanted);
     MachineData &data = Data();
     const int mode = data.SystemWork;
     const int idx = layer_;
@@ -96,7 +105,8 @@ bool LayerZoomDlg::ChangeZoom(const ZoomCfg &after)
         [mode, group, idx](zq::Core &core, const MachineData &d) {
             return zq::SendLayerZoom(core, mode, group, idx, *zq::layers::ZoomAt(d, mode, idx));
         };
-    return Edits().Change(tr("Layer Zoom"), field, after, send, zq::EditPath::kNoMerge);
+    return Edits().Change(tr("Layer Zoom"), field, after, send, zq::EditPath::kNoMerge,
+                          zq::EditPath::InWorkingMode(mode));
 }
 
 void LayerZoomDlg::EditField(int k)

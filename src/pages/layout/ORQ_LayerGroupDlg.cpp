@@ -86,13 +86,30 @@ void ORQ_LayerGroupDlg::OnClickedLayerFadeBtn()
         return;
     unsigned chosen = 0;
     for (int k = 0; k < kLayers; ++k) {
-        if (!layerButtons_[g][k]->isChecked())
-            continue;
-        chosen |= 1u << k;
-        data.MosaicLayer.Layer[k].Alpha = fadeIn ? zq::layers::kAlphaOpaque : 0;
+        if (layerButtons_[g][k]->isChecked())
+            chosen |= 1u << k;
     }
-    zq::SendLayerRawBytes(GetCore(),
-                          zq::layers::GroupFadeBytes(chosen, fadeIn, data.MosaicLayer.DurationTime));
+    const QByteArray bytes = zq::layers::GroupFadeBytes(chosen, fadeIn, data.MosaicLayer.DurationTime);
+    // The layers' transparency is what the fade leaves them with, once it is on its way.
+    const zq::SendResult result = Edits().Act(
+        fadeIn ? tr("Fade In") : tr("Fade Out"),
+        [this, bytes] { return zq::SendLayerRawBytes(GetCore(), bytes); },
+        [this, chosen, fadeIn, g] {
+            sentFade_[g] = fadeIn ? 0 : 1;
+            for (int k = 0; k < kLayers; ++k) {
+                if (chosen & (1u << k))
+                    Data().MosaicLayer.Layer[k].Alpha = fadeIn ? zq::layers::kAlphaOpaque : 0;
+            }
+        });
+    if (!zq::Sent(result)) {
+        // The pair shows the fade that went out last, not the one that did not.
+        for (int f = 0; f < 2; ++f) {
+            QPushButton *b = fadeButtons_[g][f];
+            b->setAutoExclusive(false);
+            b->setChecked(f == sentFade_[g]);
+            b->setAutoExclusive(true);
+        }
+    }
 }
 
 void ORQ_LayerGroupDlg::SetGroupTitles()

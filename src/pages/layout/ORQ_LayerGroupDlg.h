@@ -45,4 +45,7 @@ private:
     TitleBar *titleBar_;
     QPushButton *layerButtons_[kGroupCount][kLayers] = {};
     QPushButton *fadeButtons_[kGroupCount][2] = {};
+    // The fade each group last sent (0 in, 1 out, -1 none): what its
+    // buttons show again when a fade could not be sent.
+    int sentFade_[kGroupCount] = {-1, -1, -1, -1};
 };
