@@ -51,6 +51,7 @@ private:
     zq::EdidFields readFields() const;
     void showFields(const zq::EdidFields &f);
     void correct(zq::EdidField field);
+    void updateTitle();
 
     TitleBar *title_;
     QLabel *labels_[kFieldCount] = {};
