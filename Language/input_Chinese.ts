@@ -137,6 +137,14 @@
         <source>Image Crop - %1</source>
         <translation>图像裁剪 - %1</translation>
     </message>
+    <message>
+        <source>-R</source>
+        <translation>-右</translation>
+    </message>
+    <message>
+        <source>-L</source>
+        <translation>-左</translation>
+    </message>
 </context>
 <context>
     <name>InputSrcCell</name>
@@ -262,6 +270,14 @@
     <message>
         <source>the inputs of tile %1 no longer make a tile</source>
         <translation>拼接%1的输入已不能组成拼接</translation>
+    </message>
+    <message>
+        <source>-L</source>
+        <translation>-左</translation>
+    </message>
+    <message>
+        <source>-R</source>
+        <translation>-右</translation>
     </message>
 </context>
 </TS>

@@ -137,6 +137,14 @@
         <source>Image Crop - %1</source>
         <translation>Image Crop - %1</translation>
     </message>
+    <message>
+        <source>-R</source>
+        <translation>-R</translation>
+    </message>
+    <message>
+        <source>-L</source>
+        <translation>-L</translation>
+    </message>
 </context>
 <context>
     <name>InputSrcCell</name>
@@ -262,6 +270,14 @@
     <message>
         <source>the inputs of tile %1 no longer make a tile</source>
         <translation>the inputs of tile %1 no longer make a tile</translation>
+    </message>
+    <message>
+        <source>-L</source>
+        <translation>-L</translation>
+    </message>
+    <message>
+        <source>-R</source>
+        <translation>-R</translation>
     </message>
 </context>
 </TS>

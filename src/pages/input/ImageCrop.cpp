@@ -123,7 +123,7 @@ void ImageCrop::updateTitle()
     const PortCfgRecord &port = d.PortCfg[port_];
     QString target = tr("Input %1 %2").arg(port_ + 1).arg(InputTypeText(port.InputType[channel_])).trimmed();
     if (ShowsTwoHalves(port, d.InputSignal[port_], channel_))
-        target += area_ == 1 ? QStringLiteral("-R") : QStringLiteral("-L");
+        target += area_ == 1 ? tr("-R") : tr("-L");
     title_->SetTitleText(0, tr("Image Crop - %1").arg(target));
 }
 

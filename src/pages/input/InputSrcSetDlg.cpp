@@ -118,7 +118,13 @@ void InputSrcSetDlg::buildForm()
         connect(cell, &InputSrcCell::SigInputApplyBtn, this, &InputSrcSetDlg::On_SigConfirmBtn);
         connect(cell, &InputSrcCell::SigDropInputOnSlot, this, &InputSrcSetDlg::On_SigDropInputOnSlot);
     }
-    column->addLayout(grid);
+    // The cells keep their size: on a wide page they stay together in the
+    // middle rather than spreading over the width.
+    auto *gridRow = new QHBoxLayout;
+    gridRow->addStretch(1);
+    gridRow->addLayout(grid);
+    gridRow->addStretch(1);
+    column->addLayout(gridRow);
 
     for (int t = 0; t < 2; ++t) {
         tileRows_[t] = new QWidget(body_);
@@ -336,8 +342,8 @@ void InputSrcSetDlg::On_SigUIRefreshInputSignal(int GId, int PId)
         cell->SetTwoHalves(halves);
         const QString caption = Caption(GId, port.InputType[PId], port.ChnlId[PId]);
         if (halves) {
-            cell->SetCaption(caption + QStringLiteral("-L"));
-            cell->SetRightCaption(caption + QStringLiteral("-R"));
+            cell->SetCaption(caption + tr("-L"));
+            cell->SetRightCaption(caption + tr("-R"));
         } else {
             cell->SetCaption(caption);
         }
