@@ -5,6 +5,7 @@
 #include "EditPath.h"
 #include "MiddleHandler.h"
 #include "QueuedFrames.h"
+#include "SendsLayers.h"
 #include "TypedSends.h"
 
 #include <QSignalSpy>
