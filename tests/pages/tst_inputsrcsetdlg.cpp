@@ -13,6 +13,7 @@
 #include "ResizeShowComponent.h"
 #include "SendRings.h"
 #include "TitleBar.h"
+#include "TypedSends.h"
 
 #include <QDropEvent>
 #include <QLabel>
@@ -137,6 +138,9 @@ private slots:
     void edidResetIsAnAct();
     void aTileStepIsNotReplayedInAnotherMode();
     void aTileNotSentIsNotAnnounced();
+    void aCropNotSentLeavesTheDialogOnTheRecord_data();
+    void aCropNotSentLeavesTheDialogOnTheRecord();
+    void edidFieldsFollowOnlyTheirOwnRecord();
 };
 
 void TestInputSrcSetDlg::refreshSelectsPortZeroAgain()
@@ -176,8 +180,17 @@ void TestInputSrcSetDlg::refreshSelectsPortZeroAgain()
     InputSrcSetDlg palette(f.core, f.edits);
     palette.EnterSourceListMode();
     palette.OnClickInputSrc(2, 0);
+    // The layout page takes the palette's ChangeInputSrcEvent as the
+    // operator's choice of a layer's input: no report may raise it.
+    QSignalSpy chosen(&palette, &InputSrcSetDlg::ChangeInputSrcEvent);
     emit f.Handler().SigUIRefreshInputCfg();
+    for (int p = 0; p < kPortCount; ++p)
+        emit f.Handler().SigUIRefreshInputSignal(p, 0);
+    emit f.Handler().SigUIRefreshInputTile();
+    emit f.Handler().SigUIRefreshAllCfg();
     QCOMPARE(palette.SelectedPort(), 2);
+    QCOMPARE(chosen.count(), 0);
+    QVERIFY(f.Frames().isEmpty());
 }
 
 void TestInputSrcSetDlg::formButtonsFollowThePort()
@@ -890,6 +903,87 @@ void TestInputSrcSetDlg::aTileNotSentIsNotAnnounced()
         if (e.at(0).toInt() == 6)
             QCOMPARE(e.at(1).toBool(), false);
     }
+}
+
+void TestInputSrcSetDlg::aCropNotSentLeavesTheDialogOnTheRecord_data()
+{
+    QTest::addColumn<int>("action");
+    QTest::newRow("typed Hact") << 0;
+    QTest::newRow("crop switched on") << 1;
+    QTest::newRow("preview dragged") << 2;
+    QTest::newRow("reset") << 3;
+}
+
+void TestInputSrcSetDlg::aCropNotSentLeavesTheDialogOnTheRecord()
+{
+    QFETCH(int, action);
+    PageFixture f;
+    FillPorts(f.Data());
+    f.Data().InputCrop[0].HS[0][0] = 100;
+    f.Data().InputCrop[0].HAct[0][0] = 1280;
+    InputSrcSetDlg page(f.core, f.edits);
+    page.resize(1180, 690);
+    page.show();
+    emit f.Handler().SigUIRefreshInputCfg();
+    page.FormButton(0)->click();
+    ImageCrop *crop = page.CropDialog();
+    const QRect shown = crop->Preview()->RealRect();
+    QCOMPARE(shown, QRect(QPoint(100, 0), QPoint(1379, 1079)));
+    FillRing(f);
+    QSignalSpy notSent(&f.edits, &EditPath::SigNotSent);
+    switch (action) {
+    case 0:
+        crop->Field(2)->setText(QStringLiteral("1000"));
+        emit crop->Field(2)->editingFinished();
+        break;
+    case 1:
+        crop->OnOffButton()->click();
+        break;
+    case 2:
+        // The operator let go of the rectangle somewhere else.
+        crop->Preview()->SetRealRect(300, 200, 999, 799);
+        crop->On_SigRealSize(QRect(QPoint(300, 200), QPoint(999, 799)), true);
+        break;
+    case 3:
+        crop->findChild<QPushButton *>(QStringLiteral("pushButton"))->click();
+        break;
+    }
+    QCOMPARE(notSent.count(), 1);
+    QCOMPARE(f.edits.Stack().count(), 0);
+    QCOMPARE(int(f.Data().InputCrop[0].HS[0][0]), 100);
+    QCOMPARE(int(f.Data().InputCrop[0].HAct[0][0]), 1280);
+    QCOMPARE(int(f.Data().InputCrop[0].OnOff[0][0]), 0);
+    // The dialog shows the record, not what was not sent.
+    QCOMPARE(crop->Field(0)->text(), QStringLiteral("100"));
+    QCOMPARE(crop->Field(2)->text(), QStringLiteral("1280"));
+    QVERIFY(!crop->OnOffButton()->isChecked());
+    QCOMPARE(crop->Preview()->RealRect(), shown);
+}
+
+void TestInputSrcSetDlg::edidFieldsFollowOnlyTheirOwnRecord()
+{
+    PageFixture f;
+    FillPorts(f.Data());
+    InputSrcSetDlg page(f.core, f.edits);
+    EdidDlg *edid = static_cast<EdidDlg *>(OpenOnPort3(page, f, EdidDialog));
+    edid->Field(0)->setText(QStringLiteral("1280"));
+    // A step elsewhere (the keyboard's, another page's) leaves what the
+    // operator typed and has not accepted yet.
+    QVERIFY(f.edits.Change<qint32>(
+        QStringLiteral("Brightness level"), [](MachineData &d) -> qint32 & { return d.BrightLevel; }, 5,
+        [](Core &core, const MachineData &d) { return SendAllConfig(core, d); }));
+    QCOMPARE(edid->Field(0)->text(), QStringLiteral("1280"));
+
+    // Undoing the accepted EDID shows the record's entry again.
+    edid->Field(1)->setText(QStringLiteral("720"));
+    edid->Field(2)->setText(QStringLiteral("50"));
+    edid->findChild<QPushButton *>(QStringLiteral("pushButton_2"))->click();
+    QCOMPARE(int(f.Data().InputEdid[3].EdidHAct[1]), 1280);
+    f.Frames();
+    QVERIFY(f.edits.Undo());
+    QCOMPARE(int(f.Data().InputEdid[3].EdidHAct[1]), 0);
+    QCOMPARE(edid->Field(0)->text(), QStringLiteral("0"));
+    QCOMPARE(f.Frames().size(), 1);
 }
 
 QTEST_MAIN(TestInputSrcSetDlg)

@@ -168,7 +168,16 @@ void EdidDlg::showFields(const EdidFields &f)
 void EdidDlg::Refresh()
 {
     updateTitle();
-    showFields(EdidOf(Data().InputEdid[port_], channel_));
+    filledFrom_ = EdidOf(Data().InputEdid[port_], channel_);
+    showFields(filledFrom_);
+}
+
+void EdidDlg::FollowRecord()
+{
+    const EdidFields now = EdidOf(Data().InputEdid[port_], channel_);
+    if (now.hact != filledFrom_.hact || now.vact != filledFrom_.vact || now.fps != filledFrom_.fps ||
+        now.hblank != filledFrom_.hblank || now.vblank != filledFrom_.vblank)
+        Refresh();
 }
 
 EdidFields EdidDlg::readFields() const

@@ -25,6 +25,10 @@ public:
     int Port() const { return port_; }
     int Channel() const { return channel_; }
     void Refresh();
+    // Refresh only when the record's entry is no longer what the fields were
+    // filled from (an undo or redo of an EDID step): edits not yet accepted
+    // stay otherwise.
+    void FollowRecord();
 
     QLineEdit *Field(int i) const;
     QPushButton *AdvanceButton() const { return advance_; }
@@ -63,4 +67,5 @@ private:
     QPushButton *exit_;
     int port_ = 0;
     int channel_ = 0;
+    zq::EdidFields filledFrom_;
 };

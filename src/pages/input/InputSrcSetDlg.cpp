@@ -74,7 +74,7 @@ InputSrcSetDlg::InputSrcSetDlg(Core &core, EditPath &edits, QWidget *parent) : P
         if (openDialog_ == crop_)
             crop_->Refresh(true);
         else if (openDialog_ == edid_)
-            edid_->Refresh();
+            edid_->FollowRecord();
     });
 }
 
