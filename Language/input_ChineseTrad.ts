@@ -4,10 +4,6 @@
 <context>
     <name>EdidDlg</name>
     <message>
-        <source>EDID</source>
-        <translation>EDID</translation>
-    </message>
-    <message>
         <source>Hact</source>
         <translation>水平有效</translation>
     </message>
@@ -51,13 +47,17 @@
         <source>EDID of input %1</source>
         <translation>輸入%1的EDID</translation>
     </message>
+    <message>
+        <source>EDID - Input %1 %2</source>
+        <translation>EDID - 輸入%1 %2</translation>
+    </message>
+    <message>
+        <source>Reset EDID of input %1</source>
+        <translation>復位輸入%1的EDID</translation>
+    </message>
 </context>
 <context>
     <name>HDMIRGBColorDlg</name>
-    <message>
-        <source>HDMI RGB Color Range</source>
-        <translation>HDMI RGB色彩範圍</translation>
-    </message>
     <message>
         <source>Auto</source>
         <translation>自動</translation>
@@ -78,13 +78,13 @@
         <source>Colour range of input %1</source>
         <translation>輸入%1的色彩範圍</translation>
     </message>
+    <message>
+        <source>HDMI RGB Color Range - Input %1</source>
+        <translation>HDMI RGB色彩範圍 - 輸入%1</translation>
+    </message>
 </context>
 <context>
     <name>ImageCrop</name>
-    <message>
-        <source>Image Crop</source>
-        <translation>圖像裁剪</translation>
-    </message>
     <message>
         <source>Hpos</source>
         <translation>水平起點</translation>
@@ -128,6 +128,22 @@
     <message>
         <source>Crop of input %1</source>
         <translation>輸入%1的裁剪</translation>
+    </message>
+    <message>
+        <source>Input %1 %2</source>
+        <translation>輸入%1 %2</translation>
+    </message>
+    <message>
+        <source>Image Crop - %1</source>
+        <translation>圖像裁剪 - %1</translation>
+    </message>
+    <message>
+        <source>-R</source>
+        <translation>-右</translation>
+    </message>
+    <message>
+        <source>-L</source>
+        <translation>-左</translation>
     </message>
 </context>
 <context>
@@ -250,6 +266,18 @@
     <message>
         <source>Input %1 -L</source>
         <translation>輸入%1-左</translation>
+    </message>
+    <message>
+        <source>the inputs of tile %1 no longer make a tile</source>
+        <translation>拼接%1的輸入已不能組成拼接</translation>
+    </message>
+    <message>
+        <source>-L</source>
+        <translation>-左</translation>
+    </message>
+    <message>
+        <source>-R</source>
+        <translation>-右</translation>
     </message>
 </context>
 </TS>

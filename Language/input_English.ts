@@ -4,10 +4,6 @@
 <context>
     <name>EdidDlg</name>
     <message>
-        <source>EDID</source>
-        <translation>EDID</translation>
-    </message>
-    <message>
         <source>Hact</source>
         <translation>Hact</translation>
     </message>
@@ -51,13 +47,17 @@
         <source>EDID of input %1</source>
         <translation>EDID of input %1</translation>
     </message>
+    <message>
+        <source>EDID - Input %1 %2</source>
+        <translation>EDID - Input %1 %2</translation>
+    </message>
+    <message>
+        <source>Reset EDID of input %1</source>
+        <translation>Reset EDID of input %1</translation>
+    </message>
 </context>
 <context>
     <name>HDMIRGBColorDlg</name>
-    <message>
-        <source>HDMI RGB Color Range</source>
-        <translation>HDMI RGB Color Range</translation>
-    </message>
     <message>
         <source>Auto</source>
         <translation>Auto</translation>
@@ -78,13 +78,13 @@
         <source>Colour range of input %1</source>
         <translation>Colour range of input %1</translation>
     </message>
+    <message>
+        <source>HDMI RGB Color Range - Input %1</source>
+        <translation>HDMI RGB Color Range - Input %1</translation>
+    </message>
 </context>
 <context>
     <name>ImageCrop</name>
-    <message>
-        <source>Image Crop</source>
-        <translation>Image Crop</translation>
-    </message>
     <message>
         <source>Hpos</source>
         <translation>Hpos</translation>
@@ -128,6 +128,22 @@
     <message>
         <source>Crop of input %1</source>
         <translation>Crop of input %1</translation>
+    </message>
+    <message>
+        <source>Input %1 %2</source>
+        <translation>Input %1 %2</translation>
+    </message>
+    <message>
+        <source>Image Crop - %1</source>
+        <translation>Image Crop - %1</translation>
+    </message>
+    <message>
+        <source>-R</source>
+        <translation>-R</translation>
+    </message>
+    <message>
+        <source>-L</source>
+        <translation>-L</translation>
     </message>
 </context>
 <context>
@@ -250,6 +266,18 @@
     <message>
         <source>Input %1 -L</source>
         <translation>Input %1-L</translation>
+    </message>
+    <message>
+        <source>the inputs of tile %1 no longer make a tile</source>
+        <translation>the inputs of tile %1 no longer make a tile</translation>
+    </message>
+    <message>
+        <source>-L</source>
+        <translation>-L</translation>
+    </message>
+    <message>
+        <source>-R</source>
+        <translation>-R</translation>
     </message>
 </context>
 </TS>

@@ -1,5 +1,6 @@
 #include "NeoSliderComb.h"
 
+#include "DecimalText.h"
 #include "StyleLoader.h"
 
 #include <QHBoxLayout>
@@ -118,7 +119,8 @@ bool NeoSliderComb::readField(int *sliderUnits)
         value = specialAtMax_ ? high : low;
     } else {
         bool ok = false;
-        value = text.toFloat(&ok);
+        // A point or a comma, whatever the operator's locale.
+        value = float(zq::ParseDecimal(text, &ok));
         if (!ok || !std::isfinite(value))
             return false;
     }

@@ -32,7 +32,9 @@ using namespace zq;
 
 namespace {
 
-constexpr QSize kPageSize(1180, 690);
+// The page area of the main window at 1366 x 768 and at 1920 x 1080.
+constexpr QSize kSmallPage(1180, 690);
+constexpr QSize kLargePage(1734, 1002);
 
 void SaveShot(QWidget *w, const QString &name)
 {
@@ -73,6 +75,45 @@ QStringList CutOff(QWidget *root)
     return out;
 }
 
+// Visible widgets that lie over a visible sibling or reach out of their
+// parent: what a layout that does not fit leaves behind.
+QStringList Overlaps(QWidget *root)
+{
+    QStringList out;
+    const auto name = [](const QWidget *w) {
+        return QStringLiteral("%1(%2)").arg(QString::fromLatin1(w->metaObject()->className()),
+                                            w->objectName());
+    };
+    QList<QWidget *> parents{root};
+    parents += root->findChildren<QWidget *>();
+    for (QWidget *parent : parents) {
+        if (!parent->isVisibleTo(root) && parent != root)
+            continue;
+        QList<QWidget *> kids;
+        for (QObject *o : parent->children()) {
+            auto *w = qobject_cast<QWidget *>(o);
+            if (w && !w->isWindow() && w->isVisibleTo(root))
+                kids << w;
+        }
+        for (int i = 0; i < kids.size(); ++i) {
+            if (!parent->rect().contains(kids[i]->geometry()))
+                out << name(kids[i]) + QStringLiteral(" outside ") + name(parent) +
+                           QStringLiteral(" %1,%2 %3x%4 in %5x%6")
+                               .arg(kids[i]->x())
+                               .arg(kids[i]->y())
+                               .arg(kids[i]->width())
+                               .arg(kids[i]->height())
+                               .arg(parent->width())
+                               .arg(parent->height());
+            for (int j = i + 1; j < kids.size(); ++j) {
+                if (kids[i]->geometry().intersects(kids[j]->geometry()))
+                    out << name(kids[i]) + QStringLiteral(" over ") + name(kids[j]);
+            }
+        }
+    }
+    return out;
+}
+
 void Show(QWidget *w, const QSize &size)
 {
     w->resize(size);
@@ -103,18 +144,27 @@ void TestInputLook::look_data()
 {
     QTest::addColumn<QString>("qm");
     QTest::addColumn<QString>("name");
-    QTest::newRow("English") << "ORQ_ZQ700_English.qm"
-                             << "en";
-    QTest::newRow("simplified Chinese") << "ORQ_ZQ700_Chinese.qm"
-                                        << "zh_CN";
-    QTest::newRow("traditional Chinese") << "ORQ_ZQ700_ChineseTrad.qm"
-                                         << "zh_TW";
+    QTest::addColumn<QSize>("pageSize");
+    const struct {
+        const char *row, *qm, *name;
+    } languages[] = {
+        {"English", "ORQ_ZQ700_English.qm", "en"},
+        {"simplified Chinese", "ORQ_ZQ700_Chinese.qm", "zh_CN"},
+        {"traditional Chinese", "ORQ_ZQ700_ChineseTrad.qm", "zh_TW"},
+    };
+    for (const auto &l : languages) {
+        QTest::newRow(qPrintable(QStringLiteral("%1, 1366x768").arg(QLatin1String(l.row))))
+            << l.qm << QStringLiteral("%1_1366").arg(QLatin1String(l.name)) << kSmallPage;
+        QTest::newRow(qPrintable(QStringLiteral("%1, 1920x1080").arg(QLatin1String(l.row))))
+            << l.qm << QStringLiteral("%1_1920").arg(QLatin1String(l.name)) << kLargePage;
+    }
 }
 
 void TestInputLook::look()
 {
     QFETCH(QString, qm);
     QFETCH(QString, name);
+    QFETCH(QSize, pageSize);
     QTranslator translator;
     QVERIFY(translator.load(QDir(QStringLiteral(ZQ_QM_DIR)).filePath(qm)));
     QCoreApplication::installTranslator(&translator);
@@ -125,7 +175,7 @@ void TestInputLook::look()
 
     // The input page: port 1 selected, the first tile made of two inputs.
     InputSrcSetDlg input(f.core, f.edits);
-    Show(&input, kPageSize);
+    Show(&input, pageSize);
     emit f.Handler().SigUIRefreshInputCfg();
     for (int p = 0; p < kPortCount; ++p)
         emit f.Handler().SigUIRefreshInputSignal(p, f.Data().PortCfg[p].ActId);
@@ -133,7 +183,19 @@ void TestInputLook::look()
     input.OnClickInputSrc(1, 0);
     QCoreApplication::processEvents();
     QVERIFY2(CutOff(&input).isEmpty(), qPrintable(CutOff(&input).join(" | ")));
+    QVERIFY2(Overlaps(&input).isEmpty(), qPrintable(Overlaps(&input).join(" | ")));
     SaveShot(&input, QStringLiteral("input_%1").arg(name));
+
+    // The tile-select buttons of the first tile.
+    input.On_SigClickInputSubSrc(6, 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::processEvents();
+    QVERIFY(input.TileSelectButton(0, 0)->isVisible());
+    SaveShot(&input, QStringLiteral("input_tileselect_%1").arg(name));
+    QVERIFY2(CutOff(&input).isEmpty(), qPrintable(CutOff(&input).join(" | ")));
+    QVERIFY2(Overlaps(&input).isEmpty(), qPrintable(Overlaps(&input).join(" | ")));
+    SaveShot(&input, QStringLiteral("input_tileselect_%1").arg(name));
+    input.On_SigClickInputSubSrc(6, 0);
 
     // A crop inside the picture, so that the preview shows its rectangle.
     InputCropRecord &crop = f.Data().InputCrop[1];
@@ -145,6 +207,7 @@ void TestInputLook::look()
     input.FormButton(0)->click();
     QCoreApplication::processEvents();
     QVERIFY2(CutOff(input.CropDialog()).isEmpty(), qPrintable(CutOff(input.CropDialog()).join(" | ")));
+    QVERIFY2(Overlaps(&input).isEmpty(), qPrintable(Overlaps(&input).join(" | ")));
     SaveShot(&input, QStringLiteral("input_crop_%1").arg(name));
     input.CropDialog()->close();
 
@@ -152,6 +215,7 @@ void TestInputLook::look()
     input.EdidDialog()->AdvanceButton()->click();
     QCoreApplication::processEvents();
     QVERIFY2(CutOff(input.EdidDialog()).isEmpty(), qPrintable(CutOff(input.EdidDialog()).join(" | ")));
+    QVERIFY2(Overlaps(&input).isEmpty(), qPrintable(Overlaps(&input).join(" | ")));
     SaveShot(&input, QStringLiteral("input_edid_%1").arg(name));
     input.EdidDialog()->close();
 
@@ -159,16 +223,18 @@ void TestInputLook::look()
     QCoreApplication::processEvents();
     QVERIFY2(CutOff(input.ColorRangeDialog()).isEmpty(),
              qPrintable(CutOff(input.ColorRangeDialog()).join(" | ")));
+    QVERIFY2(Overlaps(&input).isEmpty(), qPrintable(Overlaps(&input).join(" | ")));
     SaveShot(&input, QStringLiteral("input_colourrange_%1").arg(name));
     input.ColorRangeDialog()->close();
 
     // The picture page in mosaic mode, then in backup mode with a custom
     // colour temperature.
     ORQ_PicSetDlg picture(f.core, f.edits);
-    Show(&picture, kPageSize);
+    Show(&picture, pageSize);
     picture.FullRefresh();
     QCoreApplication::processEvents();
     QVERIFY2(CutOff(&picture).isEmpty(), qPrintable(CutOff(&picture).join(" | ")));
+    QVERIFY2(Overlaps(&picture).isEmpty(), qPrintable(Overlaps(&picture).join(" | ")));
     SaveShot(&picture, QStringLiteral("picture_%1").arg(name));
     f.Data().SystemWork = WORKMODE_BACKUP;
     f.Data().BackupLayer.Picture[0].ColorTempMode = 8;
@@ -177,6 +243,7 @@ void TestInputLook::look()
     picture.FullRefresh();
     QCoreApplication::processEvents();
     QVERIFY2(CutOff(&picture).isEmpty(), qPrintable(CutOff(&picture).join(" | ")));
+    QVERIFY2(Overlaps(&picture).isEmpty(), qPrintable(Overlaps(&picture).join(" | ")));
     SaveShot(&picture, QStringLiteral("picture_backup_colourmanagement_%1").arg(name));
 
     // Presets in switcher mode (with the preset source) and the tasks.
@@ -184,7 +251,7 @@ void TestInputLook::look()
     f.Data().PresetValid[WORKMODE_SWITCH][3] = 1;
     f.Data().PresetName[WORKMODE_SWITCH][3] = QStringLiteral("Stage");
     PresetDlg presets(f.core, f.edits);
-    Show(&presets, kPageSize);
+    Show(&presets, pageSize);
     emit f.Handler().SigUIRefreshAllCfg();
     QCoreApplication::processEvents();
     QVERIFY2(CutOff(&presets).isEmpty(), qPrintable(CutOff(&presets).join(" | ")));

@@ -11,6 +11,9 @@
 #include "InputSrcSetDlg.h"
 #include "PageFixture.h"
 #include "ResizeShowComponent.h"
+#include "SendRings.h"
+#include "TitleBar.h"
+#include "TypedSends.h"
 
 #include <QDropEvent>
 #include <QLabel>
@@ -69,6 +72,16 @@ void FillPorts(MachineData &d)
     }
 }
 
+// Fills the short send ring, so that the next frame cannot be queued while
+// the record stays the current processor's.
+void FillRing(PageFixture &f)
+{
+    SendResult last = SendResult::Queued;
+    for (int i = 0; i < kShortRingSlots + 1 && Sent(last); ++i)
+        last = f.core.Send(SEND_TAKECMD, nullptr);
+    QCOMPARE(last, SendResult::RingFull);
+}
+
 QStringList ButtonTexts(const InputSrcSetDlg &page)
 {
     QStringList out;
@@ -113,6 +126,21 @@ private slots:
     void cropPreviewClickChangesNothing();
     void edidCorrectionAcceptAndReset();
     void colourRangeSendsNothing();
+    void aReportLeavesAnOpenDialogOnItsPort_data();
+    void aReportLeavesAnOpenDialogOnItsPort();
+    void resetAndMatchAlwaysSendACrop_data();
+    void resetAndMatchAlwaysSendACrop();
+    void matchWithoutASignalIsReportedNotSent();
+    void emptiedEdidFieldsAreCorrectedAtAccept();
+    void fpsIsReadAsTheOperatorTypedIt_data();
+    void fpsIsReadAsTheOperatorTypedIt();
+    void edidResetIsAnAct_data();
+    void edidResetIsAnAct();
+    void aTileStepIsNotReplayedInAnotherMode();
+    void aTileNotSentIsNotAnnounced();
+    void aCropNotSentLeavesTheDialogOnTheRecord_data();
+    void aCropNotSentLeavesTheDialogOnTheRecord();
+    void edidFieldsFollowOnlyTheirOwnRecord();
 };
 
 void TestInputSrcSetDlg::refreshSelectsPortZeroAgain()
@@ -152,8 +180,17 @@ void TestInputSrcSetDlg::refreshSelectsPortZeroAgain()
     InputSrcSetDlg palette(f.core, f.edits);
     palette.EnterSourceListMode();
     palette.OnClickInputSrc(2, 0);
+    // The layout page takes the palette's ChangeInputSrcEvent as the
+    // operator's choice of a layer's input: no report may raise it.
+    QSignalSpy chosen(&palette, &InputSrcSetDlg::ChangeInputSrcEvent);
     emit f.Handler().SigUIRefreshInputCfg();
+    for (int p = 0; p < kPortCount; ++p)
+        emit f.Handler().SigUIRefreshInputSignal(p, 0);
+    emit f.Handler().SigUIRefreshInputTile();
+    emit f.Handler().SigUIRefreshAllCfg();
     QCOMPARE(palette.SelectedPort(), 2);
+    QCOMPARE(chosen.count(), 0);
+    QVERIFY(f.Frames().isEmpty());
 }
 
 void TestInputSrcSetDlg::formButtonsFollowThePort()
@@ -516,6 +553,437 @@ void TestInputSrcSetDlg::colourRangeSendsNothing()
     f.edits.Stack().undo();
     QCOMPARE(rgb->Range(), 0);
     QVERIFY(f.Frames().isEmpty());
+}
+
+namespace {
+
+enum Dialog { CropDlg, EdidDialog, RangeDlg };
+enum Report { ConfigReport, SignalReport, CropReport, EdidReport, WholeRecord };
+
+// The page with port 3 (DVI / HDMI) selected and one of its dialogs open on
+// channel 1.
+QWidget *OpenOnPort3(InputSrcSetDlg &page, PageFixture &f, int dialog)
+{
+    page.resize(1180, 690);
+    page.show();
+    emit f.Handler().SigUIRefreshInputCfg();
+    page.OnClickInputSrc(3, 0);
+    const int button[] = {1, 4, 6};
+    page.FormButton(button[dialog])->click();
+    QWidget *shown[] = {page.CropDialog(), page.EdidDialog(), page.ColorRangeDialog()};
+    return shown[dialog];
+}
+
+QString TitleOf(QWidget *dialog)
+{
+    auto *bar = dialog->findChild<TitleBar *>();
+    return bar ? bar->TitleText(0) : QString();
+}
+
+} // namespace
+
+void TestInputSrcSetDlg::aReportLeavesAnOpenDialogOnItsPort_data()
+{
+    QTest::addColumn<int>("dialog");
+    QTest::addColumn<int>("report");
+    const char *dialogs[] = {"crop", "EDID", "colour range"};
+    const char *reports[] = {"input configuration", "signal of port 1", "crop of port 1", "EDID of port 1",
+                             "whole record"};
+    for (int d = CropDlg; d <= RangeDlg; ++d)
+        for (int r = ConfigReport; r <= WholeRecord; ++r)
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(dialogs[d], reports[r]))) << d << r;
+}
+
+void TestInputSrcSetDlg::aReportLeavesAnOpenDialogOnItsPort()
+{
+    QFETCH(int, dialog);
+    QFETCH(int, report);
+    PageFixture f;
+    FillPorts(f.Data());
+    f.Data().InputCrop[3].HAct[0][1] = 1280;
+    f.Data().InputEdid[3].EdidHAct[1] = 1280;
+    InputSrcSetDlg page(f.core, f.edits);
+    QWidget *open = OpenOnPort3(page, f, dialog);
+    QVERIFY(open->isVisible());
+    const QString title = TitleOf(open);
+    QVERIFY2(title.contains(QStringLiteral("Input 4")), qPrintable(title));
+    if (dialog == CropDlg)
+        QCOMPARE(page.CropDialog()->Field(2)->text(), QStringLiteral("1280"));
+    if (dialog == EdidDialog)
+        QCOMPARE(page.EdidDialog()->Field(0)->text(), QStringLiteral("1280"));
+
+    // A report about port 1 (and a new input configuration, which selects
+    // port 1 on the page again) arrives while the operator works on port 4.
+    f.Data().InputCrop[0].HAct[0][0] = 640;
+    f.Data().InputEdid[0].EdidHAct[0] = 640;
+    switch (report) {
+    case ConfigReport:
+        emit f.Handler().SigUIRefreshInputCfg();
+        break;
+    case SignalReport:
+        emit f.Handler().SigUIRefreshInputSignal(0, 0);
+        break;
+    case CropReport:
+        emit f.Handler().SigUIRefreshInputCrop(0, 1);
+        break;
+    case EdidReport:
+        emit f.Handler().SigUIRefreshInputEdid(0, 1);
+        break;
+    case WholeRecord:
+        emit f.Handler().SigUIRefreshAllCfg();
+        break;
+    }
+    QVERIFY(open->isVisible());
+    QCOMPARE(page.OpenDialog(), open);
+    const int port = dialog == CropDlg      ? page.CropDialog()->Port()
+                     : dialog == EdidDialog ? page.EdidDialog()->Port()
+                                            : page.ColorRangeDialog()->Port();
+    QCOMPARE(port, 3);
+    QCOMPARE(TitleOf(open), title);
+    if (dialog == CropDlg) {
+        QCOMPARE(page.CropDialog()->Channel(), 1);
+        QCOMPARE(page.CropDialog()->Field(2)->text(), QStringLiteral("1280"));
+    } else if (dialog == EdidDialog) {
+        QCOMPARE(page.EdidDialog()->Channel(), 1);
+        QCOMPARE(page.EdidDialog()->Field(0)->text(), QStringLiteral("1280"));
+    }
+    QVERIFY(f.Frames().isEmpty());
+
+    // The operator's next edit still goes to port 4.
+    if (dialog == CropDlg) {
+        page.CropDialog()->Field(2)->setText(QStringLiteral("1000"));
+        emit page.CropDialog()->Field(2)->editingFinished();
+    } else if (dialog == EdidDialog) {
+        page.EdidDialog()->findChild<QPushButton *>(QStringLiteral("pushButton_2"))->click();
+    }
+    if (dialog != RangeDlg) {
+        const QVector<QueuedFrame> frames = f.Frames();
+        QCOMPARE(frames.size(), 1);
+        QCOMPARE(Byte(frames[0], 0), quint8(3));
+        QCOMPARE(int(f.Data().InputCrop[0].HAct[0][0]), 640);
+        QCOMPARE(int(f.Data().InputEdid[0].EdidHAct[0]), 640);
+    }
+    // Closed, the dialogs follow the page's selection again.
+    open->close();
+    QVERIFY(!open->isVisible());
+    QVERIFY(!page.OpenDialog());
+    QCOMPARE(page.CropDialog()->Port(), page.SelectedPort());
+    QCOMPARE(page.EdidDialog()->Port(), page.SelectedPort());
+    QCOMPARE(page.ColorRangeDialog()->Port(), page.SelectedPort());
+}
+
+void TestInputSrcSetDlg::resetAndMatchAlwaysSendACrop_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("alreadySo");
+    QTest::newRow("Reset, crop already full") << "pushButton" << true;
+    QTest::newRow("Reset, crop smaller") << "pushButton" << false;
+    QTest::newRow("Match, crop already matched") << "pushButton_2" << true;
+    QTest::newRow("Match, range of another size") << "pushButton_2" << false;
+}
+
+void TestInputSrcSetDlg::resetAndMatchAlwaysSendACrop()
+{
+    QFETCH(QString, button);
+    QFETCH(bool, alreadySo);
+    PageFixture f;
+    FillPorts(f.Data()); // full 1920 x 1080 crops, 1080p on channel 0
+    if (!alreadySo) {
+        f.Data().InputCrop[0].HAct[0][0] = 960;
+        f.Data().InputCrop[0].CropE[0][0] = button == QLatin1String("pushButton") ? 1920 : 3840;
+    }
+    InputSrcSetDlg page(f.core, f.edits);
+    page.resize(1180, 690);
+    page.show();
+    emit f.Handler().SigUIRefreshInputCfg();
+    page.FormButton(0)->click();
+    QSignalSpy acted(&f.edits, &EditPath::SigActed);
+    QSignalSpy notSent(&f.edits, &EditPath::SigNotSent);
+
+    page.CropDialog()->findChild<QPushButton *>(button)->click();
+    const QVector<QueuedFrame> frames = f.Frames();
+    QCOMPARE(FrameTexts(frames), QStringList{"0614@192.168.1.20"});
+    QCOMPARE(Byte(frames[0], 0), quint8(0));
+    QCOMPARE(Le16(frames[0], 5), quint16(0));
+    QCOMPARE(Le16(frames[0], 9), quint16(alreadySo || button == QLatin1String("pushButton") ? 1920 : 480));
+    QCOMPARE(Le16(frames[0], 13), quint16(1920));
+    QCOMPARE(notSent.count(), 0);
+    // A crop that changed is a step to undo; one sent again is not.
+    QCOMPARE(f.edits.Stack().count(), alreadySo ? 0 : 1);
+    QCOMPARE(acted.count(), alreadySo ? 1 : 0);
+}
+
+void TestInputSrcSetDlg::matchWithoutASignalIsReportedNotSent()
+{
+    PageFixture f;
+    FillPorts(f.Data());
+    InputSrcSetDlg page(f.core, f.edits);
+    page.resize(1180, 690);
+    page.show();
+    emit f.Handler().SigUIRefreshInputCfg();
+    page.FormButton(1)->click(); // channel 1 of port 1 has no signal
+    QSignalSpy notSent(&f.edits, &EditPath::SigNotSent);
+    page.CropDialog()->findChild<QPushButton *>(QStringLiteral("pushButton_2"))->click();
+    QVERIFY(f.Frames().isEmpty());
+    QCOMPARE(notSent.count(), 1);
+    QCOMPARE(f.edits.Stack().count(), 0);
+}
+
+void TestInputSrcSetDlg::emptiedEdidFieldsAreCorrectedAtAccept()
+{
+    PageFixture f;
+    FillPorts(f.Data());
+    InputSrcSetDlg page(f.core, f.edits);
+    EdidDlg *edid = static_cast<EdidDlg *>(OpenOnPort3(page, f, EdidDialog));
+    edid->AdvanceButton()->click();
+    // Emptied and never confirmed: a field without text never finishes editing.
+    for (int i = 0; i < EdidDlg::kFieldCount; ++i)
+        edid->Field(i)->clear();
+    edid->findChild<QPushButton *>(QStringLiteral("pushButton_2"))->click();
+    const QVector<QueuedFrame> frames = f.Frames();
+    QCOMPARE(frames.size(), 1);
+    QCOMPARE(Le16(frames[0], 5), quint16(320));
+    QCOMPARE(Le16(frames[0], 7), quint16(320));
+    QCOMPARE(Le16(frames[0], 9), quint16(2300));
+    QCOMPARE(Le16(frames[0], 11), quint16(32));
+    QCOMPARE(Le16(frames[0], 13), quint16(8));
+    // The fields show what was sent.
+    QCOMPARE(edid->Field(2)->text(), QStringLiteral("23"));
+    QCOMPARE(edid->Field(4)->text(), QStringLiteral("8"));
+
+    // Blanking beyond its limits goes out at the limits.
+    edid->Field(3)->setText(QStringLiteral("5000"));
+    edid->Field(4)->setText(QStringLiteral("3"));
+    edid->findChild<QPushButton *>(QStringLiteral("pushButton_2"))->click();
+    const QVector<QueuedFrame> again = f.Frames();
+    QCOMPARE(again.size(), 1);
+    QCOMPARE(Le16(again[0], 11), quint16(960));
+    QCOMPARE(Le16(again[0], 13), quint16(8));
+}
+
+void TestInputSrcSetDlg::fpsIsReadAsTheOperatorTypedIt_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("sent");
+    const QLocale de(QLocale::German, QLocale::Germany), fr(QLocale::French, QLocale::France);
+    QTest::newRow("de, comma") << de << "59,94"
+                               << "59.94" << 5994;
+    QTest::newRow("de, point") << de << "59.94"
+                               << "59.94" << 5994;
+    QTest::newRow("fr, comma") << fr << "29,97"
+                               << "29.97" << 2997;
+    QTest::newRow("fr, whole") << fr << "50"
+                               << "50" << 5000;
+    QTest::newRow("C, point") << QLocale::c() << "23.98"
+                              << "23.98" << 2398;
+    // A third decimal never gets in; the field keeps two.
+    QTest::newRow("de, three decimals") << de << "59,945"
+                                        << "59.94" << 5994;
+}
+
+void TestInputSrcSetDlg::fpsIsReadAsTheOperatorTypedIt()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(int, sent);
+    const QLocale before;
+    QLocale::setDefault(locale);
+    PageFixture f;
+    FillPorts(f.Data());
+    f.Data().InputEdid[3].EdidHAct[1] = 1920;
+    f.Data().InputEdid[3].EdidVAct[1] = 1080;
+    f.Data().InputEdid[3].EdidFps[1] = 6000;
+    InputSrcSetDlg page(f.core, f.edits);
+    EdidDlg *edid = static_cast<EdidDlg *>(OpenOnPort3(page, f, EdidDialog));
+    QLineEdit *fps = edid->Field(2);
+    fps->setFocus();
+    fps->selectAll();
+    QTest::keyClicks(fps, typed);
+    QTest::keyClick(fps, Qt::Key_Return);
+    const QString after = fps->text();
+    edid->findChild<QPushButton *>(QStringLiteral("pushButton_2"))->click();
+    const QVector<QueuedFrame> frames = f.Frames();
+    QLocale::setDefault(before);
+    QCOMPARE(after, shown);
+    QCOMPARE(frames.size(), 1);
+    QCOMPARE(int(Le16(frames[0], 9)), sent);
+}
+
+void TestInputSrcSetDlg::edidResetIsAnAct_data()
+{
+    QTest::addColumn<bool>("processor");
+    QTest::newRow("queued") << true;
+    QTest::newRow("no processor") << false;
+}
+
+void TestInputSrcSetDlg::edidResetIsAnAct()
+{
+    QFETCH(bool, processor);
+    PageFixture f;
+    FillPorts(f.Data());
+    InputSrcSetDlg page(f.core, f.edits);
+    EdidDlg *edid = static_cast<EdidDlg *>(OpenOnPort3(page, f, EdidDialog));
+    if (!processor)
+        CoreTestAccess::Machines(f.core).Clear();
+    QSignalSpy acted(&f.edits, &EditPath::SigActed);
+    QSignalSpy notSent(&f.edits, &EditPath::SigNotSent);
+    edid->findChild<QPushButton *>(QStringLiteral("pushButton"))->click();
+    const QVector<QueuedFrame> frames = f.Frames();
+    QCOMPARE(frames.size(), processor ? 1 : 0);
+    if (processor)
+        QCOMPARE(frames[0].params.left(3), QByteArray::fromHex("030901"));
+    QCOMPARE(acted.count(), processor ? 1 : 0);
+    QCOMPARE(notSent.count(), processor ? 0 : 1);
+    QCOMPARE(f.edits.Stack().count(), 0);
+}
+
+void TestInputSrcSetDlg::aTileStepIsNotReplayedInAnotherMode()
+{
+    PageFixture f;
+    FillPorts(f.Data());
+    InputSrcSetDlg page(f.core, f.edits);
+    page.resize(1180, 690);
+    page.show();
+    emit f.Handler().SigUIRefreshInputCfg();
+    emit f.Handler().SigUIRefreshInputTile();
+    InputSrcCell *tile = page.Cell(6);
+    for (int slot = 0; slot < 3; ++slot) {
+        ClickSubCell(tile, slot);
+        page.TileSelectButton(0, slot)->click();
+    }
+    tile->ApplyButton()->click();
+    QCOMPARE(f.Data().InputTile[0].Enable, 3);
+    QCOMPARE(f.Frames().size(), 1);
+
+    // In switcher mode a three-member tile is not one, and the step was made
+    // in mosaic mode: neither undo nor redo sends.
+    f.Data().SystemWork = WORKMODE_SWITCH;
+    QSignalSpy refused(&f.edits, &EditPath::SigRefused);
+    QVERIFY(!f.edits.Undo());
+    QCOMPARE(refused.count(), 1);
+    QVERIFY(f.Frames().isEmpty());
+    QCOMPARE(f.Data().InputTile[0].Enable, 3);
+
+    // A member that lost its signal: the tile may not be written back either.
+    f.Data().SystemWork = WORKMODE_MOSAIC;
+    QVERIFY(f.edits.Undo());
+    QCOMPARE(f.Data().InputTile[0].Enable, 0);
+    QCOMPARE(f.Frames().size(), 1);
+    SetSignal(f.Data(), 2, 0, 0, 0);
+    QVERIFY(!f.edits.Redo());
+    QCOMPARE(f.Data().InputTile[0].Enable, 0);
+    QVERIFY(f.Frames().isEmpty());
+}
+
+void TestInputSrcSetDlg::aTileNotSentIsNotAnnounced()
+{
+    PageFixture f;
+    FillPorts(f.Data());
+    InputSrcSetDlg page(f.core, f.edits);
+    page.resize(1180, 690);
+    page.show();
+    emit f.Handler().SigUIRefreshInputCfg();
+    emit f.Handler().SigUIRefreshInputTile();
+    InputSrcCell *tile = page.Cell(6);
+    for (int slot = 0; slot < 2; ++slot) {
+        ClickSubCell(tile, slot);
+        page.TileSelectButton(0, slot)->click();
+    }
+    FillRing(f);
+    QSignalSpy enabled(&page, &InputSrcSetDlg::SigInputTileEnable);
+    QSignalSpy notSent(&f.edits, &EditPath::SigNotSent);
+    tile->ApplyButton()->click();
+    QCOMPARE(notSent.count(), 1);
+    QCOMPARE(f.Data().InputTile[0].Enable, 0);
+    // Only the refresh from the record speaks: tile 1 is not a tile.
+    for (const QList<QVariant> &e : enabled) {
+        if (e.at(0).toInt() == 6)
+            QCOMPARE(e.at(1).toBool(), false);
+    }
+}
+
+void TestInputSrcSetDlg::aCropNotSentLeavesTheDialogOnTheRecord_data()
+{
+    QTest::addColumn<int>("action");
+    QTest::newRow("typed Hact") << 0;
+    QTest::newRow("crop switched on") << 1;
+    QTest::newRow("preview dragged") << 2;
+    QTest::newRow("reset") << 3;
+}
+
+void TestInputSrcSetDlg::aCropNotSentLeavesTheDialogOnTheRecord()
+{
+    QFETCH(int, action);
+    PageFixture f;
+    FillPorts(f.Data());
+    f.Data().InputCrop[0].HS[0][0] = 100;
+    f.Data().InputCrop[0].HAct[0][0] = 1280;
+    InputSrcSetDlg page(f.core, f.edits);
+    page.resize(1180, 690);
+    page.show();
+    emit f.Handler().SigUIRefreshInputCfg();
+    page.FormButton(0)->click();
+    ImageCrop *crop = page.CropDialog();
+    const QRect shown = crop->Preview()->RealRect();
+    QCOMPARE(shown, QRect(QPoint(100, 0), QPoint(1379, 1079)));
+    FillRing(f);
+    QSignalSpy notSent(&f.edits, &EditPath::SigNotSent);
+    switch (action) {
+    case 0:
+        crop->Field(2)->setText(QStringLiteral("1000"));
+        emit crop->Field(2)->editingFinished();
+        break;
+    case 1:
+        crop->OnOffButton()->click();
+        break;
+    case 2:
+        // The operator let go of the rectangle somewhere else.
+        crop->Preview()->SetRealRect(300, 200, 999, 799);
+        crop->On_SigRealSize(QRect(QPoint(300, 200), QPoint(999, 799)), true);
+        break;
+    case 3:
+        crop->findChild<QPushButton *>(QStringLiteral("pushButton"))->click();
+        break;
+    }
+    QCOMPARE(notSent.count(), 1);
+    QCOMPARE(f.edits.Stack().count(), 0);
+    QCOMPARE(int(f.Data().InputCrop[0].HS[0][0]), 100);
+    QCOMPARE(int(f.Data().InputCrop[0].HAct[0][0]), 1280);
+    QCOMPARE(int(f.Data().InputCrop[0].OnOff[0][0]), 0);
+    // The dialog shows the record, not what was not sent.
+    QCOMPARE(crop->Field(0)->text(), QStringLiteral("100"));
+    QCOMPARE(crop->Field(2)->text(), QStringLiteral("1280"));
+    QVERIFY(!crop->OnOffButton()->isChecked());
+    QCOMPARE(crop->Preview()->RealRect(), shown);
+}
+
+void TestInputSrcSetDlg::edidFieldsFollowOnlyTheirOwnRecord()
+{
+    PageFixture f;
+    FillPorts(f.Data());
+    InputSrcSetDlg page(f.core, f.edits);
+    EdidDlg *edid = static_cast<EdidDlg *>(OpenOnPort3(page, f, EdidDialog));
+    edid->Field(0)->setText(QStringLiteral("1280"));
+    // A step elsewhere (the keyboard's, another page's) leaves what the
+    // operator typed and has not accepted yet.
+    QVERIFY(f.edits.Change<qint32>(
+        QStringLiteral("Brightness level"), [](MachineData &d) -> qint32 & { return d.BrightLevel; }, 5,
+        [](Core &core, const MachineData &d) { return SendAllConfig(core, d); }));
+    QCOMPARE(edid->Field(0)->text(), QStringLiteral("1280"));
+
+    // Undoing the accepted EDID shows the record's entry again.
+    edid->Field(1)->setText(QStringLiteral("720"));
+    edid->Field(2)->setText(QStringLiteral("50"));
+    edid->findChild<QPushButton *>(QStringLiteral("pushButton_2"))->click();
+    QCOMPARE(int(f.Data().InputEdid[3].EdidHAct[1]), 1280);
+    f.Frames();
+    QVERIFY(f.edits.Undo());
+    QCOMPARE(int(f.Data().InputEdid[3].EdidHAct[1]), 0);
+    QCOMPARE(edid->Field(0)->text(), QStringLiteral("0"));
+    QCOMPARE(f.Frames().size(), 1);
 }
 
 QTEST_MAIN(TestInputSrcSetDlg)

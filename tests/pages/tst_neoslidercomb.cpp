@@ -192,6 +192,11 @@ void TestNeoSliderComb::typedValue_data()
     QTest::newRow("factor 10, a tenth") << 10.0f << 0 << "2.3" << 23 << "2.3" << 1;
     QTest::newRow("factor 10, hundredths truncated") << 10.0f << 0 << "2.37" << 23 << "2.3" << 1;
     QTest::newRow("factor 10, 0.1") << 10.0f << 50 << "0.1" << 1 << "0.1" << 1;
+    // A decimal comma reads as the operator meant it, in any locale; it is
+    // never a group separator.
+    QTest::newRow("factor 10, a comma") << 10.0f << 0 << "2,3" << 23 << "2.3" << 1;
+    QTest::newRow("a comma is no group separator") << 1.0f << 10 << "1,000" << 1 << "1" << 1;
+    QTest::newRow("two marks") << 1.0f << 10 << "1.000,5" << 10 << "10" << 0;
 }
 
 void TestNeoSliderComb::typedValue()

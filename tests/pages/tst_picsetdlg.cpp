@@ -7,10 +7,12 @@
 #include "NeoSliderComb.h"
 #include "ORQ_PicSetDlg.h"
 #include "PageFixture.h"
+#include "SendRings.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QTabWidget>
 #include <QtTest>
@@ -33,6 +35,16 @@ void Type(NeoSliderComb *comb, const QString &text)
 {
     comb->Field()->setText(text);
     emit comb->Field()->editingFinished();
+}
+
+// Fills the short send ring, so that the next frame cannot be queued while
+// the record stays the current processor's.
+void FillRing(PageFixture &f)
+{
+    SendResult last = SendResult::Queued;
+    for (int i = 0; i < kShortRingSlots + 1 && Sent(last); ++i)
+        last = f.core.Send(SEND_TAKECMD, nullptr);
+    QCOMPARE(last, SendResult::RingFull);
 }
 
 void FillPictures(MachineData &d)
@@ -62,6 +74,11 @@ private slots:
     void sliderDragIsOneStep();
     void gammaAndScenes();
     void pictureRefreshTouchesOnlyItsTab();
+    void aStepOfAnotherModeIsNotReplayed_data();
+    void aStepOfAnotherModeIsNotReplayed();
+    void aChangeNotSentShowsTheRecord_data();
+    void aChangeNotSentShowsTheRecord();
+    void gammaTakesADecimalComma();
 };
 
 void TestPicSetDlg::switcherTabEditsTheSecondGroup()
@@ -258,6 +275,145 @@ void TestPicSetDlg::pictureRefreshTouchesOnlyItsTab()
     for (int k : {0, 2, 3})
         QCOMPARE(page.Tab(k)->Slider(0)->SliderValue(), 40);
     QVERIFY(f.Frames().isEmpty());
+}
+
+namespace {
+
+enum PictureAction { TypeContrast, ChoosePreset, ColorTempReset, LayerReset, ResetAll };
+
+void Perform(ORQ_PicSetDlg &page, int action)
+{
+    LayerPicSetTabDlg *tab = page.Tab(1);
+    switch (action) {
+    case TypeContrast:
+        Type(tab->Slider(PICSLIDER_CONTRAST), QStringLiteral("77"));
+        break;
+    case ChoosePreset:
+        tab->ColorTempCombo()->setCurrentIndex(6);
+        break;
+    case ColorTempReset:
+        tab->findChild<QPushButton *>(QStringLiteral("pushButton"))->click();
+        break;
+    case LayerReset:
+        tab->findChild<QPushButton *>(QStringLiteral("Reset_Btn"))->click();
+        break;
+    case ResetAll:
+        AnswerNextBox(QMessageBox::Ok);
+        page.ResetAllButton()->click();
+        break;
+    }
+}
+
+bool SamePicture(const PictureCfg &a, const PictureCfg &b)
+{
+    return a.Brightness == b.Brightness && a.Contrast == b.Contrast && a.Saturation == b.Saturation &&
+           a.ColorTempMode == b.ColorTempMode && a.ColorTempR == b.ColorTempR;
+}
+
+} // namespace
+
+void TestPicSetDlg::aStepOfAnotherModeIsNotReplayed_data()
+{
+    QTest::addColumn<int>("action");
+    QTest::newRow("typed contrast") << int(TypeContrast);
+    QTest::newRow("colour temperature preset") << int(ChoosePreset);
+    QTest::newRow("colour temperature reset") << int(ColorTempReset);
+    QTest::newRow("layer reset") << int(LayerReset);
+    QTest::newRow("reset of all layers") << int(ResetAll);
+}
+
+void TestPicSetDlg::aStepOfAnotherModeIsNotReplayed()
+{
+    QFETCH(int, action);
+    PageFixture f;
+    FillPictures(f.Data());
+    f.Data().MosaicLayer.Picture[1].ColorTempMode = 5;
+    ORQ_PicSetDlg page(f.core, f.edits);
+    page.FullRefresh();
+    Perform(page, action);
+    QCOMPARE(f.edits.Stack().count(), 1);
+    QVERIFY(!f.Frames().isEmpty());
+    const PictureCfg mosaic = f.Data().MosaicLayer.Picture[1];
+    const PictureCfg backup = f.Data().BackupLayer.Picture[1];
+
+    // The processor went to backup mode: the step's layer is another layer now.
+    f.Data().SystemWork = WORKMODE_BACKUP;
+    QSignalSpy refused(&f.edits, &EditPath::SigRefused);
+    QVERIFY(!f.edits.Undo());
+    QCOMPARE(refused.count(), 1);
+    QVERIFY(f.Frames().isEmpty());
+    QVERIFY(SamePicture(f.Data().MosaicLayer.Picture[1], mosaic));
+    QVERIFY(SamePicture(f.Data().BackupLayer.Picture[1], backup));
+
+    f.Data().SystemWork = WORKMODE_MOSAIC;
+    QVERIFY(f.edits.Undo());
+    QVERIFY(!f.Frames().isEmpty());
+    QVERIFY(!SamePicture(f.Data().MosaicLayer.Picture[1], mosaic));
+}
+
+void TestPicSetDlg::aChangeNotSentShowsTheRecord_data()
+{
+    QTest::addColumn<int>("control");
+    QTest::newRow("tab slider") << 0;
+    QTest::newRow("colour temperature preset") << 1;
+    QTest::newRow("brightness level") << 2;
+    QTest::newRow("gamma") << 3;
+}
+
+void TestPicSetDlg::aChangeNotSentShowsTheRecord()
+{
+    QFETCH(int, control);
+    PageFixture f;
+    FillPictures(f.Data());
+    f.Data().BrightLevel = 9;
+    f.Data().GammaMode = 8;
+    f.Data().GammaValue = 20;
+    ORQ_PicSetDlg page(f.core, f.edits);
+    page.FullRefresh();
+    FillRing(f);
+    QSignalSpy notSent(&f.edits, &EditPath::SigNotSent);
+    LayerPicSetTabDlg *tab = page.Tab(1);
+    switch (control) {
+    case 0:
+        Type(tab->Slider(PICSLIDER_CONTRAST), QStringLiteral("77"));
+        QCOMPARE(tab->Slider(PICSLIDER_CONTRAST)->SliderValue(), 41);
+        QCOMPARE(tab->Slider(PICSLIDER_CONTRAST)->FieldText(), QStringLiteral("41"));
+        break;
+    case 1:
+        tab->ColorTempCombo()->setCurrentIndex(5);
+        QCOMPARE(tab->ColorTempCombo()->currentIndex(), 2);
+        QCOMPARE(tab->Slider(PICSLIDER_GREEN)->SliderValue(), 128);
+        break;
+    case 2:
+        Type(page.BrightLevelSlider(), QStringLiteral("3"));
+        QCOMPARE(page.BrightLevelSlider()->SliderValue(), 9);
+        break;
+    case 3:
+        Type(page.ColorPanel()->GammaSlider(), QStringLiteral("4.5"));
+        QCOMPARE(page.ColorPanel()->GammaSlider()->SliderValue(), 20);
+        QCOMPARE(page.ColorPanel()->GammaSlider()->FieldText(), QStringLiteral("2"));
+        break;
+    }
+    QCOMPARE(notSent.count(), 1);
+    QCOMPARE(int(f.Data().MosaicLayer.Picture[1].Contrast), 41);
+    QCOMPARE(f.Data().MosaicLayer.Picture[1].ColorTempMode, 2);
+    QCOMPARE(f.Data().BrightLevel, 9);
+    QCOMPARE(int(f.Data().GammaValue), 20);
+}
+
+void TestPicSetDlg::gammaTakesADecimalComma()
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    PageFixture f;
+    f.Data().GammaMode = 8;
+    ORQ_PicSetDlg page(f.core, f.edits);
+    page.FullRefresh();
+    Type(page.ColorPanel()->GammaSlider(), QStringLiteral("2,3"));
+    QLocale::setDefault(before);
+    QCOMPARE(int(f.Data().GammaValue), 23);
+    QCOMPARE(page.ColorPanel()->GammaSlider()->FieldText(), QStringLiteral("2.3"));
+    QCOMPARE(f.Frames().size(), 1);
 }
 
 QTEST_MAIN(TestPicSetDlg)

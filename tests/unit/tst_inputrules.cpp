@@ -124,6 +124,12 @@ private slots:
     void edidCorrection_data();
     void edidCorrection();
     void edidFpsValue();
+    void edidAcceptCorrectsEveryField_data();
+    void edidAcceptCorrectsEveryField();
+    void decimalEntry_data();
+    void decimalEntry();
+    void tileRecordAllowed_data();
+    void tileRecordAllowed();
 };
 
 void TestInputRules::tileCheck_data()
@@ -449,6 +455,13 @@ void TestInputRules::edidCorrection_data()
     QTest::newRow("Vblank low") << Edid(1920, 1080, 60, 280, 4) << EdidField::VBlank << true << 0 << 2 << 8.0;
     QTest::newRow("Vblank high") << Edid(1920, 1080, 60, 280, 600) << EdidField::VBlank << true << 0 << 2
                                  << 512.0;
+    // A blanking field beyond its limit counts at the limit, as it will be sent.
+    QTest::newRow("Hact with Hblank 5000")
+        << Edid(1920, 1080, 60, 5000, 45) << EdidField::Hact << true << 0 << 2 << 1920.0;
+    QTest::newRow("Vact with Vblank 3000")
+        << Edid(1920, 1080, 60, 280, 3000) << EdidField::Vact << true << 0 << 2 << 1080.0;
+    QTest::newRow("FPS with Hblank 5000")
+        << Edid(1920, 1080, 60, 5000, 45) << EdidField::Fps << true << 0 << 2 << 60.0;
     // Empty fields are 0: none of them may become a divisor.
     QTest::newRow("FPS 0") << Edid(1920, 1080, 0) << EdidField::Fps << false << 0 << 2 << 23.0;
     QTest::newRow("Hact with FPS 0 and Vact 0")
@@ -508,6 +521,139 @@ void TestInputRules::edidFpsValue()
     rec.EdidHAct[2] = 1920;
     QCOMPARE(EdidOf(rec, 2).fps, 59.94);
     QCOMPARE(EdidOf(rec, 2).hact, 1920);
+}
+
+void TestInputRules::edidAcceptCorrectsEveryField_data()
+{
+    QTest::addColumn<EdidFields>("fields");
+    QTest::addColumn<bool>("advance");
+    QTest::addColumn<int>("chnlId");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<EdidFields>("expected");
+
+    // An emptied field reads as 0: each comes out at its lower limit.
+    QTest::newRow("all emptied") << Edid(0, 0, 0, 0, 0) << false << 0 << 2 << Edid(320, 320, 23, 32, 8);
+    QTest::newRow("FPS emptied") << Edid(1920, 1080, 0) << false << 0 << 2 << Edid(1920, 1080, 23);
+    QTest::newRow("Vact emptied") << Edid(1920, 0, 60) << false << 0 << 2 << Edid(1920, 320, 60);
+    QTest::newRow("Hact emptied") << Edid(0, 1080, 60) << false << 0 << 2 << Edid(320, 1080, 60);
+    QTest::newRow("blanking emptied, advance off")
+        << Edid(1920, 1080, 60, 0, 0) << false << 0 << 2 << Edid(1920, 1080, 60, 32, 8);
+    // 4K60 does not fit 297 MHz: the width gives way, then the rate fits.
+    QTest::newRow("4K60 on 297 MHz") << Edid(3840, 2160, 60) << false << 0 << 2 << Edid(1964, 2160, 60);
+    QTest::newRow("4K60 on 594 MHz") << Edid(3840, 2160, 60) << false << 2 << 2 << Edid(3840, 2160, 60);
+    QTest::newRow("blanking over its limits")
+        << Edid(1920, 1080, 60, 2000, 600) << true << 0 << 2 << Edid(1920, 1080, 60, 960, 512);
+    QTest::newRow("blanking under its limits")
+        << Edid(1920, 1080, 60, 3, 1) << true << 0 << 2 << Edid(1920, 1080, 60, 32, 8);
+    QTest::newRow("a valid timing stays")
+        << Edid(1920, 1080, 59.94) << false << 0 << 2 << Edid(1920, 1080, 59.94);
+}
+
+void TestInputRules::edidAcceptCorrectsEveryField()
+{
+    QFETCH(EdidFields, fields);
+    QFETCH(bool, advance);
+    QFETCH(int, chnlId);
+    QFETCH(int, type);
+    QFETCH(EdidFields, expected);
+    const EdidLimits limits = Limits(chnlId, type);
+    const EdidFields got = CorrectAllEdid(fields, advance, limits);
+    const QString shown = QStringLiteral("%1 x %2 @ %3, blanking %4 / %5")
+                              .arg(got.hact)
+                              .arg(got.vact)
+                              .arg(got.fps)
+                              .arg(got.hblank)
+                              .arg(got.vblank);
+    QVERIFY2(got.hact == expected.hact && got.vact == expected.vact && qAbs(got.fps - expected.fps) < 1e-9 &&
+                 got.hblank == expected.hblank && got.vblank == expected.vblank,
+             qPrintable(shown));
+    // What is sent fits the clock, and correcting it again changes nothing.
+    const double hb = advance ? got.hblank : kEdidDefaultHBlank;
+    const double vb = advance ? got.vblank : kEdidDefaultVBlank;
+    QVERIFY2((got.hact + hb) * (got.vact + vb) * got.fps <= limits.clock, qPrintable(shown));
+    const EdidFields again = CorrectAllEdid(got, advance, limits);
+    QCOMPARE(again.hact, got.hact);
+    QCOMPARE(again.vact, got.vact);
+    QCOMPARE(again.fps, got.fps);
+    QVERIFY(EdidFpsValue(got.fps) != 0);
+}
+
+void TestInputRules::decimalEntry_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<double>("value");
+
+    const int bad = int(DecimalEntry::Invalid), partial = int(DecimalEntry::Intermediate),
+              good = int(DecimalEntry::Acceptable);
+    QTest::newRow("point") << "59.94" << good << true << 59.94;
+    QTest::newRow("comma") << "59,94" << good << true << 59.94;
+    QTest::newRow("whole") << "60" << good << true << 60.0;
+    QTest::newRow("comma first") << ",5" << good << true << 0.5;
+    QTest::newRow("empty") << "" << partial << false << 0.0;
+    QTest::newRow("mark last") << "59," << partial << false << 0.0;
+    // A comma is never a group separator: three decimals are too many, and
+    // the parser reads one, not a thousand.
+    QTest::newRow("1,000") << "1,000" << bad << true << 1.0;
+    QTest::newRow("two marks") << "1.000,5" << bad << false << 0.0;
+    QTest::newRow("sign") << "-5" << bad << true << -5.0;
+    QTest::newRow("spaces") << " 60 " << bad << true << 60.0;
+    QTest::newRow("exponent") << "1e2" << bad << false << 0.0;
+    QTest::newRow("three decimals") << "59.945" << bad << true << 59.945;
+    QTest::newRow("over the maximum") << "1000" << bad << true << 1000.0;
+    QTest::newRow("letters") << "sixty" << bad << false << 0.0;
+}
+
+void TestInputRules::decimalEntry()
+{
+    QFETCH(QString, text);
+    QFETCH(int, entry);
+    QFETCH(bool, ok);
+    QFETCH(double, value);
+    // The same answer whatever the operator's locale.
+    const QLocale before;
+    for (const QLocale &locale : {QLocale::c(), QLocale(QLocale::German, QLocale::Germany),
+                                  QLocale(QLocale::French, QLocale::France), QLocale(QLocale::Chinese)}) {
+        QLocale::setDefault(locale);
+        const QByteArray where = locale.name().toLatin1();
+        QVERIFY2(int(CheckDecimalEntry(text, 999, 2)) == entry, where.constData());
+        bool parsed = !ok;
+        const double v = ParseDecimal(text, &parsed);
+        QVERIFY2(parsed == ok, where.constData());
+        QVERIFY2(qAbs(v - value) < 1e-9, qPrintable(QString::number(v) + QLatin1Char(' ') + locale.name()));
+    }
+    QLocale::setDefault(before);
+}
+
+void TestInputRules::tileRecordAllowed_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("enable");
+    QTest::addColumn<bool>("allowed");
+    // Ports 0..2 carry 1080p on channel 0.
+    QTest::newRow("empty tile in any mode") << int(WORKMODE_SWITCH) << 0 << true;
+    QTest::newRow("two members, mosaic") << int(WORKMODE_MOSAIC) << 2 << true;
+    QTest::newRow("three members, mosaic") << int(WORKMODE_MOSAIC) << 3 << true;
+    QTest::newRow("three members, switcher") << int(WORKMODE_SWITCH) << 3 << false;
+    QTest::newRow("a member without a signal") << int(WORKMODE_MOSAIC) << 4 << false;
+    QTest::newRow("more members than a tile holds") << int(WORKMODE_MOSAIC) << 5 << false;
+}
+
+void TestInputRules::tileRecordAllowed()
+{
+    QFETCH(int, mode);
+    QFETCH(int, enable);
+    QFETCH(bool, allowed);
+    const auto d =
+        WithSignals(mode, {{0, 1920, 1080, false}, {1, 1920, 1080, false}, {2, 1920, 1080, false}});
+    InputTileRecord tile;
+    tile.Enable = enable;
+    for (int i = 0; i < kTileMembers; ++i) {
+        tile.SrcA[i] = i;
+        tile.SrcB[i] = 0;
+    }
+    QCOMPARE(TileRecordAllowed(*d, tile), allowed);
 }
 
 QTEST_APPLESS_MAIN(TestInputRules)

@@ -6,7 +6,6 @@
 #include "TitleBar.h"
 
 #include <QCloseEvent>
-#include <QDoubleValidator>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -17,6 +16,15 @@
 #include <QVBoxLayout>
 
 using namespace zq;
+
+namespace {
+
+QString FpsText(double fps)
+{
+    return QString::number(fps, 'g', 6);
+}
+
+} // namespace
 
 EdidDlg::EdidDlg(Core &core, EditPath &edits, QWidget *parent) : PageBase(core, edits, parent)
 {
@@ -43,10 +51,11 @@ EdidDlg::EdidDlg(Core &core, EditPath &edits, QWidget *parent) : PageBase(core, 
     }
     fields_[0]->setValidator(new QIntValidator(0, 9999, fields_[0]));
     fields_[1]->setValidator(new QIntValidator(0, 9999, fields_[1]));
-    auto *fps = new QDoubleValidator(0, 999, 2, fields_[2]);
-    fps->setNotation(QDoubleValidator::StandardNotation);
-    fps->setLocale(QLocale::c());
-    fields_[2]->setValidator(fps);
+    // Point or comma, read as the validator lets it through.
+    fields_[2]->setValidator(new DecimalValidator(999, 2, fields_[2]));
+    // The blanking fields take whole numbers too; their limits apply on editing.
+    fields_[3]->setValidator(new QIntValidator(0, 9999, fields_[3]));
+    fields_[4]->setValidator(new QIntValidator(0, 9999, fields_[4]));
 
     auto *grid = new QGridLayout;
     grid->setContentsMargins(30, 10, 30, 0);
@@ -107,7 +116,7 @@ EdidDlg::EdidDlg(Core &core, EditPath &edits, QWidget *parent) : PageBase(core, 
 
 void EdidDlg::Retranslate()
 {
-    title_->SetTitleText(0, tr("EDID"));
+    updateTitle();
     const QString texts[kFieldCount] = {tr("Hact"), tr("Vact"), tr("FPS"), tr("Hblank"), tr("Vblank")};
     for (int i = 0; i < kFieldCount; ++i)
         labels_[i]->setText(texts[i]);
@@ -123,10 +132,20 @@ QLineEdit *EdidDlg::Field(int i) const
     return i >= 0 && i < kFieldCount ? fields_[i] : nullptr;
 }
 
+void EdidDlg::updateTitle()
+{
+    // The title names the port and channel every edit goes to.
+    const PortCfgRecord &port = Data().PortCfg[port_];
+    title_->SetTitleText(
+        0, tr("EDID - Input %1 %2").arg(port_ + 1).arg(InputTypeText(port.InputType[channel_])).trimmed());
+}
+
 void EdidDlg::SetPort(int port)
 {
-    if (port >= 0 && port < kPortCount)
-        port_ = port;
+    if (port < 0 || port >= kPortCount)
+        return;
+    port_ = port;
+    updateTitle();
 }
 
 void EdidDlg::SetChannel(int channel)
@@ -141,14 +160,24 @@ void EdidDlg::showFields(const EdidFields &f)
 {
     fields_[0]->setText(QString::number(f.hact));
     fields_[1]->setText(QString::number(f.vact));
-    fields_[2]->setText(QString::number(f.fps, 'g', 6));
+    fields_[2]->setText(FpsText(f.fps));
     fields_[3]->setText(QString::number(f.hblank));
     fields_[4]->setText(QString::number(f.vblank));
 }
 
 void EdidDlg::Refresh()
 {
-    showFields(EdidOf(Data().InputEdid[port_], channel_));
+    updateTitle();
+    filledFrom_ = EdidOf(Data().InputEdid[port_], channel_);
+    showFields(filledFrom_);
+}
+
+void EdidDlg::FollowRecord()
+{
+    const EdidFields now = EdidOf(Data().InputEdid[port_], channel_);
+    if (now.hact != filledFrom_.hact || now.vact != filledFrom_.vact || now.fps != filledFrom_.fps ||
+        now.hblank != filledFrom_.hblank || now.vblank != filledFrom_.vblank)
+        Refresh();
 }
 
 EdidFields EdidDlg::readFields() const
@@ -157,7 +186,7 @@ EdidFields EdidDlg::readFields() const
     EdidFields f;
     f.hact = fields_[0]->text().toInt();
     f.vact = fields_[1]->text().toInt();
-    f.fps = QLocale::c().toDouble(fields_[2]->text());
+    f.fps = ParseDecimal(fields_[2]->text());
     f.hblank = fields_[3]->text().toInt();
     f.vblank = fields_[4]->text().toInt();
     return f;
@@ -175,7 +204,7 @@ void EdidDlg::correct(EdidField field)
         fields_[1]->setText(QString::number(f.vact));
         break;
     case EdidField::Fps:
-        fields_[2]->setText(QString::number(f.fps, 'g', 6));
+        fields_[2]->setText(FpsText(f.fps));
         break;
     case EdidField::HBlank:
         fields_[3]->setText(QString::number(f.hblank));
@@ -218,7 +247,11 @@ void EdidDlg::on_pushButton_3_clicked(bool checked)
 
 void EdidDlg::on_pushButton_2_clicked()
 {
-    const EdidFields f = readFields();
+    // Every field is corrected as if it had been edited: a field left empty
+    // or never confirmed goes out at its limit, not as 0.
+    const EdidFields f =
+        CorrectAllEdid(readFields(), advance_->isChecked(), EdidLimitsOf(Data().PortCfg[port_], channel_));
+    showFields(f);
     const int p = port_, s = channel_;
     struct Entry {
         quint16 hact, vact, fps, hblank, vblank;
@@ -248,10 +281,11 @@ void EdidDlg::on_pushButton_2_clicked()
 void EdidDlg::on_pushButton_clicked()
 {
     // The port's own EDID comes back: an action on the processor, not a
-    // change of the record.
-    const SendResult r = SendInputEdid(GetCore(), Data(), port_, channel_, kEdidReset);
-    if (!Sent(r))
-        qDebug("EDID reset not sent");
+    // change of the record, and not a step to undo.
+    const int p = port_, s = channel_;
+    Core &core = GetCore();
+    Edits().Act(tr("Reset EDID of input %1").arg(p + 1),
+                [&core, p, s] { return SendInputEdid(core, core.Data(), p, s, kEdidReset); });
 }
 
 void EdidDlg::on_pushButton_4_clicked()

@@ -25,6 +25,10 @@ public:
     int Port() const { return port_; }
     int Channel() const { return channel_; }
     void Refresh();
+    // Refresh only when the record's entry is no longer what the fields were
+    // filled from (an undo or redo of an EDID step): edits not yet accepted
+    // stay otherwise.
+    void FollowRecord();
 
     QLineEdit *Field(int i) const;
     QPushButton *AdvanceButton() const { return advance_; }
@@ -51,6 +55,7 @@ private:
     zq::EdidFields readFields() const;
     void showFields(const zq::EdidFields &f);
     void correct(zq::EdidField field);
+    void updateTitle();
 
     TitleBar *title_;
     QLabel *labels_[kFieldCount] = {};
@@ -62,4 +67,5 @@ private:
     QPushButton *exit_;
     int port_ = 0;
     int channel_ = 0;
+    zq::EdidFields filledFrom_;
 };

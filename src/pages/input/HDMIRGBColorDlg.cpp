@@ -52,7 +52,8 @@ HDMIRGBColorDlg::HDMIRGBColorDlg(Core &core, EditPath &edits, QWidget *parent) :
 
 void HDMIRGBColorDlg::Retranslate()
 {
-    title_->SetTitleText(0, tr("HDMI RGB Color Range"));
+    // The title names the port the choice belongs to.
+    title_->SetTitleText(0, tr("HDMI RGB Color Range - Input %1").arg(port_ + 1));
     buttons_[0]->setText(tr("Auto"));
     buttons_[1]->setText(tr("Limited"));
     buttons_[2]->setText(tr("Full"));
@@ -81,6 +82,7 @@ void HDMIRGBColorDlg::SetPort(int port)
         return;
     port_ = port;
     check(ranges_[port]);
+    Retranslate();
 }
 
 void HDMIRGBColorDlg::OnClickedRangeBtn(int id)

@@ -100,7 +100,7 @@ ImageCrop::ImageCrop(Core &core, EditPath &edits, QWidget *parent) : PageBase(co
 
 void ImageCrop::Retranslate()
 {
-    title_->SetTitleText(0, tr("Image Crop"));
+    updateTitle();
     const QString texts[kFieldCount] = {tr("Hpos"), tr("Vpos"),   tr("Hact"),
                                         tr("Vact"), tr("HRange"), tr("VRange")};
     for (int i = 0; i < kFieldCount; ++i)
@@ -114,6 +114,17 @@ void ImageCrop::Retranslate()
 QLineEdit *ImageCrop::Field(int i) const
 {
     return i >= 0 && i < kFieldCount ? fields_[i] : nullptr;
+}
+
+void ImageCrop::updateTitle()
+{
+    // The title names the port (and channel and half) every edit goes to.
+    const MachineData &d = Data();
+    const PortCfgRecord &port = d.PortCfg[port_];
+    QString target = tr("Input %1 %2").arg(port_ + 1).arg(InputTypeText(port.InputType[channel_])).trimmed();
+    if (ShowsTwoHalves(port, d.InputSignal[port_], channel_))
+        target += area_ == 1 ? tr("-R") : tr("-L");
+    title_->SetTitleText(0, tr("Image Crop - %1").arg(target));
 }
 
 void ImageCrop::SetPort(int port)
@@ -154,6 +165,7 @@ void ImageCrop::showFields(const CropBox &b)
 
 void ImageCrop::Refresh(bool preview)
 {
+    updateTitle();
     const CropBox b = current();
     onOff_->setChecked(Data().InputCrop[port_].OnOff[area_][channel_] != 0);
     showFields(b);
@@ -167,15 +179,19 @@ void ImageCrop::Refresh(bool preview)
     preview_->SetRealRect(shown.hs, shown.vs, shown.hs + shown.hact - 1, shown.vs + shown.vact - 1);
 }
 
-void ImageCrop::applyBox(const CropBox &after, const QString &text)
+void ImageCrop::applyBox(const CropBox &after, const QString &text, bool always)
 {
     const CropBox before = current();
+    Core &core = GetCore();
+    const int p = port_, h = area_, s = channel_;
     if (after == before) {
+        // "Reset" and "Match To Input" are how the operator pushes a crop
+        // again: the record's crop goes out, with nothing to undo.
+        if (always)
+            Edits().Act(text, [&core, p, s] { return SendInputCrop(core, core.Data(), p, s); });
         Refresh(true);
         return;
     }
-    Core &core = GetCore();
-    const int p = port_, h = area_, s = channel_;
     const auto write = [&core, p, h, s](const CropBox &box) {
         MachineData &d = core.Data();
         StoreCrop(d.InputCrop[p], h, s, box);
@@ -235,16 +251,20 @@ void ImageCrop::on_CropOnoffBtn_clicked(bool checked)
 
 void ImageCrop::on_pushButton_clicked()
 {
-    applyBox(ResetCrop(current()), tr("Crop of input %1").arg(port_ + 1));
+    applyBox(ResetCrop(current()), tr("Crop of input %1").arg(port_ + 1), true);
 }
 
 void ImageCrop::on_pushButton_2_clicked()
 {
     const InputSignalRecord &sig = Data().InputSignal[port_];
+    const QString text = tr("Crop of input %1").arg(port_ + 1);
     CropBox matched;
-    if (!MatchCropToInput(current(), sig.SigHAct[area_][channel_], sig.SigVAct[area_][channel_], &matched))
+    if (!MatchCropToInput(current(), sig.SigHAct[area_][channel_], sig.SigVAct[area_][channel_], &matched)) {
+        // No signal to match: the operator is told nothing was sent.
+        Edits().Act(text, [] { return SendResult::Refused; });
         return;
-    applyBox(matched, tr("Crop of input %1").arg(port_ + 1));
+    }
+    applyBox(matched, text, true);
 }
 
 void ImageCrop::On_SigRealSize(QRect RealRc, bool bSendCMD)
@@ -271,10 +291,11 @@ void ImageCrop::On_SigRealSize(QRect RealRc, bool bSendCMD)
         StoreCrop(d.InputCrop[p], h, s, b);
         return SendInputCrop(core, d, p, s);
     };
-    Edits().Do(
+    const bool sent = Edits().Do(
         tr("Crop of input %1").arg(p + 1), [write, box] { return write(box); },
         [write, before] { return write(before); });
-    Refresh(false);
+    // Not sent: the preview goes back to the record's crop too.
+    Refresh(!sent);
 }
 
 void ImageCrop::on_pushButton_3_clicked()

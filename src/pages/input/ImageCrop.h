@@ -55,7 +55,10 @@ protected:
 
 private:
     void editField(zq::CropField field, int fieldIndex);
-    void applyBox(const zq::CropBox &after, const QString &text);
+    // Writes and sends `after` as one step; with `always`, a box equal to the
+    // record's is sent again (not a step).
+    void applyBox(const zq::CropBox &after, const QString &text, bool always = false);
+    void updateTitle();
     void showFields(const zq::CropBox &box);
     zq::CropBox current() const;
 

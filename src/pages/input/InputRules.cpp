@@ -300,8 +300,8 @@ EdidFields CorrectEdid(const EdidFields &fields, EdidField field, bool advance, 
 
     EdidFields f = fields;
     // Operands of the clock limits, raised to their lower limits.
-    const double hb = std::max(advance ? fields.hblank : kEdidDefaultHBlank, kHBlankMin);
-    const double vb = std::max(advance ? fields.vblank : kEdidDefaultVBlank, kVBlankMin);
+    const double hb = Clamp(advance ? fields.hblank : kEdidDefaultHBlank, kHBlankMin, kHBlankMax);
+    const double vb = Clamp(advance ? fields.vblank : kEdidDefaultVBlank, kVBlankMin, kVBlankMax);
     const double hact = std::max(fields.hact, kHActMin);
     const double vact = std::max(fields.vact, kVActMin);
     const double fps = std::isfinite(fields.fps) ? std::max(fields.fps, kFpsMin) : kFpsMin;
@@ -340,6 +340,15 @@ EdidFields CorrectEdid(const EdidFields &fields, EdidField field, bool advance, 
     return f;
 }
 
+EdidFields CorrectAllEdid(const EdidFields &fields, bool advance, const EdidLimits &limits)
+{
+    EdidFields f = fields;
+    for (EdidField field :
+         {EdidField::HBlank, EdidField::VBlank, EdidField::Hact, EdidField::Vact, EdidField::Fps})
+        f = CorrectEdid(f, field, advance, limits);
+    return f;
+}
+
 quint16 EdidFpsValue(double fps)
 {
     if (!std::isfinite(fps) || fps <= 0)
@@ -358,6 +367,20 @@ EdidFields EdidOf(const InputEdidRecord &edid, int channel)
     f.hblank = edid.EdidHBlank[channel];
     f.vblank = edid.EdidVBlank[channel];
     return f;
+}
+
+bool TileRecordAllowed(const MachineData &data, const InputTileRecord &tile)
+{
+    if (tile.Enable < 2)
+        return true;
+    if (tile.Enable > kTileMembers)
+        return false;
+    int members[kTileMembers];
+    for (int i = 0; i < tile.Enable; ++i) {
+        const int p = tile.SrcA[i];
+        members[i] = p >= 0 && p < kPortCount ? InputOfPortRow(p, tile.SrcB[i]) : kNoInput;
+    }
+    return TileValid(data, tile.Enable, members);
 }
 
 } // namespace zq

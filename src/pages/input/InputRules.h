@@ -4,6 +4,7 @@
 // may form a tile, what a cell shows for a signal, and how the crop and EDID
 // fields correct each other. The widgets call these; tests call them by table.
 
+#include "DecimalText.h"
 #include "MachineData.h"
 
 #include <QByteArray>
@@ -134,10 +135,20 @@ enum class EdidField { Hact, Vact, Fps, HBlank, VBlank };
 // first, so an empty or zero field never divides by zero.
 EdidFields CorrectEdid(const EdidFields &fields, EdidField field, bool advance, const EdidLimits &limits);
 
+// Every field corrected as if each had been edited, in the order blanking,
+// Hact, Vact, FPS, so that the result fits the clock: what "Accept" sends.
+// An emptied field (0) comes out at its lower limit, never as 0.
+EdidFields CorrectAllEdid(const EdidFields &fields, bool advance, const EdidLimits &limits);
+
 // Record value of an FPS field (frame rate x 100, rounded, within 16 bits).
 quint16 EdidFpsValue(double fps);
 
 // The EDID fields of channel `channel` of a record.
 EdidFields EdidOf(const InputEdidRecord &edid, int channel);
+
+// Whether a tile record may be written to the processor now: an empty or
+// one-member tile always; otherwise only when its members pass the tile check
+// (working mode, signals, sizes) of the record as it is.
+bool TileRecordAllowed(const MachineData &data, const InputTileRecord &tile);
 
 } // namespace zq

@@ -71,6 +71,10 @@ InputSrcSetDlg::InputSrcSetDlg(Core &core, EditPath &edits, QWidget *parent) : P
     connect(&Edits().Stack(), &QUndoStack::indexChanged, this, [this] {
         refreshPorts(false);
         On_SigUIRefreshInputTile();
+        if (openDialog_ == crop_)
+            crop_->Refresh(true);
+        else if (openDialog_ == edid_)
+            edid_->FollowRecord();
     });
 }
 
@@ -114,7 +118,13 @@ void InputSrcSetDlg::buildForm()
         connect(cell, &InputSrcCell::SigInputApplyBtn, this, &InputSrcSetDlg::On_SigConfirmBtn);
         connect(cell, &InputSrcCell::SigDropInputOnSlot, this, &InputSrcSetDlg::On_SigDropInputOnSlot);
     }
-    column->addLayout(grid);
+    // The cells keep their size: on a wide page they stay together in the
+    // middle rather than spreading over the width.
+    auto *gridRow = new QHBoxLayout;
+    gridRow->addStretch(1);
+    gridRow->addLayout(grid);
+    gridRow->addStretch(1);
+    column->addLayout(gridRow);
 
     for (int t = 0; t < 2; ++t) {
         tileRows_[t] = new QWidget(body_);
@@ -332,8 +342,8 @@ void InputSrcSetDlg::On_SigUIRefreshInputSignal(int GId, int PId)
         cell->SetTwoHalves(halves);
         const QString caption = Caption(GId, port.InputType[PId], port.ChnlId[PId]);
         if (halves) {
-            cell->SetCaption(caption + QStringLiteral("-L"));
-            cell->SetRightCaption(caption + QStringLiteral("-R"));
+            cell->SetCaption(caption + tr("-L"));
+            cell->SetRightCaption(caption + tr("-R"));
         } else {
             cell->SetCaption(caption);
         }
@@ -385,10 +395,10 @@ void InputSrcSetDlg::OnClickInputSrc(int id, int AreaId)
     }
     selectedPort_ = id;
     selectedArea_ = AreaId;
-    crop_->SetPort(id);
-    crop_->SetArea(AreaId);
-    edid_->SetPort(id);
-    rgb_->SetPort(id);
+    // An open dialog stays on the port it was opened for: a report that moves
+    // the selection must not move the operator's next edit to another port.
+    if (!openDialog_)
+        targetDialogs();
     relabelFormButtons();
 
     const MachineData &d = Data();
@@ -537,7 +547,6 @@ void InputSrcSetDlg::applyTile(int cellIdx)
         ++count;
     }
     after.Enable = count;
-    emit SigInputTileEnable(cellIdx, count > 1);
     Core &core = GetCore();
     const auto write = [&core, t](const InputTileRecord &rec) {
         MachineData &d = core.Data();
@@ -546,9 +555,20 @@ void InputSrcSetDlg::applyTile(int cellIdx)
         d.InputTile[t].Name = name;
         return SendInputTiles(core, d);
     };
-    Edits().Do(
+    // A tile holds only in the working mode it was composed in and while its
+    // members pass the tile check: a replay may not write a tile the
+    // processor would now refuse.
+    const auto rules = [t, before, after](const MachineData &d) {
+        return TileRecordAllowed(d, before) && TileRecordAllowed(d, after)
+                   ? QString()
+                   : tr("the inputs of tile %1 no longer make a tile").arg(t + 1);
+    };
+    const bool sent = Edits().Do(
         tr("Tile %1").arg(t + 1), [write, after] { return write(after); },
-        [write, before] { return write(before); });
+        [write, before] { return write(before); }, EditPath::kNoMerge,
+        EditPath::AllOf(EditPath::InWorkingMode(Data().SystemWork), rules));
+    if (sent)
+        emit SigInputTileEnable(cellIdx, count > 1);
     On_SigUIRefreshInputTile();
 }
 
@@ -637,8 +657,19 @@ void InputSrcSetDlg::On_SigUIRefreshInputEdid(int Gid, int Pid)
         edid_->Refresh();
 }
 
+void InputSrcSetDlg::targetDialogs()
+{
+    if (!ValidPort(selectedPort_))
+        return;
+    crop_->SetPort(selectedPort_);
+    crop_->SetArea(selectedArea_);
+    edid_->SetPort(selectedPort_);
+    rgb_->SetPort(selectedPort_);
+}
+
 void InputSrcSetDlg::showDialog(QWidget *dialog)
 {
+    openDialog_ = dialog;
     body_->hide();
     crop_->setVisible(dialog == crop_);
     edid_->setVisible(dialog == edid_);
@@ -647,6 +678,9 @@ void InputSrcSetDlg::showDialog(QWidget *dialog)
 
 void InputSrcSetDlg::closeDialog()
 {
+    openDialog_ = nullptr;
+    // The selection may have moved while the dialog was open.
+    targetDialogs();
     crop_->hide();
     edid_->hide();
     rgb_->hide();

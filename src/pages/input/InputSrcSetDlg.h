@@ -34,6 +34,8 @@ public:
     ImageCrop *CropDialog() const { return crop_; }
     EdidDlg *EdidDialog() const { return edid_; }
     HDMIRGBColorDlg *ColorRangeDialog() const { return rgb_; }
+    // The crop, EDID or colour range dialog shown in place of the cells, or null.
+    QWidget *OpenDialog() const { return openDialog_; }
 
 signals:
     void ChangeInputSrcEvent(int id, int AreadId, bool bLR, QString TypeStr);
@@ -81,6 +83,8 @@ private:
     void setFormTexts();
     void setTileButtonsEnabled(int port);
     void showDialog(QWidget *dialog);
+    // The dialogs to the selected port and area (while none is open).
+    void targetDialogs();
     void closeDialog();
     // Puts input `input` into slot `slot` of tile cell `cell` when the tile
     // check allows it; `text` is the slot's label.
@@ -97,6 +101,7 @@ private:
     ImageCrop *crop_ = nullptr;
     EdidDlg *edid_ = nullptr;
     HDMIRGBColorDlg *rgb_ = nullptr;
+    QWidget *openDialog_ = nullptr;
     int selectedPort_ = -1;
     int selectedArea_ = 0;
     int editCell_ = -1;

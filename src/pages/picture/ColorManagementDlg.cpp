@@ -97,9 +97,12 @@ void ColorManagementDlg::OnClickedColorScenesBtn()
 
 void ColorManagementDlg::SetSliderValueChange(float Value)
 {
-    Edits().Change<quint8>(
+    const bool sent = Edits().Change<quint8>(
         tr("Gamma"), [](MachineData &d) -> quint8 & { return d.GammaValue; }, GammaValueOf(Value),
         [](Core &core, const MachineData &d) { return SendAllConfig(core, d); }, kGammaMergeKey);
+    // Not sent: the slider shows what the processor has.
+    if (!sent)
+        On_SigUIRefreshAllCfg();
 }
 
 void ColorManagementDlg::On_SigUIRefreshAllCfg()

@@ -156,9 +156,12 @@ int ORQ_PicSetDlg::senderTab() const
 void ORQ_PicSetDlg::SetSliderValueChange(float Value)
 {
     qDebug("SliderValueChange:%d Value:%f", 0, double(Value));
-    Edits().Change<qint32>(
+    const bool sent = Edits().Change<qint32>(
         tr("Brightness level"), [](MachineData &d) -> qint32 & { return d.BrightLevel; }, qint32(Value),
         [](Core &core, const MachineData &d) { return SendAllConfig(core, d); }, kBrightLevelKey);
+    // Not sent: the slider shows what the processor has.
+    if (!sent)
+        brightLevel_->SetValue(Data().BrightLevel);
 }
 
 void ORQ_PicSetDlg::TabSliderValueChange(float Value, PicSlider Index)
@@ -171,14 +174,16 @@ void ORQ_PicSetDlg::TabSliderValueChange(float Value, PicSlider Index)
     qDebug("tableIndex:%d SliderValueChange:%d Value:%f", k, i, double(Value));
     if (!PictureTargetOf(Data(), k, mode).record)
         return;
-    Edits().Change<quint8>(
+    const bool sent = Edits().Change<quint8>(
         tr("Picture of layer %1").arg(k + 1),
         [k, i, mode](MachineData &d) -> quint8 & {
             return *PictureField(*PictureTargetOf(d, k, mode).record, i);
         },
         quint8(qint16(Value)),
         [k, mode](Core &core, const MachineData &d) { return SendLayerPicture(core, d, mode, k); },
-        kTabSliderKeyBase + 10 * k + i);
+        kTabSliderKeyBase + 10 * k + i, EditPath::InWorkingMode(mode));
+    if (!sent)
+        tabPages_[k]->On_SigUIRefreshPictureData(k);
 }
 
 void ORQ_PicSetDlg::SetComBoxSliderIndexChnage(int Id)
@@ -190,10 +195,14 @@ void ORQ_PicSetDlg::SetComBoxSliderIndexChnage(int Id)
     qDebug("tableIndex:%d ComBoxSliderIndex:%d", k, Id);
     if (!PictureTargetOf(Data(), k, mode).record)
         return;
-    Edits().Change<qint32>(
+    const bool sent = Edits().Change<qint32>(
         tr("Color temperature of layer %1").arg(k + 1),
         [k, mode](MachineData &d) -> qint32 & { return PictureTargetOf(d, k, mode).record->ColorTempMode; },
-        Id, [k, mode](Core &core, const MachineData &d) { return SendLayerPicture(core, d, mode, k); });
+        Id, [k, mode](Core &core, const MachineData &d) { return SendLayerPicture(core, d, mode, k); },
+        EditPath::kNoMerge, EditPath::InWorkingMode(mode));
+    // Not sent: the preset and its gains go back to the record's.
+    if (!sent)
+        tabPages_[k]->On_SigUIRefreshPictureData(k);
 }
 
 void ORQ_PicSetDlg::ColorTemResetBtn()
@@ -209,7 +218,8 @@ void ORQ_PicSetDlg::ColorTemResetBtn()
         tr("Color temperature of layer %1").arg(k + 1),
         [k, mode](MachineData &d) -> qint32 & { return PictureTargetOf(d, k, mode).record->ColorTempMode; },
         kColorTempDefault,
-        [k, mode](Core &core, const MachineData &d) { return SendLayerPicture(core, d, mode, k); });
+        [k, mode](Core &core, const MachineData &d) { return SendLayerPicture(core, d, mode, k); },
+        EditPath::kNoMerge, EditPath::InWorkingMode(mode));
     tabPages_[k]->On_SigUIRefreshPictureData(k);
 }
 
@@ -229,7 +239,7 @@ void ORQ_PicSetDlg::resetLayer(int k)
     };
     Edits().Do(
         tr("Reset layer %1").arg(k + 1), [write] { return write(kResetValues); },
-        [write, before] { return write(before); });
+        [write, before] { return write(before); }, EditPath::kNoMerge, EditPath::InWorkingMode(mode));
     tabPages_[k]->On_SigUIRefreshPictureData(k);
 }
 
@@ -272,7 +282,8 @@ void ORQ_PicSetDlg::on_pushButton_clicked()
     const std::vector<PictureValues> after(layers.size(), kResetValues);
     Edits().Do(
         tr("Reset All Layers Parameters"), [write, after] { return write(after, kBrightLevelMax); },
-        [write, before, levelBefore] { return write(before, levelBefore); });
+        [write, before, levelBefore] { return write(before, levelBefore); }, EditPath::kNoMerge,
+        EditPath::InWorkingMode(mode));
     brightLevel_->SetValue(Data().BrightLevel);
     for (int k = 0; k < kTabCount; ++k)
         tabPages_[k]->On_SigUIRefreshPictureData(k);
