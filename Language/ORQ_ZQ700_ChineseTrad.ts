@@ -11,6 +11,10 @@
         <source>Cancel</source>
         <translation>取消</translation>
     </message>
+    <message>
+        <source>Try Again</source>
+        <translation>重試</translation>
+    </message>
 </context>
 <context>
     <name>DestinationDlg</name>

@@ -11,6 +11,10 @@
         <source>Cancel</source>
         <translation>Cancel</translation>
     </message>
+    <message>
+        <source>Try Again</source>
+        <translation>Try Again</translation>
+    </message>
 </context>
 <context>
     <name>DestinationDlg</name>
