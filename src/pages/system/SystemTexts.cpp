@@ -1,6 +1,7 @@
 #include "SystemTexts.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 
 namespace zq {
 
@@ -115,6 +116,25 @@ QString VoltageRowText(qint16 standard, qint16 measured)
     // The report carries unsigned millivolts in signed 16-bit fields.
     return Tr(QT_TRANSLATE_NOOP("SystemTexts", "Voltage,")) +
            QString::asprintf("(STD: %u mv),%u mv", unsigned(quint16(standard)), unsigned(quint16(measured)));
+}
+
+QString ProjectSendText(const ProjectSendReport &report)
+{
+    static const char *const kParts[kProjectPartCount] = {
+        QT_TRANSLATE_NOOP("SystemTexts", "system settings"), QT_TRANSLATE_NOOP("SystemTexts", "input crops"),
+        QT_TRANSLATE_NOOP("SystemTexts", "outputs"), QT_TRANSLATE_NOOP("SystemTexts", "layers"),
+        QT_TRANSLATE_NOOP("SystemTexts", "tasks")};
+    const QString project = Tr(QT_TRANSLATE_NOOP("SystemTexts", "project"));
+    const int sent = qBound(0, report.partsSent, kProjectPartCount);
+    if (sent == 0 || sent == kProjectPartCount)
+        return project;
+    QStringList out;
+    QStringList left;
+    for (int i = 0; i < kProjectPartCount; ++i)
+        (i < sent ? out : left) << Tr(kParts[i]);
+    const QString separator = Tr(QT_TRANSLATE_NOOP("SystemTexts", ", "));
+    return Tr(QT_TRANSLATE_NOOP("SystemTexts", "%1 — %2 went out, %3 did not"))
+        .arg(project, out.join(separator), left.join(separator));
 }
 
 } // namespace zq
