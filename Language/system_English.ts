@@ -789,5 +789,17 @@
         <source>%1 — %2 went out, %3 did not</source>
         <translation>%1 — %2 went out, %3 did not</translation>
     </message>
+    <message>
+        <source>Main Board: B%1 A%2 </source>
+        <translation>Main Board: B%1 A%2 </translation>
+    </message>
+    <message>
+        <source>UI Board: B%1 A%2 </source>
+        <translation>UI Board: B%1 A%2 </translation>
+    </message>
+    <message>
+        <source>Eth Board: V%1</source>
+        <translation>Eth Board: V%1</translation>
+    </message>
 </context>
 </TS>

@@ -93,19 +93,22 @@ LogoParameter MakeLogoParameter(int checkedLayer, bool preview, LogoOperation op
 
 QString BoardVersionText(int verType, const MachineData &data)
 {
-    const auto board = [](const char *format, const VersionRecord &v) {
-        QString text = QString::asprintf(format, v.VerA, v.VerB);
+    const auto hex4 = [](quint32 value) {
+        return QStringLiteral("%1").arg(value, 4, 16, QLatin1Char('0')).toUpper();
+    };
+    const auto board = [&hex4](const char *format, const VersionRecord &v) {
+        QString text = Tr(format).arg(hex4(v.VerA), hex4(v.VerB));
         if (!v.Text.isEmpty())
             text += v.Text;
         return text;
     };
     switch (verType) {
     case VERINFO_0:
-        return board("Main Board: B%04X A%04X ", data.Version[0]);
+        return board(QT_TRANSLATE_NOOP("SystemTexts", "Main Board: B%1 A%2 "), data.Version[0]);
     case VERINFO_1:
-        return board("UI Board: B%04X A%04X ", data.Version[1]);
+        return board(QT_TRANSLATE_NOOP("SystemTexts", "UI Board: B%1 A%2 "), data.Version[1]);
     case VERINFO_3:
-        return QString::asprintf("Eth Board: V%04X", data.Version3);
+        return Tr(QT_TRANSLATE_NOOP("SystemTexts", "Eth Board: V%1")).arg(hex4(data.Version3));
     default:
         return QString();
     }
