@@ -12,7 +12,7 @@
         <translation>取消</translation>
     </message>
     <message>
-        <source>Try Again</source>
+        <source>Retry</source>
         <translation>重試</translation>
     </message>
 </context>

@@ -12,8 +12,8 @@
         <translation>Cancel</translation>
     </message>
     <message>
-        <source>Try Again</source>
-        <translation>Try Again</translation>
+        <source>Retry</source>
+        <translation>Retry</translation>
     </message>
 </context>
 <context>

@@ -125,7 +125,7 @@ void CustomMsgBox::retranslateButtons()
             button->setText(tr("Cancel"));
             break;
         case QDialogButtonBox::Retry:
-            button->setText(tr("Try Again"));
+            button->setText(tr("Retry"));
             break;
         default:
             break;

@@ -47,7 +47,12 @@ QStringList Overflowing(QWidget *root)
     for (QPushButton *b : root->findChildren<QPushButton *>()) {
         if (!b->isVisibleTo(root) || b->text().isEmpty())
             continue;
-        if (b->fontMetrics().horizontalAdvance(b->text()) > b->contentsRect().width() - 4)
+        // As drawn: "&&" shows one ampersand, a single one marks a shortcut.
+        QString shown = b->text();
+        shown.replace(QLatin1String("&&"), QLatin1String("\x01")).remove(QLatin1Char('&'));
+        shown.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+        // The frame images take 6 pixels a side and the text keeps 4 more.
+        if (b->fontMetrics().horizontalAdvance(shown) > b->contentsRect().width() - 2 * (6 + 4))
             out << QStringLiteral("%1 \"%2\"").arg(b->objectName(), b->text());
     }
     return out;
@@ -332,8 +337,8 @@ void TestSystemLook::pagesAtScreenSizes()
     d.LogoCfg = {0, WORKMODE_SWITCH, 3, 0, 0, 0, 1920, 1080};
     d.SystemWork = WORKMODE_SWITCH;
     for (int i : {0, 3, 4, 11})
-        d.PresetValid[1][i] = 1;
-    d.PresetName[1][3] = QStringLiteral("Keynote");
+        d.PresetValid[WORKMODE_SWITCH][i] = 1;
+    d.PresetName[WORKMODE_SWITCH][3] = QStringLiteral("Keynote");
     d.Task[2].TaskOption = 2;
     d.TaskStatus = 1;
 
@@ -349,12 +354,19 @@ void TestSystemLook::pagesAtScreenSizes()
     CheckLook(&page, language, "system page");
     SaveShot(&page, "system" + suffix);
 
+    // Standing alone here, the page may grow when a sub-page shows; in the
+    // main window the page stack holds it to the page area.
+    auto keepPageArea = [&] {
+        page.resize(PageArea(screen));
+        QCoreApplication::processEvents();
+    };
     auto top = [&page](const char *name) {
         return page.findChild<QWidget *>("topButtons")->findChild<QPushButton *>(name);
     };
     top("pushButton_2")->click();
     emit f.core.Handler().SigUIRefreshLogoData(0);
     QCoreApplication::processEvents();
+    keepPageArea();
     CheckLook(page.LogoPage(), language, "logo page");
     SaveShot(&page, "logo" + suffix);
     emit page.LogoPage()->DlgClose();
@@ -364,12 +376,14 @@ void TestSystemLook::pagesAtScreenSizes()
         emit f.core.Handler().SigUIRefreshMachineVer(kind);
     emit f.core.Handler().SigUIRefreshMachineElectric();
     QCoreApplication::processEvents();
+    keepPageArea();
     CheckLook(page.StatusPage(), language, "status page");
     SaveShot(&page, "status" + suffix);
     emit page.StatusPage()->DlgClose();
 
     top("pushButton_3")->click();
     QCoreApplication::processEvents();
+    keepPageArea();
     CheckLook(presets.TaskDialog(), language, "task page");
     SaveShot(&page, "tasks" + suffix);
     emit presets.TaskDialog()->DlgClose();
