@@ -67,6 +67,7 @@ private slots:
     void ethOutputAppearsWhenTheAddressArrivesOffScreen();
     void enterOnAQuestionSendsNothing_data();
     void enterOnAQuestionSendsNothing();
+    void enterOnTheComparisonSendsNothing();
     void factoryResetAsksSendsAndEndsSilently();
     void factoryResetNeverReportedDoneSaysSo();
     void projectFilesThroughTheFileDialogs();
@@ -341,6 +342,25 @@ void TestMiscDlg::enterOnAQuestionSendsNothing()
     QCOMPARE(f->Frames().size(), 0);
     QVERIFY(!page->Progress()->IsRunning());
     QVERIFY(!OpenBox());
+}
+
+void TestMiscDlg::enterOnTheComparisonSendsNothing()
+{
+    f->core.Data().MosaicLayer.Layer[1].HS = 1920;
+    {
+        BoxAnswer ok(QMessageBox::Ok);
+        Button(*page, "pushButton_17")->click();
+    }
+    f->Frames();
+    f->core.Data().MosaicLayer.Layer[1].HS = 0; // the processor's report
+    EnterAnswer enter;
+    emit f->core.Handler().SigUIRefreshRequstCmdEnd();
+    QTRY_VERIFY(enter.Answered());
+    QVERIFY2(enter.Text().contains("Layer 2 Hpos 0 \u2192 1920"), qPrintable(enter.Text()));
+    QCOMPARE(enter.DefaultButton(), QStringLiteral("Cancel"));
+    QVERIFY(!enter.StayedOpen());
+    QTest::qWait(30);
+    QCOMPARE(f->Frames().size(), 0);
 }
 
 void TestMiscDlg::factoryResetAsksSendsAndEndsSilently()
