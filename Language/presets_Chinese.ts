@@ -55,6 +55,26 @@
         <source>Clear The Preset?</source>
         <translation>清除该预设?</translation>
     </message>
+    <message>
+        <source>Load Preset %1</source>
+        <translation>调用预设 %1</translation>
+    </message>
+    <message>
+        <source>Save Preset %1</source>
+        <translation>保存预设 %1</translation>
+    </message>
+    <message>
+        <source>Preset Source Preview</source>
+        <translation>预设输出：预览</translation>
+    </message>
+    <message>
+        <source>Preset Source Program</source>
+        <translation>预设输出：主输出</translation>
+    </message>
+    <message>
+        <source>Clear Preset %1</source>
+        <translation>清除预设 %1</translation>
+    </message>
 </context>
 <context>
     <name>ScheduleTaskDlg</name>
@@ -113,6 +133,26 @@
     <message>
         <source>Set</source>
         <translation>设置</translation>
+    </message>
+    <message>
+        <source>Set Task %1</source>
+        <translation>设置任务 %1</translation>
+    </message>
+    <message>
+        <source>Tips</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Clear Tasks?</source>
+        <translation>清除所有任务？</translation>
+    </message>
+    <message>
+        <source>Run Tasks</source>
+        <translation>运行任务</translation>
+    </message>
+    <message>
+        <source>Stop Tasks</source>
+        <translation>停止任务</translation>
     </message>
 </context>
 </TS>

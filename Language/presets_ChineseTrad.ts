@@ -55,6 +55,26 @@
         <source>Clear The Preset?</source>
         <translation>清除該預設?</translation>
     </message>
+    <message>
+        <source>Load Preset %1</source>
+        <translation>調用預設 %1</translation>
+    </message>
+    <message>
+        <source>Save Preset %1</source>
+        <translation>保存預設 %1</translation>
+    </message>
+    <message>
+        <source>Preset Source Preview</source>
+        <translation>預設輸出：預覽</translation>
+    </message>
+    <message>
+        <source>Preset Source Program</source>
+        <translation>預設輸出：主輸出</translation>
+    </message>
+    <message>
+        <source>Clear Preset %1</source>
+        <translation>清除預設 %1</translation>
+    </message>
 </context>
 <context>
     <name>ScheduleTaskDlg</name>
@@ -113,6 +133,26 @@
     <message>
         <source>Set</source>
         <translation>設定</translation>
+    </message>
+    <message>
+        <source>Set Task %1</source>
+        <translation>設定任務 %1</translation>
+    </message>
+    <message>
+        <source>Tips</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Clear Tasks?</source>
+        <translation>清除所有任務？</translation>
+    </message>
+    <message>
+        <source>Run Tasks</source>
+        <translation>執行任務</translation>
+    </message>
+    <message>
+        <source>Stop Tasks</source>
+        <translation>停止任務</translation>
     </message>
 </context>
 </TS>

@@ -55,6 +55,26 @@
         <source>Clear The Preset?</source>
         <translation>Clear the preset?</translation>
     </message>
+    <message>
+        <source>Load Preset %1</source>
+        <translation>Load Preset %1</translation>
+    </message>
+    <message>
+        <source>Save Preset %1</source>
+        <translation>Save Preset %1</translation>
+    </message>
+    <message>
+        <source>Preset Source Preview</source>
+        <translation>Preset Source: Preview</translation>
+    </message>
+    <message>
+        <source>Preset Source Program</source>
+        <translation>Preset Source: Program</translation>
+    </message>
+    <message>
+        <source>Clear Preset %1</source>
+        <translation>Clear Preset %1</translation>
+    </message>
 </context>
 <context>
     <name>ScheduleTaskDlg</name>
@@ -113,6 +133,26 @@
     <message>
         <source>Set</source>
         <translation>Set</translation>
+    </message>
+    <message>
+        <source>Set Task %1</source>
+        <translation>Set Task %1</translation>
+    </message>
+    <message>
+        <source>Tips</source>
+        <translation>Tips</translation>
+    </message>
+    <message>
+        <source>Clear Tasks?</source>
+        <translation>Clear Tasks?</translation>
+    </message>
+    <message>
+        <source>Run Tasks</source>
+        <translation>Run Tasks</translation>
+    </message>
+    <message>
+        <source>Stop Tasks</source>
+        <translation>Stop Tasks</translation>
     </message>
 </context>
 </TS>

@@ -59,6 +59,18 @@
         <source>Cancel</source>
         <translation>取消</translation>
     </message>
+    <message>
+        <source>Save Logo</source>
+        <translation>保存LOGO</translation>
+    </message>
+    <message>
+        <source>Load Logo</source>
+        <translation>加载LOGO</translation>
+    </message>
+    <message>
+        <source>Delete Logo</source>
+        <translation>删除LOGO</translation>
+    </message>
 </context>
 <context>
     <name>MiscDlg</name>
@@ -175,10 +187,6 @@
         <translation>切换工作模式超时</translation>
     </message>
     <message>
-        <source>Sync Lock</source>
-        <translation>同步锁定</translation>
-    </message>
-    <message>
         <source>ReBuild Test Pattern Data.</source>
         <translation>正在重建测试图数据...</translation>
     </message>
@@ -193,10 +201,6 @@
     <message>
         <source>Reset Factory...</source>
         <translation>正在恢复出厂设置...</translation>
-    </message>
-    <message>
-        <source>Factory Reset Completed, Please Restart The Machine</source>
-        <translation>恢复出厂设置完成，请重启设备</translation>
     </message>
     <message>
         <source>Inquire Machine Data.</source>
@@ -253,6 +257,18 @@
     <message>
         <source>Not sent: %1</source>
         <translation>未发送：%1</translation>
+    </message>
+    <message>
+        <source>Test Pattern OFF</source>
+        <translation>测试图 关</translation>
+    </message>
+    <message>
+        <source>Test Pattern %1</source>
+        <translation>测试图 %1</translation>
+    </message>
+    <message>
+        <source>The processor did not report the factory reset done: it may not have completed. Check the processor, then restart it.</source>
+        <translation>设备未报告恢复出厂设置已完成：可能没有完成。请检查设备，然后重启。</translation>
     </message>
 </context>
 <context>
@@ -685,6 +701,17 @@
     </message>
 </context>
 <context>
+    <name>SystemActs</name>
+    <message>
+        <source>Working Mode</source>
+        <translation>工作模式</translation>
+    </message>
+    <message>
+        <source>Sync Lock</source>
+        <translation>同步锁定</translation>
+    </message>
+</context>
+<context>
     <name>SystemTexts</name>
     <message>
         <source>Mosaic Mode</source>
@@ -729,6 +756,50 @@
     <message>
         <source>Voltage,</source>
         <translation>电压,</translation>
+    </message>
+    <message>
+        <source>system settings</source>
+        <translation>系统设置</translation>
+    </message>
+    <message>
+        <source>input crops</source>
+        <translation>输入裁剪</translation>
+    </message>
+    <message>
+        <source>outputs</source>
+        <translation>输出</translation>
+    </message>
+    <message>
+        <source>layers</source>
+        <translation>图层</translation>
+    </message>
+    <message>
+        <source>tasks</source>
+        <translation>任务</translation>
+    </message>
+    <message>
+        <source>project</source>
+        <translation>工程</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <translation>、</translation>
+    </message>
+    <message>
+        <source>%1 — %2 went out, %3 did not</source>
+        <translation>%1 — 已发送%2，未发送%3</translation>
+    </message>
+    <message>
+        <source>Main Board: B%1 A%2 </source>
+        <translation>主板: B%1 A%2 </translation>
+    </message>
+    <message>
+        <source>UI Board: B%1 A%2 </source>
+        <translation>UI板: B%1 A%2 </translation>
+    </message>
+    <message>
+        <source>Eth Board: V%1</source>
+        <translation>网络板: V%1</translation>
     </message>
 </context>
 </TS>

@@ -59,6 +59,18 @@
         <source>Cancel</source>
         <translation>取消</translation>
     </message>
+    <message>
+        <source>Save Logo</source>
+        <translation>保存LOGO</translation>
+    </message>
+    <message>
+        <source>Load Logo</source>
+        <translation>載入LOGO</translation>
+    </message>
+    <message>
+        <source>Delete Logo</source>
+        <translation>刪除LOGO</translation>
+    </message>
 </context>
 <context>
     <name>MiscDlg</name>
@@ -175,10 +187,6 @@
         <translation>切換工作模式逾時</translation>
     </message>
     <message>
-        <source>Sync Lock</source>
-        <translation>同步鎖定</translation>
-    </message>
-    <message>
         <source>ReBuild Test Pattern Data.</source>
         <translation>正在重建測試圖資料...</translation>
     </message>
@@ -193,10 +201,6 @@
     <message>
         <source>Reset Factory...</source>
         <translation>正在恢復出廠設定...</translation>
-    </message>
-    <message>
-        <source>Factory Reset Completed, Please Restart The Machine</source>
-        <translation>恢復出廠設定完成，請重新啟動設備</translation>
     </message>
     <message>
         <source>Inquire Machine Data.</source>
@@ -253,6 +257,18 @@
     <message>
         <source>Not sent: %1</source>
         <translation>未傳送：%1</translation>
+    </message>
+    <message>
+        <source>Test Pattern OFF</source>
+        <translation>測試圖 關</translation>
+    </message>
+    <message>
+        <source>Test Pattern %1</source>
+        <translation>測試圖 %1</translation>
+    </message>
+    <message>
+        <source>The processor did not report the factory reset done: it may not have completed. Check the processor, then restart it.</source>
+        <translation>設備未報告恢復原廠設定已完成：可能沒有完成。請檢查設備，然後重新啟動。</translation>
     </message>
 </context>
 <context>
@@ -685,6 +701,17 @@
     </message>
 </context>
 <context>
+    <name>SystemActs</name>
+    <message>
+        <source>Working Mode</source>
+        <translation>工作模式</translation>
+    </message>
+    <message>
+        <source>Sync Lock</source>
+        <translation>同步鎖定</translation>
+    </message>
+</context>
+<context>
     <name>SystemTexts</name>
     <message>
         <source>Mosaic Mode</source>
@@ -729,6 +756,50 @@
     <message>
         <source>Voltage,</source>
         <translation>電壓,</translation>
+    </message>
+    <message>
+        <source>system settings</source>
+        <translation>系統設定</translation>
+    </message>
+    <message>
+        <source>input crops</source>
+        <translation>輸入裁剪</translation>
+    </message>
+    <message>
+        <source>outputs</source>
+        <translation>輸出</translation>
+    </message>
+    <message>
+        <source>layers</source>
+        <translation>圖層</translation>
+    </message>
+    <message>
+        <source>tasks</source>
+        <translation>任務</translation>
+    </message>
+    <message>
+        <source>project</source>
+        <translation>工程</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <translation>、</translation>
+    </message>
+    <message>
+        <source>%1 — %2 went out, %3 did not</source>
+        <translation>%1 — 已傳送%2，未傳送%3</translation>
+    </message>
+    <message>
+        <source>Main Board: B%1 A%2 </source>
+        <translation>主板: B%1 A%2 </translation>
+    </message>
+    <message>
+        <source>UI Board: B%1 A%2 </source>
+        <translation>UI板: B%1 A%2 </translation>
+    </message>
+    <message>
+        <source>Eth Board: V%1</source>
+        <translation>網路板: V%1</translation>
     </message>
 </context>
 </TS>

@@ -59,6 +59,18 @@
         <source>Cancel</source>
         <translation>Cancel</translation>
     </message>
+    <message>
+        <source>Save Logo</source>
+        <translation>Save Logo</translation>
+    </message>
+    <message>
+        <source>Load Logo</source>
+        <translation>Load Logo</translation>
+    </message>
+    <message>
+        <source>Delete Logo</source>
+        <translation>Delete Logo</translation>
+    </message>
 </context>
 <context>
     <name>MiscDlg</name>
@@ -175,10 +187,6 @@
         <translation>Switch Work Mode Timeout</translation>
     </message>
     <message>
-        <source>Sync Lock</source>
-        <translation>Sync Lock</translation>
-    </message>
-    <message>
         <source>ReBuild Test Pattern Data.</source>
         <translation>Rebuilding Test Pattern Data...</translation>
     </message>
@@ -193,10 +201,6 @@
     <message>
         <source>Reset Factory...</source>
         <translation>Resetting to factory settings...</translation>
-    </message>
-    <message>
-        <source>Factory Reset Completed, Please Restart The Machine</source>
-        <translation>Factory Reset Completed, Please Restart The Machine</translation>
     </message>
     <message>
         <source>Inquire Machine Data.</source>
@@ -253,6 +257,18 @@
     <message>
         <source>Not sent: %1</source>
         <translation>Not sent: %1</translation>
+    </message>
+    <message>
+        <source>Test Pattern OFF</source>
+        <translation>Test Pattern OFF</translation>
+    </message>
+    <message>
+        <source>Test Pattern %1</source>
+        <translation>Test Pattern %1</translation>
+    </message>
+    <message>
+        <source>The processor did not report the factory reset done: it may not have completed. Check the processor, then restart it.</source>
+        <translation>The processor did not report the factory reset as done: it may not have completed. Check the processor, then restart it.</translation>
     </message>
 </context>
 <context>
@@ -685,6 +701,17 @@
     </message>
 </context>
 <context>
+    <name>SystemActs</name>
+    <message>
+        <source>Working Mode</source>
+        <translation>Working Mode</translation>
+    </message>
+    <message>
+        <source>Sync Lock</source>
+        <translation>Sync Lock</translation>
+    </message>
+</context>
+<context>
     <name>SystemTexts</name>
     <message>
         <source>Mosaic Mode</source>
@@ -729,6 +756,50 @@
     <message>
         <source>Voltage,</source>
         <translation>Voltage,</translation>
+    </message>
+    <message>
+        <source>system settings</source>
+        <translation>system settings</translation>
+    </message>
+    <message>
+        <source>input crops</source>
+        <translation>input crops</translation>
+    </message>
+    <message>
+        <source>outputs</source>
+        <translation>outputs</translation>
+    </message>
+    <message>
+        <source>layers</source>
+        <translation>layers</translation>
+    </message>
+    <message>
+        <source>tasks</source>
+        <translation>tasks</translation>
+    </message>
+    <message>
+        <source>project</source>
+        <translation>project</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>%1 — %2 went out, %3 did not</source>
+        <translation>%1 — %2 went out, %3 did not</translation>
+    </message>
+    <message>
+        <source>Main Board: B%1 A%2 </source>
+        <translation>Main Board: B%1 A%2 </translation>
+    </message>
+    <message>
+        <source>UI Board: B%1 A%2 </source>
+        <translation>UI Board: B%1 A%2 </translation>
+    </message>
+    <message>
+        <source>Eth Board: V%1</source>
+        <translation>Eth Board: V%1</translation>
     </message>
 </context>
 </TS>

@@ -144,9 +144,12 @@ void LayoutWholeLayer(Params &p, const LayerCfg &l, quint8 mode, quint8 group, q
 }
 
 // The 12-byte task record shared by the single task command and the task batch.
-void LayoutTask(Params &p, int at, const TaskRecord &t)
+// The processor files a task under its first byte: in the batch that is the
+// record's own place, whatever the record holds there (a record loaded from a
+// project or never read back holds 0 for every task).
+void LayoutTask(Params &p, int at, const TaskRecord &t, quint8 id)
 {
-    at = Put8(p, at, {t.Id, t.Year, t.Month, t.Day, t.Hour, t.Min, t.Sec, t.TaskOption});
+    at = Put8(p, at, {id, t.Year, t.Month, t.Day, t.Hour, t.Min, t.Sec, t.TaskOption});
     at = Put16(p, at, {t.TaskPried});
     Put8(p, at, {kTaskByte10, t.TaskPresetId});
 }
@@ -420,7 +423,10 @@ BuiltCommand BuildCommand(const void *obj, int type, const quint8 *X, const Comm
     case SEND_TASKSETCMD:
         c.opcode = op::Task;
         Put8(p, 0, {kTaskSet, kTaskRecordBytes, 1});
-        LayoutTask(p, 4, *static_cast<const TaskRecord *>(obj));
+        {
+            const auto &task = *static_cast<const TaskRecord *>(obj);
+            LayoutTask(p, 4, task, task.Id);
+        }
         break;
     case SEND_TASKRUNCMD:
         c.opcode = op::Task;
@@ -592,8 +598,9 @@ BuiltBatch BuildLongCommand(const MachineData *data, int type)
         for (int k = 0; k < kTaskFrames; ++k) {
             Params p = Blank();
             Put8(p, 0, {kTaskSet, kTaskRecordBytes, kTasksPerFrame});
-            LayoutTask(p, 4, m.Task[kTasksPerFrame * k]);
-            LayoutTask(p, 4 + kTaskRecordSize, m.Task[kTasksPerFrame * k + 1]);
+            const int first = kTasksPerFrame * k;
+            LayoutTask(p, 4, m.Task[first], quint8(first));
+            LayoutTask(p, 4 + kTaskRecordSize, m.Task[first + 1], quint8(first + 1));
             w.Append(op::Task, p);
         }
         break;

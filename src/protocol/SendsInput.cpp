@@ -106,9 +106,13 @@ SendResult SendPresetSource(Core &core, int preview)
     return SendByte(core, SEND_PRESETSOURCECMD, preview);
 }
 
-SendResult SendTask(Core &core, const TaskRecord &task)
+SendResult SendTask(Core &core, int index, const TaskRecord &task)
 {
-    return core.Send(SEND_TASKSETCMD, &task);
+    if (index < 0 || index >= kTaskCount)
+        return SendResult::Refused;
+    TaskRecord named = task;
+    named.Id = quint8(index);
+    return core.Send(SEND_TASKSETCMD, &named);
 }
 
 SendResult SendTaskRun(Core &core, bool run)

@@ -33,7 +33,9 @@ SendResult SendPresetClearAll(Core &core);
 // 1: a loaded preset goes to the preview, 0: to the program output.
 SendResult SendPresetSource(Core &core, int preview);
 
-SendResult SendTask(Core &core, const TaskRecord &task);
+// Task `index` (0-19) with the fields of `task`: the processor files it under
+// `index`, whatever the record's own Id byte holds.
+SendResult SendTask(Core &core, int index, const TaskRecord &task);
 SendResult SendTaskRun(Core &core, bool run);
 SendResult SendTaskClear(Core &core);
 

@@ -40,15 +40,20 @@ SendResult SendReadBack(Core &core, const QString &address)
     return core.Send(SEND_INQUIRECMD, nullptr, nullptr, address);
 }
 
-SendResult SendProject(Core &core, const MachineData &data, const QString &address)
+ProjectSendReport SendProject(Core &core, const MachineData &data, const QString &address)
 {
-    SendResult result = core.Send(SEND_ALLCFGCMD, &data, nullptr, address);
+    ProjectSendReport report;
+    report.result = core.Send(SEND_ALLCFGCMD, &data, nullptr, address);
+    if (!Sent(report.result))
+        return report;
+    report.partsSent = 1;
     for (int batch : {SEND_LONGCROPCMD, SEND_LONGOUTPUTCMD, SEND_LONGLAYERCMD, SEND_LONGTASKCMD}) {
-        if (!Sent(result))
-            return result;
-        result = core.SendLong(batch, &data, address);
+        report.result = core.SendLong(batch, &data, address);
+        if (!Sent(report.result))
+            return report;
+        ++report.partsSent;
     }
-    return result;
+    return report;
 }
 
 } // namespace zq

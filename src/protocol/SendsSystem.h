@@ -21,8 +21,19 @@ SendResult SendLogo(Core &core, const LogoCfgRecord &logo, quint8 layer, quint8 
 // The PC's address (when a search has found it), then the inquiry: the
 // processor answers with every report.
 SendResult SendReadBack(Core &core, const QString &address = QString());
+// The parts of a project in the order they are sent.
+enum class ProjectPart { SystemSettings, InputCrops, Outputs, Layers, Tasks };
+constexpr int kProjectPartCount = 5;
+
+// How far a project send got: the first `partsSent` parts were queued; when
+// that is not all of them, `result` says why the next one was not.
+struct ProjectSendReport {
+    SendResult result = SendResult::Queued;
+    int partsSent = 0;
+};
+
 // A whole project: the system settings, then the crop, output, layer and task
-// batches, in this order. Stops at the first frame that cannot be queued.
-SendResult SendProject(Core &core, const MachineData &data, const QString &address = QString());
+// batches, in this order. Stops at the first part that cannot be queued.
+ProjectSendReport SendProject(Core &core, const MachineData &data, const QString &address = QString());
 
 } // namespace zq

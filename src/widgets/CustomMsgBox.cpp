@@ -38,14 +38,22 @@ CustomMsgBox::CustomMsgBox(QWidget *parent, const QString &title, const QString 
     ui->CloseButton->setIconSize(QSize(kCloseIconSize, kCloseIconSize));
 
     ui->buttonBox->setStandardButtons(QDialogButtonBox::StandardButtons(int(buttons)));
-    for (QAbstractButton *button : ui->buttonBox->buttons())
+    const bool asks = buttons.testFlag(QMessageBox::Cancel);
+    for (QAbstractButton *button : ui->buttonBox->buttons()) {
         button->setFixedSize(kButtonWidth, kButtonHeight);
+        // A focused auto-default button would take Enter for itself (and
+        // become the default on focus); in a question only Cancel may.
+        if (auto *push = qobject_cast<QPushButton *>(button); push && asks)
+            push->setAutoDefault(ui->buttonBox->standardButton(button) == QDialogButtonBox::Cancel);
+    }
     retranslateButtons();
 
     connect(ui->buttonBox, &QDialogButtonBox::clicked, this, &CustomMsgBox::onButtonClicked);
     connect(ui->CloseButton, &QPushButton::clicked, this, &CustomMsgBox::sltOnBtnClose);
 
-    if (defaultButton != QMessageBox::NoButton)
+    if (asks)
+        SetDefaultButton(QMessageBox::Cancel);
+    else if (defaultButton != QMessageBox::NoButton)
         SetDefaultButton(defaultButton);
     show();
 }
@@ -57,6 +65,8 @@ CustomMsgBox::~CustomMsgBox()
 
 void CustomMsgBox::SetDefaultButton(QMessageBox::StandardButton button)
 {
+    if (Button(QMessageBox::Cancel))
+        button = QMessageBox::Cancel;
     auto *push = qobject_cast<QPushButton *>(Button(button));
     if (!push)
         return;
@@ -113,6 +123,9 @@ void CustomMsgBox::retranslateButtons()
             break;
         case QDialogButtonBox::Cancel:
             button->setText(tr("Cancel"));
+            break;
+        case QDialogButtonBox::Retry:
+            button->setText(tr("Retry"));
             break;
         default:
             break;

@@ -141,6 +141,10 @@ void TestLabSystem::sendDataToDestination()
     project.MosaicLayer.Layer[1].HS += 240;
     project.GenLock = (processor.GenLock + 1) % 3;
     project.Task[4].Hour = quint8((processor.Task[4].Hour + 3) % 24);
+    // As a project file leaves them: a task's Id byte is not kept, yet each
+    // task must reach the processor under its own place.
+    for (TaskRecord &t : project.Task)
+        t.Id = 0;
     core->Data() = project;
 
     // Cancelled: the comparison names the changes, and nothing more is sent.

@@ -16,6 +16,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -99,6 +101,47 @@ private:
     QTimer timer_;
     QString text_;
     bool answered_ = false;
+};
+
+// Presses Enter on the next message box or comparison that opens, where the
+// operator's key would land, and keeps its text and the default button's text.
+class EnterAnswer
+{
+public:
+    EnterAnswer()
+    {
+        timer_.setInterval(10);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            QDialog *box = OpenBox();
+            if (!box)
+                return;
+            timer_.stop();
+            text_ = BoxText(box);
+            for (QPushButton *b : box->findChildren<QPushButton *>())
+                if (b->isDefault())
+                    default_ = b->text();
+            answered_ = true;
+            QWidget *target = box->focusWidget() ? box->focusWidget() : box;
+            QTest::keyClick(target, Qt::Key_Return);
+            // A box that took no notice of the key is closed without an answer.
+            if (box->isVisible()) {
+                stayedOpen_ = true;
+                box->reject();
+            }
+        });
+        timer_.start();
+    }
+    bool Answered() const { return answered_; }
+    QString Text() const { return text_; }
+    QString DefaultButton() const { return default_; }
+    bool StayedOpen() const { return stayedOpen_; }
+
+private:
+    QTimer timer_;
+    QString text_;
+    QString default_;
+    bool answered_ = false;
+    bool stayedOpen_ = false;
 };
 
 // Picks `path` in the file dialog that opens (or cancels it when empty). It

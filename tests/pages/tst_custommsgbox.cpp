@@ -68,6 +68,8 @@ private slots:
     void noticeDeletesItselfWhenClosed();
     void dragsByItsSurface();
     void defaultButtonTakesEnter();
+    void enterNeverConfirmsAQuestion_data();
+    void enterNeverConfirmsAQuestion();
     void buttonTextsFollowTheLanguage();
 };
 
@@ -203,6 +205,57 @@ void TestCustomMsgBox::defaultButtonTakesEnter()
     QVERIFY(cancel->isDefault());
     QTest::keyClick(&box, Qt::Key_Return);
     QCOMPARE(box.result(), int(QMessageBox::Cancel));
+}
+
+void TestCustomMsgBox::enterNeverConfirmsAQuestion_data()
+{
+    QTest::addColumn<QMessageBox::StandardButtons>("buttons");
+    QTest::addColumn<QMessageBox::StandardButton>("askedDefault");
+    QTest::addColumn<QMessageBox::StandardButton>("focused");
+
+    const QMessageBox::StandardButtons okCancel = QMessageBox::Ok | QMessageBox::Cancel;
+    QTest::newRow("no default asked") << okCancel << QMessageBox::NoButton << QMessageBox::NoButton;
+    QTest::newRow("Ok asked as default") << okCancel << QMessageBox::Ok << QMessageBox::NoButton;
+    QTest::newRow("Ok has the focus") << okCancel << QMessageBox::NoButton << QMessageBox::Ok;
+    QTest::newRow("Yes of Yes, No, Cancel")
+        << (QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel) << QMessageBox::Yes << QMessageBox::Yes;
+    QTest::newRow("Try again") << (QMessageBox::Retry | QMessageBox::Cancel) << QMessageBox::Retry
+                               << QMessageBox::Retry;
+}
+
+// A question before something that cannot be taken back answers Enter with
+// Cancel, whatever the caller asked for and wherever the focus is.
+void TestCustomMsgBox::enterNeverConfirmsAQuestion()
+{
+    QFETCH(QMessageBox::StandardButtons, buttons);
+    QFETCH(QMessageBox::StandardButton, askedDefault);
+    QFETCH(QMessageBox::StandardButton, focused);
+
+    CustomMsgBox box(nullptr, QStringLiteral("Tips"), QStringLiteral("Factory Reset?"), buttons,
+                     askedDefault);
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    auto *cancel = qobject_cast<QPushButton *>(box.Button(QMessageBox::Cancel));
+    QVERIFY(cancel->isDefault());
+    for (QAbstractButton *b : box.findChildren<QAbstractButton *>()) {
+        if (b != cancel)
+            QVERIFY2(!qobject_cast<QPushButton *>(b) || !qobject_cast<QPushButton *>(b)->isDefault(),
+                     qPrintable(b->text()));
+    }
+    if (focused != QMessageBox::NoButton)
+        box.Button(focused)->setFocus();
+    QWidget *target = box.focusWidget() ? box.focusWidget() : &box;
+    QTest::keyClick(target, Qt::Key_Return);
+    QVERIFY(!box.isVisible());
+    QCOMPARE(box.result(), int(QMessageBox::Cancel));
+
+    // The operator still confirms with the mouse.
+    CustomMsgBox again(nullptr, QStringLiteral("Tips"), QStringLiteral("Factory Reset?"), buttons,
+                       askedDefault);
+    const QMessageBox::StandardButton confirm = buttons.testFlag(QMessageBox::Ok)    ? QMessageBox::Ok
+                                                : buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes
+                                                                                     : QMessageBox::Retry;
+    again.Button(confirm)->click();
+    QCOMPARE(again.result(), int(confirm));
 }
 
 void TestCustomMsgBox::buttonTextsFollowTheLanguage()

@@ -13,12 +13,14 @@
 #include "ProgressWithTimeout.h"
 #include "ProjectFile.h"
 #include "ReadBackInto.h"
+#include "SendRings.h"
 #include "StatusInfoDlg.h"
 
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -56,15 +58,25 @@ private slots:
     void cleanup();
 
     void workingModeUnchangedSendsNothing();
-    void workingModeChangeIsOneUndoableStep();
+    void workingModeChangeIsAnActNotAStep();
     void syncLockSendsEveryPress();
-    void testPatternSendsTheNumberAndUndoes();
+    void testPatternSendsTheNumberAndUndoNeverPutsItBack();
+    void actsWithoutAProcessorChangeNothing_data();
+    void actsWithoutAProcessorChangeNothing();
+    void testPatternSliderIsUsableAfterAReadBack();
+    void ethOutputAppearsWhenTheAddressArrivesOffScreen();
+    void enterOnAQuestionSendsNothing_data();
+    void enterOnAQuestionSendsNothing();
+    void enterOnTheComparisonSendsNothing();
     void factoryResetAsksSendsAndEndsSilently();
+    void factoryResetNeverReportedDoneSaysSo();
     void projectFilesThroughTheFileDialogs();
     void projectThatCannotBeSavedSaysWhy();
     void openingOverACurrentProcessorShowsTheChangesFirst();
     void sendDataToDestinationComparesThenSendsOnlyOnConfirmation();
     void readBackThatDoesNotEndPutsTheRecordBack();
+    void comparisonWhoseReadBackFailedOffersToTryAgain();
+    void projectSendThatStopsPartWaySaysHowFarItGot();
     void statusInfoAsksForTheVoltagesAndComesBack();
     void switcherLabelFollowsTheBoard_data();
     void switcherLabelFollowsTheBoard();
@@ -111,9 +123,16 @@ void TestMiscDlg::workingModeUnchangedSendsNothing()
     QCOMPARE(f->edits.Stack().count(), 0);
 }
 
-void TestMiscDlg::workingModeChangeIsOneUndoableStep()
+void TestMiscDlg::workingModeChangeIsAnActNotAStep()
 {
+    // Whoever follows the announcement finds the record in the new mode.
+    int announcedWith = -1;
+    connect(page.get(), &MiscDlg::sigSysWorkModeChange, this,
+            [&](SystemWorkingMode) { announcedWith = f->core.Data().SystemWork; });
+    QSignalSpy acted(&f->edits, &zq::EditPath::SigActed);
     Button(*page, "pushButton_7")->click();
+    QCOMPARE(announcedWith, int(WORKMODE_BACKUP));
+    QCOMPARE(acted.count(), 1);
     QCOMPARE(f->core.Data().SystemWork, qint32(WORKMODE_BACKUP));
     QVector<zq::QueuedFrame> frames = f->Frames();
     QCOMPARE(frames.size(), 1);
@@ -127,12 +146,11 @@ void TestMiscDlg::workingModeChangeIsOneUndoableStep()
     emit f->core.Handler().SigUIRefreshAllCfg();
     QVERIFY(!page->Progress()->IsRunning());
 
-    QCOMPARE(f->edits.Stack().count(), 1);
-    f->edits.Stack().undo();
-    QCOMPARE(f->core.Data().SystemWork, qint32(WORKMODE_MOSAIC));
-    frames = f->Frames();
-    QCOMPARE(frames.size(), 1);
-    QCOMPARE(quint8(AllCfg(frames[0]).at(1)), quint8(WORKMODE_MOSAIC));
+    // Undo never switches the show's mode back.
+    QCOMPARE(f->edits.Stack().count(), 0);
+    QVERIFY(!f->edits.Undo());
+    QCOMPARE(f->core.Data().SystemWork, qint32(WORKMODE_BACKUP));
+    QCOMPARE(f->Frames().size(), 0);
 }
 
 void TestMiscDlg::syncLockSendsEveryPress()
@@ -148,13 +166,14 @@ void TestMiscDlg::syncLockSendsEveryPress()
         QCOMPARE(int(AllCfg(frames[0]).at(5)), p.lock);
         QCOMPARE(f->core.Data().GenLock, p.lock);
     }
-    QCOMPARE(f->edits.Stack().count(), 4);
-    f->edits.Stack().undo();
-    QCOMPARE(f->core.Data().GenLock, 2);
-    QCOMPARE(int(AllCfg(f->Frames().value(0)).at(5)), 2);
+    // Acts, not steps: undo leaves the lock as it is.
+    QCOMPARE(f->edits.Stack().count(), 0);
+    QVERIFY(!f->edits.Undo());
+    QCOMPARE(f->core.Data().GenLock, 1);
+    QCOMPARE(f->Frames().size(), 0);
 }
 
-void TestMiscDlg::testPatternSendsTheNumberAndUndoes()
+void TestMiscDlg::testPatternSendsTheNumberAndUndoNeverPutsItBack()
 {
     NeoSliderComb *slider = page->TestPatternSlider();
     QCOMPARE(slider->objectName(), QStringLiteral("0"));
@@ -172,8 +191,15 @@ void TestMiscDlg::testPatternSendsTheNumberAndUndoes()
         QCOMPARE(frames[0].opcode, zq::op::AllCfg);
         QCOMPARE(int(quint8(frames[0].params.at(1))), s.sent);
     }
-    f->edits.Stack().undo();
-    QCOMPARE(int(quint8(f->Frames().value(0).params.at(1))), 42);
+    // Ctrl+Z after "Test Pattern OFF" puts no pattern back on the wall, also
+    // with an earlier step on the stack.
+    QCOMPARE(f->edits.Stack().count(), 0);
+    QVERIFY(f->edits.Do(
+        QStringLiteral("earlier step"), [] { return zq::SendResult::Queued; },
+        [] { return zq::SendResult::Queued; }));
+    page->SetSliderValueChange(0.0f);
+    QVERIFY(f->edits.Undo());
+    QCOMPARE(f->Frames().size(), 1); // the slider's own act only
 
     // The processor says whether patterns are ready or must be rebuilt.
     QPushButton *rebuild = Button(*page, "pushButton_18");
@@ -185,10 +211,163 @@ void TestMiscDlg::testPatternSendsTheNumberAndUndoes()
     QVERIFY(!rebuild->isEnabled());
 }
 
+// With no processor to send to, nothing the page shows or holds changes and
+// the operator is told.
+void TestMiscDlg::actsWithoutAProcessorChangeNothing_data()
+{
+    QTest::addColumn<QString>("act");
+    QTest::addColumn<QString>("notSent");
+    QTest::newRow("working mode") << "mode"
+                                  << "Working Mode";
+    QTest::newRow("sync lock") << "lock"
+                               << "Sync Lock";
+    QTest::newRow("test pattern") << "pattern"
+                                  << "Test Pattern 7";
+    QTest::newRow("rebuild test pattern") << "rebuild"
+                                          << "Rebuild Test Pattern";
+    QTest::newRow("factory reset") << "reset"
+                                   << "Factory Reset";
+}
+
+void TestMiscDlg::actsWithoutAProcessorChangeNothing()
+{
+    QFETCH(QString, act);
+    QFETCH(QString, notSent);
+    MachineData &d = f->core.Data();
+    d.SystemWork = WORKMODE_MOSAIC;
+    d.GenLock = 0;
+    page->RefreshFromRecord();
+    zq::CoreTestAccess::Machines(f->core).SetCurrentMachine(QString());
+    MachineData &offline = f->core.Data();
+    offline.SystemWork = WORKMODE_MOSAIC;
+    offline.GenLock = 0;
+    page->RefreshFromRecord();
+    QSignalSpy modes(page.get(), &MiscDlg::sigSysWorkModeChange);
+    QSignalSpy notSentSpy(&f->edits, &zq::EditPath::SigNotSent);
+    QSignalSpy acted(&f->edits, &zq::EditPath::SigActed);
+
+    if (act == "mode") {
+        Button(*page, "pushButton_7")->click();
+    } else if (act == "lock") {
+        Button(*page, "pushButton_10")->click();
+    } else if (act == "pattern") {
+        page->TestPatternSlider()->SetValue(7.0f, true);
+    } else if (act == "rebuild") {
+        emit f->core.Handler().SigUIRefreshTestPattern(0, 0);
+        Button(*page, "pushButton_18")->click();
+    } else {
+        BoxAnswer ok(QMessageBox::Ok);
+        Button(*page, "pushButton_4")->click();
+        QVERIFY(ok.Answered());
+    }
+    QCOMPARE(notSentSpy.count(), 1);
+    QCOMPARE(notSentSpy.first().first().toString(), notSent);
+    QCOMPARE(acted.count(), 0);
+    QCOMPARE(f->Frames().size(), 0);
+    QCOMPARE(f->core.Data().SystemWork, qint32(WORKMODE_MOSAIC));
+    QCOMPARE(f->core.Data().GenLock, 0);
+    QVERIFY(Button(*page, "pushButton_5")->isChecked());
+    QVERIFY(Button(*page, "pushButton_8")->isChecked());
+    QCOMPARE(modes.count(), 0);
+    QVERIFY(!page->Progress()->IsRunning());
+    QTRY_COMPARE(page->TestPatternSlider()->FieldText(), QStringLiteral("OFF"));
+}
+
+void TestMiscDlg::testPatternSliderIsUsableAfterAReadBack()
+{
+    // A read-back that carries no test-pattern report leaves the slider usable;
+    // only "Rebuild Test Pattern" waits for the processor to ask for it.
+    QVERIFY(!Button(*page, "pushButton_18")->isEnabled());
+    page->InquireMachineData();
+    emit f->core.Handler().SigUIRefreshRequstCmdEnd();
+    NeoSliderComb *slider = page->TestPatternSlider();
+    QVERIFY(slider->findChild<QSlider *>()->isEnabled());
+    f->Frames();
+    slider->SetValue(3.0f, true);
+    QCOMPARE(f->Frames().size(), 1);
+
+    // Patterns missing: the slider waits for the rebuild.
+    emit f->core.Handler().SigUIRefreshTestPattern(0, 0);
+    QVERIFY(!slider->findChild<QSlider *>()->isEnabled());
+    QVERIFY(Button(*page, "pushButton_18")->isEnabled());
+    emit f->core.Handler().SigUIRefreshTestPattern(1, 0);
+    QVERIFY(slider->findChild<QSlider *>()->isEnabled());
+}
+
+void TestMiscDlg::ethOutputAppearsWhenTheAddressArrivesOffScreen()
+{
+    QWidget *group = page->findChild<QWidget *>("groupBox_6");
+    page->hide();
+    page->EnableEthOutput(QStringLiteral("192.168.1.6"));
+    page->show();
+    QVERIFY(group->isVisible());
+    QVERIFY(group->isEnabled());
+
+    // While a sub-page stands in the groups' place the group stays away, and
+    // comes back with the groups.
+    Button(*page, "pushButton")->click();
+    page->hide();
+    page->EnableEthOutput(QStringLiteral("192.168.1.6"));
+    page->show();
+    QVERIFY(!group->isVisible());
+    emit page->StatusPage()->DlgClose();
+    QVERIFY(group->isVisible());
+    page->EnableEthOutput(QString());
+    QVERIFY(!group->isVisible());
+}
+
+void TestMiscDlg::enterOnAQuestionSendsNothing_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("question");
+    QTest::newRow("factory reset") << "pushButton_4"
+                                   << "Factory Reset?";
+    QTest::newRow("get destination data") << "pushButton_16"
+                                          << "Get Destination Data?";
+    QTest::newRow("send data to destination") << "pushButton_17"
+                                              << "Send To Destination Data?";
+}
+
+void TestMiscDlg::enterOnAQuestionSendsNothing()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, question);
+    EnterAnswer enter;
+    Button(*page, qPrintable(button))->click();
+    QVERIFY(enter.Answered());
+    QCOMPARE(enter.Text(), question);
+    QCOMPARE(enter.DefaultButton(), QStringLiteral("Cancel"));
+    QVERIFY(!enter.StayedOpen());
+    QTest::qWait(30);
+    QCOMPARE(f->Frames().size(), 0);
+    QVERIFY(!page->Progress()->IsRunning());
+    QVERIFY(!OpenBox());
+}
+
+void TestMiscDlg::enterOnTheComparisonSendsNothing()
+{
+    f->core.Data().MosaicLayer.Layer[1].HS = 1920;
+    {
+        BoxAnswer ok(QMessageBox::Ok);
+        Button(*page, "pushButton_17")->click();
+    }
+    f->Frames();
+    f->core.Data().MosaicLayer.Layer[1].HS = 0; // the processor's report
+    EnterAnswer enter;
+    emit f->core.Handler().SigUIRefreshRequstCmdEnd();
+    QTRY_VERIFY(enter.Answered());
+    QVERIFY2(enter.Text().contains("Layer 2 Hpos 0 \u2192 1920"), qPrintable(enter.Text()));
+    QCOMPARE(enter.DefaultButton(), QStringLiteral("Cancel"));
+    QVERIFY(!enter.StayedOpen());
+    QTest::qWait(30);
+    QCOMPARE(f->Frames().size(), 0);
+}
+
 void TestMiscDlg::factoryResetAsksSendsAndEndsSilently()
 {
-    Button(*page, "pushButton_8")->click();
-    f->Frames();
+    QVERIFY(f->edits.Do(
+        QStringLiteral("earlier step"), [] { return zq::SendResult::Queued; },
+        [] { return zq::SendResult::Queued; }));
     QCOMPARE(f->edits.Stack().count(), 1);
     {
         BoxAnswer cancel(QMessageBox::Cancel);
@@ -208,6 +387,8 @@ void TestMiscDlg::factoryResetAsksSendsAndEndsSilently()
     QCOMPARE(frames.size(), 1);
     QCOMPARE(frames[0].opcode, zq::op::Factory);
     QCOMPARE(f->edits.Stack().count(), 0); // a reset cannot be undone
+    // The wait starts with the request.
+    QVERIFY(page->Progress()->IsRunning());
 
     emit f->core.Handler().SigUIRefreshResetFactory(0);
     QVERIFY(page->Progress()->IsRunning());
@@ -216,6 +397,23 @@ void TestMiscDlg::factoryResetAsksSendsAndEndsSilently()
     QVERIFY(!page->Progress()->IsRunning());
     QTest::qWait(50);
     QVERIFY(!OpenBox());
+}
+
+void TestMiscDlg::factoryResetNeverReportedDoneSaysSo()
+{
+    {
+        BoxAnswer ok(QMessageBox::Ok);
+        Button(*page, "pushButton_4")->click();
+    }
+    QCOMPARE(f->Frames().size(), 1);
+    for (int status : {-1, 0}) {
+        if (status >= 0)
+            emit f->core.Handler().SigUIRefreshResetFactory(status);
+        QVERIFY(page->Progress()->IsRunning());
+        const QString message = page->Progress()->TimeoutMessage();
+        QVERIFY2(message.contains("did not report the factory reset done"), qPrintable(message));
+        QVERIFY2(!message.contains("Completed"), qPrintable(message));
+    }
 }
 
 void TestMiscDlg::projectFilesThroughTheFileDialogs()
@@ -329,10 +527,12 @@ void TestMiscDlg::sendDataToDestinationComparesThenSendsOnlyOnConfirmation()
         QVERIFY2(asked.contains(QString::asprintf("%04x@", zq::op::Inquire) + kProcessor), c.name);
 
         // The processor's reports land in the record, then it ends its answer.
+        // The comparison opens once that report has been handled.
         f->core.Data().MosaicLayer.Layer[1].HS = c.processorHs;
         BoxAnswer answer(c.answer);
         emit f->core.Handler().SigUIRefreshRequstCmdEnd();
-        QVERIFY2(answer.Answered(), c.name);
+        QVERIFY2(!answer.Answered(), c.name);
+        QTRY_VERIFY2(answer.Answered(), c.name);
         QVERIFY2(answer.Text().contains(c.shown), qPrintable(answer.Text()));
 
         // The record in memory still holds the project, whatever the answer.
@@ -372,6 +572,64 @@ void TestMiscDlg::readBackThatDoesNotEndPutsTheRecordBack()
     QCOMPARE(f->core.Data().MosaicLayer.Layer[0].HS, 9u);
     emit f->core.Handler().SigUIRefreshRequstCmdEnd();
     QCOMPARE(f->core.Data().MosaicLayer.Layer[0].HS, 9u);
+}
+
+void TestMiscDlg::comparisonWhoseReadBackFailedOffersToTryAgain()
+{
+    {
+        BoxAnswer ok(QMessageBox::Ok);
+        Button(*page, "pushButton_17")->click();
+    }
+    QVERIFY(zq::FrameTexts(f->Frames()).contains(QString::asprintf("%04x@", zq::op::Inquire) + kProcessor));
+
+    // Another processor becomes current: the read-back of this one is over.
+    f->MakeCurrent(QStringLiteral("192.168.1.6"));
+    f->MakeCurrent(kProcessor);
+    f->Frames();
+    {
+        BoxAnswer retry(QMessageBox::Retry);
+        QTRY_VERIFY(retry.Answered());
+        QVERIFY2(retry.Text().contains("did not answer the read-back"), qPrintable(retry.Text()));
+    }
+    // Trying again reads the processor back again; nothing is sent yet.
+    const QStringList again = zq::FrameTexts(f->Frames());
+    QVERIFY2(again.contains(QString::asprintf("%04x@", zq::op::Inquire) + kProcessor),
+             qPrintable(again.join(' ')));
+    QVERIFY(page->Progress()->IsRunning());
+    BoxAnswer ok(QMessageBox::Ok);
+    emit f->core.Handler().SigUIRefreshRequstCmdEnd();
+    QTRY_VERIFY(ok.Answered());
+    QVERIFY2(ok.Text().contains("No change"), qPrintable(ok.Text()));
+    QCOMPARE(f->Frames().first().opcode, zq::op::AllCfg);
+}
+
+void TestMiscDlg::projectSendThatStopsPartWaySaysHowFarItGot()
+{
+    // Other frames wait in the long ring: room for the crops and the outputs,
+    // not for the three frames of layers.
+    {
+        BoxAnswer ok(QMessageBox::Ok);
+        Button(*page, "pushButton_17")->click();
+    }
+    f->Frames();
+    const QByteArray filler(zq::kLongDataSize, '\x55');
+    for (int i = 0; i < zq::kLongRingSlots - 4; ++i)
+        QVERIFY(f->core.Handler().PushLongCommand(zq::op::LongBatch,
+                                                  reinterpret_cast<const quint8 *>(filler.constData()), 1,
+                                                  QStringLiteral("192.168.1.9")));
+    QSignalSpy notSent(&f->edits, &zq::EditPath::SigNotSent);
+    {
+        BoxAnswer confirm(QMessageBox::Ok);
+        emit f->core.Handler().SigUIRefreshRequstCmdEnd();
+        QTRY_VERIFY(confirm.Answered());
+    }
+    const QString expected = QStringLiteral(
+        "project \u2014 system settings, input crops, outputs went out, layers, tasks did not");
+    QTRY_COMPARE(notSent.count(), 1);
+    QCOMPARE(notSent.first().first().toString(), expected);
+    BoxAnswer notice(QMessageBox::Ok);
+    QTRY_VERIFY(notice.Answered());
+    QCOMPARE(notice.Text(), "Not sent: " + expected);
 }
 
 void TestMiscDlg::statusInfoAsksForTheVoltagesAndComesBack()

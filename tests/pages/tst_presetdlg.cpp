@@ -2,15 +2,18 @@
 // save and clear behind their questions, the preset keys and their lamps,
 // and a task stored from the editor.
 
+#include "MiscDlg.h"
 #include "PageFixture.h"
 #include "PresetDlg.h"
 #include "PresetRules.h"
 #include "ScheduleTaskDlg.h"
+#include "SendsInput.h"
 
 #include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QtTest>
 
@@ -28,6 +31,47 @@ QString UsedSlots(const PresetDlg &page)
     return out.join(',');
 }
 
+QString IndicatorsOn(const ScheduleTaskDlg &tasks)
+{
+    QStringList out;
+    for (int i = 0; i < kTaskCount; ++i) {
+        if (tasks.TaskIndicator(i)->isChecked())
+            out << QString::number(i);
+    }
+    return out.join(',');
+}
+
+// Presses Enter on the next message box as it shows, where the operator's key
+// would land; a box that takes no notice of it is closed without an answer.
+struct EnterOnNextBox {
+    QString text;
+    bool answered = false;
+    bool stayedOpen = false;
+    QTimer timer;
+
+    EnterOnNextBox()
+    {
+        timer.setInterval(10);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                auto *box = qobject_cast<CustomMsgBox *>(w);
+                if (!box || !box->isVisible())
+                    continue;
+                timer.stop();
+                text = box->Text();
+                answered = true;
+                QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
+                if (box->isVisible()) {
+                    stayedOpen = true;
+                    box->reject();
+                }
+                return;
+            }
+        });
+        timer.start();
+    }
+};
+
 } // namespace
 
 class TestPresetDlg : public QObject
@@ -40,6 +84,12 @@ private slots:
     void saveAndClearEndTheHistory();
     void presetKeysLoadAndLight();
     void periodTask();
+    void notSentLeavesThePageAsItWas_data();
+    void notSentLeavesThePageAsItWas();
+    void enterOnAQuestionChangesNothing_data();
+    void enterOnAQuestionChangesNothing();
+    void workingModeSwitchShowsTheNewModesSlots();
+    void taskIsNamedByItsPlace();
 };
 
 void TestPresetDlg::slotsFollowTheWorkingMode()
@@ -221,10 +271,196 @@ void TestPresetDlg::periodTask()
 
     tasks->RunButton()->click();
     QCOMPARE(f.Frames()[0].params.left(2), QByteArray::fromHex("0201"));
+    QString asked;
+    AnswerNextBox(QMessageBox::Ok, &asked);
     tasks->ClearButton()->click();
+    QCOMPARE(asked, QStringLiteral("Clear Tasks?"));
     QCOMPARE(f.Frames().size(), 1);
     QCOMPARE(int(f.Data().Task[6].TaskOption), 0);
     QVERIFY(!tasks->TaskIndicator(6)->isChecked());
+}
+
+// No processor to send to: the record, the buttons, the lamps and the task
+// indicators stay as they were, and the operator is told.
+void TestPresetDlg::notSentLeavesThePageAsItWas_data()
+{
+    QTest::addColumn<QString>("act");
+    QTest::addColumn<QString>("notSent");
+    QTest::newRow("save") << "save"
+                          << "Save Preset 4";
+    QTest::newRow("clear") << "clear"
+                           << "Clear Preset 6";
+    QTest::newRow("clear all") << "clearAll"
+                               << "Clear All Presets";
+    QTest::newRow("load") << "load"
+                          << "Load Preset 1";
+    QTest::newRow("preset key") << "key"
+                                << "Load Preset 1";
+    QTest::newRow("preset source") << "preview"
+                                   << "Preset Source Preview";
+    QTest::newRow("task set") << "taskSet"
+                              << "Set Task 3";
+    QTest::newRow("task clear") << "taskClear"
+                                << "Clear Tasks";
+    QTest::newRow("task run") << "taskRun"
+                              << "Run Tasks";
+}
+
+void TestPresetDlg::notSentLeavesThePageAsItWas()
+{
+    QFETCH(QString, act);
+    QFETCH(QString, notSent);
+    PageFixture f;
+    auto fill = [](MachineData &d) {
+        d.SystemWork = WORKMODE_SWITCH;
+        d.PresetValid[WORKMODE_SWITCH][0] = 1;
+        d.PresetValid[WORKMODE_SWITCH][5] = 1;
+        d.Task[1].TaskOption = TaskEveryDay;
+    };
+    fill(f.Data());
+    PresetDlg page(f.core, f.edits);
+    page.show();
+    ScheduleTaskDlg *tasks = page.TaskDialog();
+    tasks->show();
+    page.RefreshFromRecord();
+    page.LoadButton(5)->click();
+    QCOMPARE(f.Frames().size(), 1);
+    // The processor goes away; the page shows the record that is left.
+    CoreTestAccess::Machines(f.core).SetCurrentMachine(QString());
+    MachineData &d = f.Data();
+    fill(d);
+    page.RefreshFromRecord();
+    tasks->RefreshFromRecord();
+    const MachineData before = d;
+    QSignalSpy notSentSpy(&f.edits, &EditPath::SigNotSent);
+    QSignalSpy lamps(&page, &PresetDlg::SigPresetLampsChanged);
+    const KeyLamp lampBefore = *f.core.KeyLamps().Key(kFirstPresetKey + 5);
+
+    if (act == "save") {
+        AnswerNextBox(QMessageBox::Ok);
+        page.SaveButton(3)->click();
+    } else if (act == "clear") {
+        AnswerNextBox(QMessageBox::Ok);
+        page.ClearButton()->click();
+    } else if (act == "clearAll") {
+        AnswerNextBox(QMessageBox::Ok);
+        page.ClearAllButton()->click();
+    } else if (act == "load") {
+        page.LoadButton(0)->click();
+    } else if (act == "key") {
+        QVERIFY(page.PressPresetKey(kFirstPresetKey));
+    } else if (act == "preview") {
+        page.PreviewButton()->click();
+    } else if (act == "taskSet") {
+        tasks->TaskButton(2)->click();
+        tasks->FrequencyButton(TaskOnlyOnce)->click();
+        tasks->SetButton()->click();
+    } else if (act == "taskClear") {
+        AnswerNextBox(QMessageBox::Ok);
+        tasks->ClearButton()->click();
+    } else {
+        tasks->RunButton()->click();
+    }
+
+    QCOMPARE(notSentSpy.count(), 1);
+    QCOMPARE(notSentSpy.first().first().toString(), notSent);
+    QVERIFY(f.Frames().isEmpty());
+    for (int i = 0; i < kPresetCount; ++i)
+        QCOMPARE(int(d.PresetValid[WORKMODE_SWITCH][i]), int(before.PresetValid[WORKMODE_SWITCH][i]));
+    for (int i = 0; i < kTaskCount; ++i) {
+        QCOMPARE(int(d.Task[i].TaskOption), int(before.Task[i].TaskOption));
+        QCOMPARE(int(d.Task[i].Year), int(before.Task[i].Year));
+    }
+    QCOMPARE(UsedSlots(page), QStringLiteral("0,5"));
+    QVERIFY(page.LoadButton(5)->isChecked());
+    QVERIFY(!page.LoadButton(0)->isChecked());
+    QVERIFY(!page.SaveButton(3)->isChecked());
+    QVERIFY(page.ProgramButton()->isChecked());
+    QCOMPARE(IndicatorsOn(*tasks), QStringLiteral("1"));
+    QVERIFY(tasks->StopButton()->isChecked());
+    const KeyLamp *lamp = f.core.KeyLamps().Key(kFirstPresetKey + 5);
+    QCOMPARE(lamp->ColorA, lampBefore.ColorA);
+    QCOMPARE(lamp->ColorB, lampBefore.ColorB);
+}
+
+void TestPresetDlg::enterOnAQuestionChangesNothing_data()
+{
+    QTest::addColumn<QString>("act");
+    QTest::addColumn<QString>("question");
+    QTest::newRow("save") << "save"
+                          << "Save Preset?";
+    QTest::newRow("clear") << "clear"
+                           << "Clear The Preset?";
+    QTest::newRow("clear all") << "clearAll"
+                               << "Clear All Presets?";
+    QTest::newRow("clear tasks") << "taskClear"
+                                 << "Clear Tasks?";
+}
+
+void TestPresetDlg::enterOnAQuestionChangesNothing()
+{
+    QFETCH(QString, act);
+    QFETCH(QString, question);
+    PageFixture f;
+    f.Data().PresetValid[0][5] = 1;
+    f.Data().Task[1].TaskOption = TaskEveryDay;
+    PresetDlg page(f.core, f.edits);
+    page.show();
+    ScheduleTaskDlg *tasks = page.TaskDialog();
+    page.LoadButton(5)->setChecked(true);
+
+    EnterOnNextBox enter;
+    if (act == "save")
+        page.SaveButton(3)->click();
+    else if (act == "clear")
+        page.ClearButton()->click();
+    else if (act == "clearAll")
+        page.ClearAllButton()->click();
+    else
+        tasks->ClearButton()->click();
+    QVERIFY(enter.answered);
+    QVERIFY(!enter.stayedOpen);
+    QCOMPARE(enter.text, question);
+    QVERIFY(f.Frames().isEmpty());
+    QCOMPARE(UsedSlots(page), QStringLiteral("5"));
+    QCOMPARE(int(f.Data().Task[1].TaskOption), int(TaskEveryDay));
+}
+
+// The system page announces a switch once the record holds the new mode: the
+// preset page, following it as the main window wires it, shows that mode's
+// slots straight away.
+void TestPresetDlg::workingModeSwitchShowsTheNewModesSlots()
+{
+    PageFixture f;
+    f.Data().PresetValid[0][1] = 1;
+    f.Data().PresetValid[WORKMODE_SWITCH][7] = 1;
+    PresetDlg presets(f.core, f.edits);
+    MiscDlg misc(f.core, f.edits);
+    QObject::connect(&misc, &MiscDlg::sigSysWorkModeChange, &presets, &PresetDlg::On_sigSysWorkModeChange);
+    presets.show();
+    QCOMPARE(UsedSlots(presets), QStringLiteral("1"));
+    misc.findChild<QWidget *>("groups")->findChild<QPushButton *>("pushButton_6")->click();
+    QCOMPARE(UsedSlots(presets), QStringLiteral("7"));
+    QVERIFY(presets.PreviewButton()->isVisible());
+
+    // A switch made elsewhere shows when the page comes back on screen.
+    presets.hide();
+    f.Data().SystemWork = WORKMODE_MOSAIC;
+    presets.show();
+    QCOMPARE(UsedSlots(presets), QStringLiteral("1"));
+}
+
+// A task loaded from a project (its Id byte 0) goes out under its own place.
+void TestPresetDlg::taskIsNamedByItsPlace()
+{
+    PageFixture f;
+    TaskRecord task;
+    task.Id = 0;
+    task.TaskOption = TaskEveryDay;
+    QVERIFY(Sent(SendTask(f.core, 13, task)));
+    QCOMPARE(Byte(f.Frames().value(0), 4), quint8(13));
+    QCOMPARE(SendTask(f.core, kTaskCount, task), SendResult::Refused);
+    QVERIFY(f.Frames().isEmpty());
 }
 
 QTEST_MAIN(TestPresetDlg)

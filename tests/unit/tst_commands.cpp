@@ -3,11 +3,11 @@
 // values, the refusals that keep record reads inside their arrays, the batch
 // frames, and the way SendCommand hands frames to MiddleHandler.
 
-#include "QueuedFrames.h"
-#include "TestCore.h"
 #include "CommandCatalogue.h"
 #include "LogCapture.h"
 #include "MiddleHandler.h"
+#include "QueuedFrames.h"
+#include "TestCore.h"
 
 #include <QtTest>
 
@@ -647,6 +647,17 @@ void TestCommands::taskBatch()
         QCOMPARE(params(k).mid(4, 12), first.mid(4, 12));
         QCOMPARE(params(k).mid(16, 12), second.mid(4, 12));
     }
+
+    // A record loaded from a project, or never read back, holds 0 in every
+    // task's Id byte: each task still goes out under its own place.
+    for (TaskRecord &t : m->Task)
+        t.Id = 0;
+    const QByteArray loaded = BuildLongCommand(m.get(), SEND_LONGTASKCMD).frames.at(0).data;
+    for (int k = 0; k < kTaskCount / 2; ++k) {
+        const QByteArray p = loaded.mid(k * kShortFrameSize + 6, kParamSize);
+        QCOMPARE(int(quint8(p.at(4))), 2 * k);
+        QCOMPARE(int(quint8(p.at(16))), 2 * k + 1);
+    }
 }
 
 namespace {
@@ -665,8 +676,8 @@ Head TakeHead(MiddleHandler *h)
     if (head.result == SendRings::PollResult::Send) {
         const QByteArray &f = head.out.frame;
         const int opcodeAt = f.size() == kLongFrameSize ? 8 : 4;
-        zq::CoreTestAccess::Rings(*h).Acknowledge(quint16(quint8(f[opcodeAt]) | (quint8(f[opcodeAt + 1]) << 8)),
-                               quint8(f[f.size() - 1]));
+        zq::CoreTestAccess::Rings(*h).Acknowledge(
+            quint16(quint8(f[opcodeAt]) | (quint8(f[opcodeAt + 1]) << 8)), quint8(f[f.size() - 1]));
     }
     return head;
 }

@@ -60,13 +60,27 @@ int LogoSettingDlg::CheckedLayer() const
 
 void LogoSettingDlg::SendOperation(zq::LogoOperation operation)
 {
-    MachineData &d = Data();
-    d.LogoCfg.Mode = d.SystemWork;
+    // The logo record names the working mode the logo belongs to; it takes
+    // the current one only once the request was queued.
+    LogoCfgRecord logo = Data().LogoCfg;
+    logo.Mode = Data().SystemWork;
     const zq::LogoParameter p =
         zq::MakeLogoParameter(CheckedLayer(), ui->pushButton_7->isChecked(), operation);
-    const zq::SendResult r = zq::SendLogo(GetCore(), d.LogoCfg, p.layer, p.view, p.operation);
-    if (!zq::Sent(r))
-        CustomMsgBox::ShowNotice(this, tr("Tips"), zq::SendResultText(r));
+    QString text;
+    switch (operation) {
+    case zq::LogoOperation::Save:
+        text = tr("Save Logo");
+        break;
+    case zq::LogoOperation::Load:
+        text = tr("Load Logo");
+        break;
+    case zq::LogoOperation::Delete:
+        text = tr("Delete Logo");
+        break;
+    }
+    Edits().Act(
+        text, [this, logo, p] { return zq::SendLogo(GetCore(), logo, p.layer, p.view, p.operation); },
+        [this, mode = logo.Mode] { Data().LogoCfg.Mode = mode; });
 }
 
 void LogoSettingDlg::on_pushButton_6_clicked()

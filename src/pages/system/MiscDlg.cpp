@@ -13,8 +13,8 @@
 #include "SendsSystem.h"
 #include "StatusInfoDlg.h"
 #include "StyleLoader.h"
+#include "SystemActs.h"
 #include "SystemTexts.h"
-#include "TypedSends.h"
 
 #include <QButtonGroup>
 #include <QFileDialog>
@@ -56,7 +56,8 @@ MiscDlg::MiscDlg(zq::Core &core, zq::EditPath &edits, QWidget *parent)
     slider_->SetLabelSize(120, 28);
     slider_->SetSliderSize(160, 28);
     slider_->SetValue(0);
-    slider_->SetComboEnabled(false);
+    // The slider is usable from the start: only a processor that reports its
+    // patterns missing (status 0) takes it away until they are rebuilt.
     ui->groupBox_3_layout->insertWidget(0, slider_);
     connect(slider_, &NeoSliderComb::SliderValueChange, this, &MiscDlg::SetSliderValueChange);
     ui->pushButton_18->setEnabled(false);
@@ -91,7 +92,9 @@ MiscDlg::MiscDlg(zq::Core &core, zq::EditPath &edits, QWidget *parent)
     ui->pushButton_3->setEnabled(false);
 
     progress_->FinishOnRequestEnd(&Handler());
-    connect(readBack_, &zq::ReadBackInto::SigDone, this, &MiscDlg::OnReadBackDone);
+    // The comparison opens after the report that ended the read-back has been
+    // handled, never inside its handling.
+    connect(readBack_, &zq::ReadBackInto::SigDone, this, &MiscDlg::OnReadBackDone, Qt::QueuedConnection);
 
     MiddleHandler &h = Handler();
     connect(&h, &MiddleHandler::SigUIRefreshAllCfg, this, &MiscDlg::On_SigUIRefreshAllCfg);
@@ -125,23 +128,27 @@ void MiscDlg::EnableEthOutput(const QString &boardAddress)
 {
     ethOutput_ = !boardAddress.isEmpty();
     ui->groupBox_6->setEnabled(ethOutput_);
-    ui->groupBox_6->setVisible(ethOutput_ && ui->groups->isVisible());
+    // Hidden only while a sub-page stands in the groups' place; the page itself
+    // may be off screen when the board's address arrives.
+    ui->groupBox_6->setVisible(ethOutput_ && !ui->groups->isHidden());
 }
 
 // ---- working mode, sync lock, test pattern ----
 
 void MiscDlg::OnClickedWorkModeBtn(int mode)
 {
-    emit sigSysWorkModeChange(SystemWorkingMode(mode));
-    if (Data().SystemWork == mode)
+    if (Data().SystemWork == mode) {
+        emit sigSysWorkModeChange(SystemWorkingMode(mode));
         return;
-    const bool sent = Edits().Change<qint32>(
-        tr("Working Mode"), [](MachineData &d) -> qint32 & { return d.SystemWork; }, mode,
-        [](zq::Core &core, const MachineData &d) { return zq::SendAllConfig(core, d); });
-    if (!sent) {
+    }
+    if (!zq::Sent(zq::ActWorkingMode(Edits(), mode))) {
+        // The checked button goes back to the mode the processor is in.
         On_SigUIRefreshAllCfg();
         return;
     }
+    // Announced once the record holds the new mode, so that the pages that
+    // follow it (the presets' slots) show the mode switched to.
+    emit sigSysWorkModeChange(SystemWorkingMode(mode));
     pendingMode_ = mode;
     progress_->start(tr("Switch Work Mode..."), true, kWorkModePeriodMs);
     progress_->SetTimeoutMessage(tr("Switch Work Mode Timeout"));
@@ -151,28 +158,25 @@ void MiscDlg::OnClickedSyncLockBtn(int lock)
 {
     // Sent also when unchanged: the operator may be re-locking a processor
     // that lost its reference.
-    if (!Edits().Change<qint32>(
-            tr("Sync Lock"), [](MachineData &d) -> qint32 & { return d.GenLock; }, lock,
-            [](zq::Core &core, const MachineData &d) { return zq::SendAllConfig(core, d); }))
+    if (!zq::Sent(zq::ActSyncLock(Edits(), lock)))
         On_SigUIRefreshAllCfg();
 }
 
 void MiscDlg::SetSliderValueChange(float Value)
 {
+    // A pattern is on the wall or not: an act, never an undo step, so that
+    // undo cannot put a pattern back on after it was switched off.
     const qint32 number = qBound(0, int(Value), kTestPatternMax);
-    const qint32 before = testPattern_;
-    const bool sent = Edits().Do(
-        tr("Test Pattern"),
-        [this, number] {
-            testPattern_ = number;
-            return zq::SendTestPattern(GetCore(), number);
-        },
-        [this, before] {
-            testPattern_ = before;
-            return zq::SendTestPattern(GetCore(), before);
-        });
-    if (!sent)
-        testPattern_ = before;
+    const QString text = number == 0 ? tr("Test Pattern OFF") : tr("Test Pattern %1").arg(number);
+    const zq::SendResult r = Edits().Act(
+        text, [this, number] { return zq::SendTestPattern(GetCore(), number); },
+        [this, number] { testPattern_ = number; });
+    if (!zq::Sent(r)) {
+        // The slider shows what the wall shows; put back once the slider has
+        // finished reporting this move.
+        QMetaObject::invokeMethod(
+            this, [this] { slider_->SetValue(float(testPattern_)); }, Qt::QueuedConnection);
+    }
 }
 
 void MiscDlg::On_SigUIRefreshTestPattern(int Status1, int Status2)
@@ -203,7 +207,7 @@ void MiscDlg::On_SigUIRefreshTestPattern(int Status1, int Status2)
 
 void MiscDlg::on_pushButton_18_clicked()
 {
-    ShowNotSent(zq::SendRebuildTestPattern(GetCore()));
+    Edits().Act(tr("Rebuild Test Pattern"), [this] { return zq::SendRebuildTestPattern(GetCore()); });
 }
 
 // ---- factory reset, inquiry ----
@@ -213,20 +217,27 @@ void MiscDlg::on_pushButton_4_clicked()
     if (CustomMsgBox::Ask(this, tr("Tips"), tr("Factory Reset?"), QMessageBox::Ok | QMessageBox::Cancel) !=
         QMessageBox::Ok)
         return;
-    const zq::SendResult r = zq::SendFactoryReset(GetCore());
-    if (zq::Sent(r))
-        Edits().ClearHistory();
-    ShowNotSent(r);
+    // The wait starts with the request: a processor that never reports the
+    // reset done is reported as not done, not as finished.
+    Edits().Act(
+        tr("Factory Reset"), [this] { return zq::SendFactoryReset(GetCore()); },
+        [this] { StartFactoryResetWait(); }, zq::ActKind::Irreversible);
+}
+
+void MiscDlg::StartFactoryResetWait()
+{
+    progress_->start(tr("Reset Factory..."), true, kFactoryResetPeriodMs);
+    progress_->SetTimeoutMessage(
+        tr("The processor did not report the factory reset done: it may not have completed. Check the "
+           "processor, then restart it."));
 }
 
 void MiscDlg::On_SigUIRefreshResetFactory(int Status)
 {
-    if (Status == 0) {
-        progress_->start(tr("Reset Factory..."), true, kFactoryResetPeriodMs);
-        progress_->SetTimeoutMessage(tr("Factory Reset Completed, Please Restart The Machine"));
-    } else if (Status == 1) {
+    if (Status == 0)
+        StartFactoryResetWait();
+    else if (Status == 1)
         progress_->Finish();
-    }
 }
 
 void MiscDlg::InquireMachineData()
@@ -264,6 +275,11 @@ void MiscDlg::SendDataToDestination()
     if (CustomMsgBox::Ask(this, tr("Tips"), tr("Send To Destination Data?"),
                           QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
         return;
+    StartComparison();
+}
+
+void MiscDlg::StartComparison()
+{
     const zq::SendResult r = readBack_->Start();
     if (!zq::Sent(r)) {
         ShowNotSent(r);
@@ -283,18 +299,37 @@ void MiscDlg::OnReadBackDone(bool complete)
     emit sigUIRefreshAll();
     RefreshAll();
     if (!complete) {
-        CustomMsgBox::Ask(this, tr("Tips"),
-                          tr("The processor did not answer the read-back. Nothing was sent."),
-                          QMessageBox::Ok);
+        if (CustomMsgBox::Ask(this, tr("Tips"),
+                              tr("The processor did not answer the read-back. Nothing was sent."),
+                              QMessageBox::Retry | QMessageBox::Cancel) == QMessageBox::Retry)
+            StartComparison();
         return;
     }
     const ProjectDiff diff = CompareProjects(readBack_->Result(), Data(), DiffScope::Sent);
     if (!ConfirmChanges(tr("Send this project to the processor?"), diff))
         return;
-    const zq::SendResult r = zq::SendProject(GetCore(), Data());
-    if (zq::Sent(r))
-        Edits().ClearHistory();
-    ShowNotSent(r);
+    SendWholeProject();
+}
+
+void MiscDlg::SendWholeProject()
+{
+    zq::ProjectSendReport report;
+    // Act names the act once `send` has returned: by then the text says how
+    // far a send that stopped part-way got.
+    QString what = zq::ProjectSendText(report);
+    const zq::SendResult r = Edits().Act(
+        what,
+        [this, &report, &what] {
+            report = zq::SendProject(GetCore(), Data());
+            what = zq::ProjectSendText(report);
+            return report.result;
+        },
+        {}, zq::ActKind::Irreversible);
+    if (zq::Sent(r) || report.partsSent == 0)
+        return;
+    // Part of the project is on the processor: the history describes neither.
+    Edits().ClearHistory();
+    CustomMsgBox::ShowNotice(this, tr("Tips"), tr("Not sent: %1").arg(what));
 }
 
 bool MiscDlg::ConfirmChanges(const QString &question, const ProjectDiff &diff)

@@ -108,6 +108,10 @@ private:
     void OnClickedWorkModeBtn(int mode);
     void OnClickedSyncLockBtn(int lock);
     void OnReadBackDone(bool complete);
+    // Reads the processor back to compare it with the record before sending.
+    void StartComparison();
+    void SendWholeProject();
+    void StartFactoryResetWait();
     // Shows the comparison and returns true when the operator confirms.
     bool ConfirmChanges(const QString &question, const ProjectDiff &diff);
     void ShowSubPage(QWidget *page);

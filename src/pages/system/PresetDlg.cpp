@@ -182,12 +182,36 @@ int PresetDlg::slotOf(const QObject *o) const
 void PresetDlg::OnClickedLoadPresetBtn()
 {
     const int slot = slotOf(sender());
-    if (slot < 0)
-        return;
+    if (slot >= 0)
+        loadPreset(slot);
+}
+
+void PresetDlg::loadPreset(int slot)
+{
     qDebug("index:%d", slot);
-    if (!Sent(SendPresetLoad(GetCore(), slot)))
-        qDebug("preset load not sent");
+    // Loading replaces the layers on the wall: earlier steps no longer undo
+    // what the operator sees.
+    const SendResult r = Edits().Act(
+        tr("Load Preset %1").arg(slot + 1), [this, slot] { return SendPresetLoad(GetCore(), slot); },
+        [this, slot] { loaded_ = slot; }, ActKind::Irreversible);
+    // The checked button and its lamp show the preset last loaded.
+    if (!Sent(r))
+        checkLoadButton(loaded_);
     RefreshPresetLamps();
+}
+
+void PresetDlg::checkLoadButton(int slot)
+{
+    if (slot >= 0 && slot < kPresetCount) {
+        load_[slot]->setChecked(true);
+        return;
+    }
+    // An exclusive group keeps one button checked unless it lets go.
+    if (QAbstractButton *b = loadButtons_->checkedButton()) {
+        loadButtons_->setExclusive(false);
+        b->setChecked(false);
+        loadButtons_->setExclusive(true);
+    }
 }
 
 void PresetDlg::OnClickedSavePresetBtn()
@@ -200,15 +224,19 @@ void PresetDlg::OnClickedSavePresetBtn()
         save_[slot]->setChecked(false);
         return;
     }
-    load_[slot]->setEnabled(true);
-    names_[slot]->setEnabled(true);
-    Data().PresetValid[row][slot] = 1;
-    if (!Sent(SendPresetSave(GetCore(), slot)))
-        qDebug("preset save not sent");
     // The processor's layers now live in a preset too: earlier steps no
     // longer undo what the operator sees.
-    Edits().ClearHistory();
-    RefreshPresetLamps();
+    const SendResult r = Edits().Act(
+        tr("Save Preset %1").arg(slot + 1), [this, slot] { return SendPresetSave(GetCore(), slot); },
+        [this, row, slot] {
+            load_[slot]->setEnabled(true);
+            names_[slot]->setEnabled(true);
+            Data().PresetValid[row][slot] = 1;
+            RefreshPresetLamps();
+        },
+        ActKind::Irreversible);
+    if (!Sent(r))
+        save_[slot]->setChecked(false);
 }
 
 void PresetDlg::on_lineEdit_editingFinished()
@@ -256,18 +284,38 @@ void PresetDlg::On_SigUIRefreshAllCfg()
 
 void PresetDlg::On_sigSysWorkModeChange(SystemWorkingMode Mode)
 {
+    // Announced once the record holds the mode switched to.
     showSource(Mode);
     On_SigUiRefreshPresetValid();
 }
 
+void PresetDlg::showEvent(QShowEvent *event)
+{
+    // Whichever page switched the working mode, the slots shown are the
+    // record's mode's.
+    RefreshAll();
+    PageBase::showEvent(event);
+}
+
+void PresetDlg::setPresetSource(bool preview)
+{
+    const SendResult r =
+        Edits().Act(preview ? tr("Preset Source Preview") : tr("Preset Source Program"),
+                    [this, preview] { return SendPresetSource(GetCore(), preview ? 1 : 0); });
+    if (Sent(r))
+        previewSource_ = preview;
+    else
+        (previewSource_ ? preview_ : program_)->setChecked(true);
+}
+
 void PresetDlg::on_PreviewBtn_clicked()
 {
-    SendPresetSource(GetCore(), 1);
+    setPresetSource(true);
 }
 
 void PresetDlg::on_ProgramBtn_clicked()
 {
-    SendPresetSource(GetCore(), 0);
+    setPresetSource(false);
 }
 
 void PresetDlg::on_ClearAllBtn_clicked()
@@ -275,16 +323,20 @@ void PresetDlg::on_ClearAllBtn_clicked()
     if (!Confirmed(this, tr("Clear All Presets?")))
         return;
     const int row = PresetRow(Data().SystemWork);
-    if (!Sent(SendPresetClearAll(GetCore())))
-        qDebug("preset clear not sent");
-    for (int i = 0; i < kPresetCount; ++i) {
-        load_[i]->setEnabled(false);
-        names_[i]->setEnabled(false);
-        if (row >= 0)
-            Data().PresetValid[row][i] = 0;
-    }
-    Edits().ClearHistory();
-    RefreshPresetLamps();
+    Edits().Act(
+        tr("Clear All Presets"), [this] { return SendPresetClearAll(GetCore()); },
+        [this, row] {
+            for (int i = 0; i < kPresetCount; ++i) {
+                load_[i]->setEnabled(false);
+                names_[i]->setEnabled(false);
+                if (row >= 0)
+                    Data().PresetValid[row][i] = 0;
+            }
+            loaded_ = -1;
+            checkLoadButton(-1);
+            RefreshPresetLamps();
+        },
+        ActKind::Irreversible);
 }
 
 void PresetDlg::on_ClearBtn_clicked()
@@ -298,19 +350,20 @@ void PresetDlg::on_ClearBtn_clicked()
     }
     if (slot < 0)
         return;
-    if (!Sent(SendPresetClear(GetCore(), slot)))
-        qDebug("preset clear not sent");
-    // An exclusive group keeps one button checked unless it lets go.
-    loadButtons_->setExclusive(false);
-    load_[slot]->setChecked(false);
-    loadButtons_->setExclusive(true);
-    load_[slot]->setEnabled(false);
-    names_[slot]->setEnabled(false);
     const int row = PresetRow(Data().SystemWork);
-    if (row >= 0)
-        Data().PresetValid[row][slot] = 0;
-    Edits().ClearHistory();
-    RefreshPresetLamps();
+    Edits().Act(
+        tr("Clear Preset %1").arg(slot + 1), [this, slot] { return SendPresetClear(GetCore(), slot); },
+        [this, row, slot] {
+            if (loaded_ == slot)
+                loaded_ = -1;
+            checkLoadButton(loaded_);
+            load_[slot]->setEnabled(false);
+            names_[slot]->setEnabled(false);
+            if (row >= 0)
+                Data().PresetValid[row][slot] = 0;
+            RefreshPresetLamps();
+        },
+        ActKind::Irreversible);
 }
 
 void PresetDlg::on_TasksBtn_clicked()
@@ -336,10 +389,7 @@ bool PresetDlg::PressPresetKey(int key)
     if (!load_[slot]->isEnabled())
         return true;
     load_[slot]->setChecked(true);
-    qDebug("index:%d", slot);
-    if (!Sent(SendPresetLoad(GetCore(), slot)))
-        qDebug("preset load not sent");
-    RefreshPresetLamps();
+    loadPreset(slot);
     return true;
 }
 

@@ -56,10 +56,15 @@ public slots:
 protected:
     void Retranslate() override;
     void RefreshAll() override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     int slotOf(const QObject *o) const;
     void showSource(int mode);
+    void loadPreset(int slot);
+    // Checks the load button of `slot`, or none for -1.
+    void checkLoadButton(int slot);
+    void setPresetSource(bool preview);
 
     QGroupBox *loadGroup_;
     QGroupBox *saveGroup_;
@@ -74,4 +79,6 @@ private:
     QPushButton *clear_;
     QPushButton *tasks_;
     ScheduleTaskDlg *taskDlg_ = nullptr;
+    int loaded_ = -1;            // the preset last loaded, whose button is checked
+    bool previewSource_ = false; // where loaded presets go, as last sent
 };

@@ -29,6 +29,8 @@ ProjectDiffDlg::ProjectDiffDlg(QWidget *parent, const QString &question, const P
     buttons_->button(QDialogButtonBox::Cancel)->setText(tr("Cancel"));
     for (QAbstractButton *b : buttons_->buttons())
         b->setMinimumSize(kButtonWidth, kButtonHeight);
+    // Enter never confirms: only Cancel takes it, wherever the focus is.
+    buttons_->button(QDialogButtonBox::Ok)->setAutoDefault(false);
     buttons_->button(QDialogButtonBox::Cancel)->setDefault(true);
     connect(buttons_, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -49,6 +51,7 @@ ProjectDiffDlg::ProjectDiffDlg(QWidget *parent, const QString &question, const P
     titleBar_->SetButtonMode(TitleBar::RemoveMinimizeAndMaximize);
     titleBar_->SetTitleText(0, tr("Tips"));
     connect(titleBar_->CloseButton(), &QAbstractButton::clicked, this, &QDialog::reject);
+    buttons_->button(QDialogButtonBox::Cancel)->setFocus();
 }
 
 QString ProjectDiffDlg::Text() const

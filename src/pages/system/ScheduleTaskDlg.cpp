@@ -2,6 +2,7 @@
 #include "PageStyle.h"
 
 #include "Core.h"
+#include "CustomMsgBox.h"
 #include "EditPath.h"
 #include "MiddleHandler.h"
 #include "PresetRules.h"
@@ -272,49 +273,64 @@ void ScheduleTaskDlg::on_SetBtn_clicked()
     e.option = qMax(0, frequency_->checkedId());
     e.period = period_->value();
     e.presetId = presetButtons_->checkedId();
-    TaskRecord &task = Data().Task[selected_];
+    const int index = selected_;
+    TaskRecord task = Data().Task[index];
     StoreTask(task, e);
-    // The frame names the task by this byte; a record that never came from
-    // the processor holds 0 there for every task.
-    task.Id = quint8(selected_);
-    indicators_[selected_]->setChecked(task.TaskOption != 0);
-    if (!Sent(SendTask(GetCore(), task)))
-        qDebug("task %d not sent", selected_);
+    // The record and its indicator take the task once the processor has it
+    // on its way; the editor keeps what the operator entered either way.
+    Edits().Act(
+        tr("Set Task %1").arg(index + 1), [this, index, task] { return SendTask(GetCore(), index, task); },
+        [this, index, task] {
+            TaskRecord &stored = Data().Task[index];
+            stored = task;
+            stored.Id = quint8(index);
+            indicators_[index]->setChecked(stored.TaskOption != 0);
+        });
 }
 
 void ScheduleTaskDlg::on_ClearTasksBtn_clicked()
 {
-    if (!Sent(SendTaskClear(GetCore())))
-        qDebug("task clear not sent");
-    for (TaskRecord &t : Data().Task)
-        t.TaskOption = 0;
-    fillEditor(selected_);
-    for (QPushButton *i : indicators_)
-        i->setChecked(false);
-    Edits().ClearHistory();
+    if (CustomMsgBox::Ask(this, tr("Tips"), tr("Clear Tasks?"), QMessageBox::Ok | QMessageBox::Cancel) !=
+        QMessageBox::Ok)
+        return;
+    Edits().Act(
+        tr("Clear Tasks"), [this] { return SendTaskClear(GetCore()); },
+        [this] {
+            for (TaskRecord &t : Data().Task)
+                t.TaskOption = 0;
+            fillEditor(selected_);
+            refreshIndicators();
+        },
+        ActKind::Irreversible);
+}
+
+void ScheduleTaskDlg::setSchedule(bool run)
+{
+    // Running tasks load presets on their own from now on: the history no
+    // longer describes the processor.
+    const SendResult r = Edits().Act(
+        run ? tr("Run Tasks") : tr("Stop Tasks"), [this, run] { return SendTaskRun(GetCore(), run); },
+        [this, run] { running_ = run; }, run ? ActKind::Irreversible : ActKind::KeepsHistory);
+    if (!Sent(r))
+        (running_ ? run_ : stop_)->setChecked(true);
 }
 
 void ScheduleTaskDlg::on_RunBtn_clicked()
 {
-    if (!Sent(SendTaskRun(GetCore(), true)))
-        qDebug("task run not sent");
-    // Tasks load presets on their own from now on: the history no longer
-    // describes the processor.
-    Edits().ClearHistory();
+    setSchedule(true);
 }
 
 void ScheduleTaskDlg::on_StopBtn_clicked()
 {
-    if (!Sent(SendTaskRun(GetCore(), false)))
-        qDebug("task stop not sent");
+    setSchedule(false);
 }
 
 void ScheduleTaskDlg::On_SigUIRefreshTaskData()
 {
-    if (Data().TaskStatus == 1)
-        run_->setChecked(true);
-    else if (Data().TaskStatus == 0)
-        stop_->setChecked(true);
+    if (Data().TaskStatus == 1 || Data().TaskStatus == 0) {
+        running_ = Data().TaskStatus == 1;
+        (running_ ? run_ : stop_)->setChecked(true);
+    }
     fillEditor(selected_);
     refreshIndicators();
 }

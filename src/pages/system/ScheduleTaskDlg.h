@@ -57,6 +57,7 @@ protected:
 private:
     void fillEditor(int task);
     void refreshIndicators();
+    void setSchedule(bool run);
 
     TitleBar *title_;
     QGroupBox *taskGroup_;
@@ -78,4 +79,5 @@ private:
     QPushButton *stop_;
     QPushButton *clear_;
     int selected_ = 0;
+    bool running_ = false; // the schedule's state as last reported or sent
 };

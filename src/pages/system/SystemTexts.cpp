@@ -1,6 +1,7 @@
 #include "SystemTexts.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 
 namespace zq {
 
@@ -92,19 +93,22 @@ LogoParameter MakeLogoParameter(int checkedLayer, bool preview, LogoOperation op
 
 QString BoardVersionText(int verType, const MachineData &data)
 {
-    const auto board = [](const char *format, const VersionRecord &v) {
-        QString text = QString::asprintf(format, v.VerA, v.VerB);
+    const auto hex4 = [](quint32 value) {
+        return QStringLiteral("%1").arg(value, 4, 16, QLatin1Char('0')).toUpper();
+    };
+    const auto board = [&hex4](const char *format, const VersionRecord &v) {
+        QString text = Tr(format).arg(hex4(v.VerA), hex4(v.VerB));
         if (!v.Text.isEmpty())
             text += v.Text;
         return text;
     };
     switch (verType) {
     case VERINFO_0:
-        return board("Main Board: B%04X A%04X ", data.Version[0]);
+        return board(QT_TRANSLATE_NOOP("SystemTexts", "Main Board: B%1 A%2 "), data.Version[0]);
     case VERINFO_1:
-        return board("UI Board: B%04X A%04X ", data.Version[1]);
+        return board(QT_TRANSLATE_NOOP("SystemTexts", "UI Board: B%1 A%2 "), data.Version[1]);
     case VERINFO_3:
-        return QString::asprintf("Eth Board: V%04X", data.Version3);
+        return Tr(QT_TRANSLATE_NOOP("SystemTexts", "Eth Board: V%1")).arg(hex4(data.Version3));
     default:
         return QString();
     }
@@ -115,6 +119,25 @@ QString VoltageRowText(qint16 standard, qint16 measured)
     // The report carries unsigned millivolts in signed 16-bit fields.
     return Tr(QT_TRANSLATE_NOOP("SystemTexts", "Voltage,")) +
            QString::asprintf("(STD: %u mv),%u mv", unsigned(quint16(standard)), unsigned(quint16(measured)));
+}
+
+QString ProjectSendText(const ProjectSendReport &report)
+{
+    static const char *const kParts[kProjectPartCount] = {
+        QT_TRANSLATE_NOOP("SystemTexts", "system settings"), QT_TRANSLATE_NOOP("SystemTexts", "input crops"),
+        QT_TRANSLATE_NOOP("SystemTexts", "outputs"), QT_TRANSLATE_NOOP("SystemTexts", "layers"),
+        QT_TRANSLATE_NOOP("SystemTexts", "tasks")};
+    const QString project = Tr(QT_TRANSLATE_NOOP("SystemTexts", "project"));
+    const int sent = qBound(0, report.partsSent, kProjectPartCount);
+    if (sent == 0 || sent == kProjectPartCount)
+        return project;
+    QStringList out;
+    QStringList left;
+    for (int i = 0; i < kProjectPartCount; ++i)
+        (i < sent ? out : left) << Tr(kParts[i]);
+    const QString separator = Tr(QT_TRANSLATE_NOOP("SystemTexts", ", "));
+    return Tr(QT_TRANSLATE_NOOP("SystemTexts", "%1 — %2 went out, %3 did not"))
+        .arg(project, out.join(separator), left.join(separator));
 }
 
 } // namespace zq

@@ -5,6 +5,7 @@
 // record, so that the widgets only put them in place.
 
 #include "MachineData.h"
+#include "SendsSystem.h"
 
 #include <QString>
 
@@ -34,5 +35,9 @@ LogoParameter MakeLogoParameter(int checkedLayer, bool preview, LogoOperation op
 // Status page lines.
 QString BoardVersionText(int verType, const MachineData &data); // 0 main, 1 UI, 3 Ethernet; else empty
 QString VoltageRowText(qint16 standard, qint16 measured);
+
+// What a project send is called in "Sent: …" and "Not sent: …": "project",
+// and for a send that stopped part-way, which parts went out and which did not.
+QString ProjectSendText(const ProjectSendReport &report);
 
 } // namespace zq
