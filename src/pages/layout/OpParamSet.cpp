@@ -8,6 +8,7 @@
 #include "ResourcePaths.h"
 #include "SendsLayout.h"
 #include "StyleLoader.h"
+#include "SystemActs.h"
 #include "TypedSends.h"
 
 #include <QButtonGroup>
@@ -674,14 +675,8 @@ void OpParamSet::changeWorkMode(int mode)
 {
     if (Data().SystemWork == mode)
         return;
-    // The working mode is an act: undo never changes it.
-    MachineData next = Data();
-    next.SystemWork = mode;
-    zq::Core &core = GetCore();
-    const zq::SendResult result = Edits().Act(
-        tr("Work Mode"), [&core, next] { return zq::SendAllConfig(core, next); },
-        [&core, mode] { core.Data().SystemWork = mode; });
-    if (!zq::Sent(result)) {
+    // The same act as on the system page: undo never changes the mode.
+    if (!zq::Sent(zq::ActWorkingMode(Edits(), mode))) {
         On_SigUIRefreshAllCfg();
         return;
     }
