@@ -5,19 +5,137 @@
 
 #include "VideoMediaPlayer.h"
 
+#include "LatestFrameSlot.h"
 #include "VideoWidget.h"
 
 #include <QMetaObject>
-#include <QPointer>
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
 
 namespace zq {
 
+// What one pipeline's threads share with its player. They only put pictures
+// into the slot and post calls to the player while it is attached; the player
+// detaches (under the lock) before the pipeline goes, so no call is posted to
+// a player that is gone, and calls already posted for an old pipeline see
+// that it is no longer the player's channel and do nothing.
+struct PlayerChannel {
+    std::mutex mutex;
+    VideoMediaPlayer *player = nullptr;
+    LatestFrameSlot frames;
+
+    // Runs `call` on the player's thread, if the player is still attached.
+    template <typename Call> void Post(const std::shared_ptr<PlayerChannel> &self, Call call)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (!player)
+            return;
+        VideoMediaPlayer *target = player;
+        QMetaObject::invokeMethod(
+            target,
+            [target, self, call] {
+                if (target->channel_ == self)
+                    call(target, self.get());
+            },
+            Qt::QueuedConnection);
+    }
+
+    void Detach()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        player = nullptr;
+    }
+};
+
+// Sets pipelines to NULL and releases them, one after the other, on a thread
+// of its own; its end waits until every pipeline handed over is released.
+class PipelineReaper
+{
+public:
+    ~PipelineReaper()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        if (thread_.joinable())
+            thread_.join();
+    }
+
+    void Release(GstElement *pipeline)
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            queue_.push_back(pipeline);
+            if (!thread_.joinable())
+                thread_ = std::thread([this] { Loop(); });
+        }
+        wake_.notify_all();
+    }
+
+    void SetBeforeRelease(std::function<void()> hook)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        beforeRelease_ = std::move(hook);
+    }
+
+    int Pending() const
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return int(queue_.size()) + (releasing_ ? 1 : 0);
+    }
+
+private:
+    void Loop()
+    {
+        for (;;) {
+            GstElement *pipeline = nullptr;
+            std::function<void()> beforeRelease;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                releasing_ = false;
+                wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+                if (queue_.empty())
+                    return; // stopping, and everything is released
+                pipeline = queue_.front();
+                queue_.pop_front();
+                releasing_ = true;
+                beforeRelease = beforeRelease_;
+            }
+            if (beforeRelease)
+                beforeRelease();
+            // Waits for the pipeline's threads: none of its callbacks runs
+            // after this.
+            gst_element_set_state(pipeline, GST_STATE_NULL);
+            GstBus *bus = gst_element_get_bus(pipeline);
+            gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
+            gst_object_unref(bus);
+            gst_object_unref(pipeline);
+        }
+    }
+
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<GstElement *> queue_;
+    bool releasing_ = false;
+    bool stopping_ = false;
+    std::function<void()> beforeRelease_;
+    std::thread thread_;
+};
+
 namespace {
 
-struct SinkContext {
-    QPointer<VideoMediaPlayer> player;
-    quint64 generation;
-};
+using ChannelRef = std::shared_ptr<PlayerChannel>;
+
+void DeleteChannelRef(gpointer data)
+{
+    delete static_cast<ChannelRef *>(data);
+}
 
 } // namespace
 
@@ -44,7 +162,8 @@ bool VideoInstanceReady(QString *why)
     return problem.isEmpty();
 }
 
-VideoMediaPlayer::VideoMediaPlayer(VideoWidget *widget, QObject *parent) : QObject(parent), widget_(widget)
+VideoMediaPlayer::VideoMediaPlayer(VideoWidget *widget, QObject *parent)
+    : QObject(parent), widget_(widget), reaper_(std::make_unique<PipelineReaper>())
 {
     stallTimer_.setInterval(500);
     connect(&stallTimer_, &QTimer::timeout, this, &VideoMediaPlayer::OnStallCheck);
@@ -53,6 +172,17 @@ VideoMediaPlayer::VideoMediaPlayer(VideoWidget *widget, QObject *parent) : QObje
 VideoMediaPlayer::~VideoMediaPlayer()
 {
     Teardown();
+    reaper_.reset();
+}
+
+int VideoMediaPlayer::PipelinesReleasing() const
+{
+    return reaper_->Pending();
+}
+
+void VideoMediaPlayer::SetBeforeRelease(std::function<void()> hook)
+{
+    reaper_->SetBeforeRelease(std::move(hook));
 }
 
 void VideoMediaPlayer::open(VideoMedia *media)
@@ -108,23 +238,22 @@ void VideoMediaPlayer::Start()
         qWarning("video: %s", parseError->message);
         g_clear_error(&parseError);
         if (pipeline)
-            gst_object_unref(pipeline);
+            reaper_->Release(pipeline);
         SetState(VideoState::Error);
         emit error();
         return;
     }
     pipeline_ = pipeline;
-    const quint64 generation = ++generation_;
     framesDecoded_ = 0;
+    auto channel = std::make_shared<PlayerChannel>();
+    channel->player = this;
+    channel_ = channel;
 
-    // Frames and bus messages arrive on GStreamer's threads; each crosses to
-    // this object's thread as a queued call, dropped if this object is gone.
-    QPointer<VideoMediaPlayer> self(this);
+    // Pictures and bus messages arrive on GStreamer's threads.
     GstElement *sink = gst_bin_get_by_name(GST_BIN(pipeline_), "sink");
-    auto *context = new SinkContext{self, generation};
     GstAppSinkCallbacks callbacks{};
     callbacks.new_sample = [](GstAppSink *appsink, gpointer data) -> GstFlowReturn {
-        auto *ctx = static_cast<SinkContext *>(data);
+        const ChannelRef &channel = *static_cast<ChannelRef *>(data);
         GstSample *sample = gst_app_sink_pull_sample(appsink);
         if (!sample)
             return GST_FLOW_OK;
@@ -139,60 +268,40 @@ void VideoMediaPlayer::Start()
             if (stride >= width * 4) {
                 const QImage frame =
                     QImage(map.data, width, height, stride, QImage::Format_RGB32).copy(); // owns its pixels
-                const quint64 generation = ctx->generation;
-                QPointer<VideoMediaPlayer> player = ctx->player;
-                if (player) {
-                    QMetaObject::invokeMethod(
-                        player.data(),
-                        [player, generation, frame] {
-                            if (player)
-                                player->OnFrame(generation, frame);
-                        },
-                        Qt::QueuedConnection);
-                }
+                if (channel->frames.Put(frame))
+                    channel->Post(channel, [](VideoMediaPlayer *player, const PlayerChannel *ch) {
+                        player->OnFrameReady(ch);
+                    });
             }
             gst_buffer_unmap(buffer, &map);
         }
         gst_sample_unref(sample);
         return GST_FLOW_OK;
     };
-    gst_app_sink_set_callbacks(GST_APP_SINK(sink), &callbacks, context,
-                               [](gpointer data) { delete static_cast<SinkContext *>(data); });
+    gst_app_sink_set_callbacks(GST_APP_SINK(sink), &callbacks, new ChannelRef(channel), DeleteChannelRef);
     gst_object_unref(sink);
 
     GstBus *bus = gst_element_get_bus(pipeline_);
     gst_bus_set_sync_handler(
         bus,
         [](GstBus *, GstMessage *message, gpointer data) -> GstBusSyncReply {
-            auto *ctx = static_cast<SinkContext *>(data);
-            QPointer<VideoMediaPlayer> player = ctx->player;
-            const quint64 generation = ctx->generation;
-            if (!player)
-                return GST_BUS_DROP;
+            const ChannelRef &channel = *static_cast<ChannelRef *>(data);
             if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_EOS) {
-                QMetaObject::invokeMethod(
-                    player.data(),
-                    [player, generation] {
-                        if (player)
-                            player->OnEndOfStream(generation);
-                    },
-                    Qt::QueuedConnection);
+                channel->Post(channel, [](VideoMediaPlayer *player, const PlayerChannel *ch) {
+                    player->OnEndOfStream(ch);
+                });
             } else if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR) {
                 GError *error = nullptr;
                 gst_message_parse_error(message, &error, nullptr);
                 const QString text = QString::fromUtf8(error ? error->message : "error");
                 g_clear_error(&error);
-                QMetaObject::invokeMethod(
-                    player.data(),
-                    [player, generation, text] {
-                        if (player)
-                            player->OnError(generation, text);
-                    },
-                    Qt::QueuedConnection);
+                channel->Post(channel, [text](VideoMediaPlayer *player, const PlayerChannel *ch) {
+                    player->OnError(ch, text);
+                });
             }
             return GST_BUS_DROP;
         },
-        new SinkContext{self, generation}, [](gpointer data) { delete static_cast<SinkContext *>(data); });
+        new ChannelRef(channel), DeleteChannelRef);
     gst_object_unref(bus);
 
     SetState(VideoState::Opening);
@@ -209,24 +318,24 @@ void VideoMediaPlayer::Start()
 void VideoMediaPlayer::Teardown()
 {
     stallTimer_.stop();
-    ++generation_;
+    if (channel_) {
+        channel_->Detach();
+        channel_.reset();
+    }
     if (!pipeline_)
         return;
-    // Waits for GStreamer's threads: no callback runs after this.
-    gst_element_set_state(pipeline_, GST_STATE_NULL);
-    GstBus *bus = gst_element_get_bus(pipeline_);
-    gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
-    gst_object_unref(bus);
-    gst_object_unref(pipeline_);
+    reaper_->Release(pipeline_);
     pipeline_ = nullptr;
 }
 
-void VideoMediaPlayer::OnFrame(quint64 generation, const QImage &frame)
+void VideoMediaPlayer::OnFrameReady(const PlayerChannel *channel)
 {
-    if (generation != generation_)
+    // The channel is the player's own: Post checked it.
+    const QImage frame = channel_->frames.Take();
+    framesDecoded_ = channel->frames.Decoded();
+    if (frame.isNull())
         return;
     lastFrame_ = frame;
-    ++framesDecoded_;
     sinceFrame_.start();
     if (widget_)
         widget_->SetFrame(frame);
@@ -237,19 +346,15 @@ void VideoMediaPlayer::OnFrame(quint64 generation, const QImage &frame)
     }
 }
 
-void VideoMediaPlayer::OnEndOfStream(quint64 generation)
+void VideoMediaPlayer::OnEndOfStream(const PlayerChannel *)
 {
-    if (generation != generation_)
-        return;
     Teardown();
     SetState(VideoState::Ended);
     emit end();
 }
 
-void VideoMediaPlayer::OnError(quint64 generation, const QString &text)
+void VideoMediaPlayer::OnError(const PlayerChannel *, const QString &text)
 {
-    if (generation != generation_)
-        return;
     qDebug("video: %s: %s", media_ ? qPrintable(media_->Url()) : "", qPrintable(text));
     const bool wasPlaying = state_ == VideoState::Playing;
     Teardown();
@@ -265,8 +370,8 @@ void VideoMediaPlayer::OnError(quint64 generation, const QString &text)
 
 void VideoMediaPlayer::OnStallCheck()
 {
-    if (state_ == VideoState::Playing && sinceFrame_.elapsed() > kStallMs)
-        OnError(generation_, QStringLiteral("no picture for %1 ms").arg(kStallMs));
+    if (state_ == VideoState::Playing && sinceFrame_.elapsed() > kStallMs && channel_)
+        OnError(channel_.get(), QStringLiteral("no picture for %1 ms").arg(kStallMs));
 }
 
 } // namespace zq

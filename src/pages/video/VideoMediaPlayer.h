@@ -2,6 +2,12 @@
 
 // Plays one VideoMedia into a VideoWidget: opening, the first decoded frame
 // (playing), the stream's end, errors. Signals come on the GUI thread.
+//
+// The GUI thread never waits for GStreamer: a pipeline that goes (stop, a new
+// open, the player's end) is set to NULL and released on a thread of the
+// player's own, because an RTSP source whose board stopped answering can take
+// seconds to let go. Decoded pictures reach the GUI thread through one
+// latest-frame slot, so a busy window skips pictures instead of queueing them.
 
 #include "VideoMedia.h"
 
@@ -11,11 +17,16 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <functional>
+#include <memory>
+
 struct _GstElement;
 
 namespace zq {
 
+class PipelineReaper;
 class VideoWidget;
+struct PlayerChannel;
 
 // Sets GStreamer up once per process; false (with the reason) when it or an
 // element the preview needs is missing.
@@ -30,6 +41,7 @@ public:
     static constexpr int kStallMs = 4000;
 
     explicit VideoMediaPlayer(VideoWidget *widget, QObject *parent = nullptr);
+    // Waits until every pipeline this player had is released.
     ~VideoMediaPlayer() override;
 
     // Opens `media` (not owned; it must outlive its playing) and starts it.
@@ -41,32 +53,44 @@ public:
 
     VideoState state() const { return state_; }
     VideoMedia *currentMedia() const { return media_; }
-    // The last decoded picture, and how many were decoded since open or play.
+    // The last decoded picture the GUI thread took, and how many pictures
+    // were decoded since open or play (taken or skipped).
     QImage LastFrame() const { return lastFrame_; }
     int FramesDecoded() const { return framesDecoded_; }
+    // Pipelines handed over for release and not yet released.
+    int PipelinesReleasing() const;
+    // Runs on the releasing thread before each pipeline is set to NULL (tests
+    // stand in for an element that takes long to let go). Set before the
+    // first open.
+    void SetBeforeRelease(std::function<void()> hook);
 
 signals:
     void playing();
     void stateChanged();
     void end();
     void error();
-    // Every decoded frame (tests and benchmarks read the picture).
+    // Every picture the GUI thread takes (tests and benchmarks read it).
     void frameDecoded(const QImage &frame);
 
 private:
+    friend struct PlayerChannel;
+
     void Start();
     void Teardown();
     void SetState(VideoState state);
-    void OnFrame(quint64 generation, const QImage &frame);
-    void OnEndOfStream(quint64 generation);
-    void OnError(quint64 generation, const QString &text);
+    void OnFrameReady(const PlayerChannel *channel);
+    void OnEndOfStream(const PlayerChannel *channel);
+    void OnError(const PlayerChannel *channel, const QString &text);
     void OnStallCheck();
 
     QPointer<VideoWidget> widget_;
     VideoMedia *media_ = nullptr;
     _GstElement *pipeline_ = nullptr;
-    // Bumped whenever a pipeline goes: what an old one still delivers is dropped.
-    quint64 generation_ = 0;
+    // What the current pipeline's threads share with this player; replaced
+    // whenever a pipeline goes, so that what an old one still delivers is
+    // dropped.
+    std::shared_ptr<PlayerChannel> channel_;
+    std::unique_ptr<PipelineReaper> reaper_;
     VideoState state_ = VideoState::Idle;
     QImage lastFrame_;
     int framesDecoded_ = 0;
