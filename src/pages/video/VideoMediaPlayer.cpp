@@ -27,6 +27,8 @@ struct PlayerChannel {
     std::mutex mutex;
     VideoMediaPlayer *player = nullptr;
     LatestFrameSlot frames;
+    // Touched on the pipeline thread only.
+    GstElement *pipeline = nullptr;
 
     // Runs `call` on the player's thread, if the player is still attached.
     template <typename Call> void Post(const std::shared_ptr<PlayerChannel> &self, Call call)
@@ -51,12 +53,13 @@ struct PlayerChannel {
     }
 };
 
-// Sets pipelines to NULL and releases them, one after the other, on a thread
-// of its own; its end waits until every pipeline handed over is released.
-class PipelineReaper
+// Runs the jobs of one player's pipelines (make and start, stop and release),
+// one after the other, on a thread of its own; its end waits until every job
+// handed over is done.
+class PipelineThread
 {
 public:
-    ~PipelineReaper()
+    ~PipelineThread()
     {
         {
             std::lock_guard<std::mutex> lock(mutex_);
@@ -67,11 +70,11 @@ public:
             thread_.join();
     }
 
-    void Release(GstElement *pipeline)
+    void Run(std::function<void()> job)
     {
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            queue_.push_back(pipeline);
+            queue_.push_back(std::move(job));
             if (!thread_.joinable())
                 thread_ = std::thread([this] { Loop(); });
         }
@@ -83,46 +86,41 @@ public:
         std::lock_guard<std::mutex> lock(mutex_);
         beforeRelease_ = std::move(hook);
     }
+    std::function<void()> BeforeRelease() const
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return beforeRelease_;
+    }
 
     int Pending() const
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        return int(queue_.size()) + (releasing_ ? 1 : 0);
+        return int(queue_.size()) + (running_ ? 1 : 0);
     }
 
 private:
     void Loop()
     {
         for (;;) {
-            GstElement *pipeline = nullptr;
-            std::function<void()> beforeRelease;
+            std::function<void()> job;
             {
                 std::unique_lock<std::mutex> lock(mutex_);
-                releasing_ = false;
+                running_ = false;
                 wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
                 if (queue_.empty())
-                    return; // stopping, and everything is released
-                pipeline = queue_.front();
+                    return; // stopping, and every job is done
+                job = std::move(queue_.front());
                 queue_.pop_front();
-                releasing_ = true;
-                beforeRelease = beforeRelease_;
+                running_ = true;
             }
-            if (beforeRelease)
-                beforeRelease();
-            // Waits for the pipeline's threads: none of its callbacks runs
-            // after this.
-            gst_element_set_state(pipeline, GST_STATE_NULL);
-            GstBus *bus = gst_element_get_bus(pipeline);
-            gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
-            gst_object_unref(bus);
-            gst_object_unref(pipeline);
+            job();
         }
     }
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;
-    std::deque<GstElement *> queue_;
-    bool releasing_ = false;
+    std::deque<std::function<void()>> queue_;
+    bool running_ = false;
     bool stopping_ = false;
     std::function<void()> beforeRelease_;
     std::thread thread_;
@@ -138,6 +136,88 @@ void DeleteChannelRef(gpointer data)
 }
 
 } // namespace
+
+// On the pipeline thread: makes the pipeline of `description`, wires its
+// pictures and messages to the channel and starts it.
+void VideoMediaPlayer::Launch(const std::shared_ptr<PlayerChannel> &channel, const QByteArray &description)
+{
+    const auto PostError = [](const ChannelRef &ch, const QString &text) {
+        ch->Post(ch, [text](VideoMediaPlayer *player, const PlayerChannel *c) { player->OnFailed(c, text); });
+    };
+    QString why;
+    if (!VideoInstanceReady(&why)) {
+        PostError(channel, why);
+        return;
+    }
+    GError *parseError = nullptr;
+    GstElement *pipeline = gst_parse_launch(description.constData(), &parseError);
+    if (parseError) {
+        const QString text = QString::fromUtf8(parseError->message);
+        g_clear_error(&parseError);
+        if (pipeline)
+            gst_object_unref(pipeline);
+        PostError(channel, text);
+        return;
+    }
+    channel->pipeline = pipeline;
+
+    // Pictures and bus messages arrive on GStreamer's threads.
+    GstElement *sink = gst_bin_get_by_name(GST_BIN(pipeline), "sink");
+    GstAppSinkCallbacks callbacks{};
+    callbacks.new_sample = [](GstAppSink *appsink, gpointer data) -> GstFlowReturn {
+        const ChannelRef &ch = *static_cast<ChannelRef *>(data);
+        GstSample *sample = gst_app_sink_pull_sample(appsink);
+        if (!sample)
+            return GST_FLOW_OK;
+        GstBuffer *buffer = gst_sample_get_buffer(sample);
+        GstStructure *s = gst_caps_get_structure(gst_sample_get_caps(sample), 0);
+        int width = 0, height = 0;
+        gst_structure_get_int(s, "width", &width);
+        gst_structure_get_int(s, "height", &height);
+        GstMapInfo map;
+        if (buffer && width > 0 && height > 0 && gst_buffer_map(buffer, &map, GST_MAP_READ)) {
+            const int stride = int(map.size) / height;
+            if (stride >= width * 4) {
+                const QImage frame =
+                    QImage(map.data, width, height, stride, QImage::Format_RGB32).copy(); // owns its pixels
+                if (ch->frames.Put(frame))
+                    ch->Post(ch, [](VideoMediaPlayer *player, const PlayerChannel *c) {
+                        player->OnFrameReady(c);
+                    });
+            }
+            gst_buffer_unmap(buffer, &map);
+        }
+        gst_sample_unref(sample);
+        return GST_FLOW_OK;
+    };
+    gst_app_sink_set_callbacks(GST_APP_SINK(sink), &callbacks, new ChannelRef(channel), DeleteChannelRef);
+    gst_object_unref(sink);
+
+    GstBus *bus = gst_element_get_bus(pipeline);
+    gst_bus_set_sync_handler(
+        bus,
+        [](GstBus *, GstMessage *message, gpointer data) -> GstBusSyncReply {
+            const ChannelRef &ch = *static_cast<ChannelRef *>(data);
+            if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_EOS) {
+                ch->Post(ch,
+                         [](VideoMediaPlayer *player, const PlayerChannel *c) { player->OnEndOfStream(c); });
+            } else if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR) {
+                GError *error = nullptr;
+                gst_message_parse_error(message, &error, nullptr);
+                const QString text = QString::fromUtf8(error ? error->message : "error");
+                g_clear_error(&error);
+                ch->Post(ch, [text](VideoMediaPlayer *player, const PlayerChannel *c) {
+                    player->OnError(c, text);
+                });
+            }
+            return GST_BUS_DROP;
+        },
+        new ChannelRef(channel), DeleteChannelRef);
+    gst_object_unref(bus);
+
+    if (gst_element_set_state(pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE)
+        PostError(channel, QStringLiteral("the pipeline does not start"));
+}
 
 bool VideoInstanceReady(QString *why)
 {
@@ -163,7 +243,7 @@ bool VideoInstanceReady(QString *why)
 }
 
 VideoMediaPlayer::VideoMediaPlayer(VideoWidget *widget, QObject *parent)
-    : QObject(parent), widget_(widget), reaper_(std::make_unique<PipelineReaper>())
+    : QObject(parent), widget_(widget), pipelines_(std::make_unique<PipelineThread>())
 {
     stallTimer_.setInterval(500);
     connect(&stallTimer_, &QTimer::timeout, this, &VideoMediaPlayer::OnStallCheck);
@@ -172,17 +252,17 @@ VideoMediaPlayer::VideoMediaPlayer(VideoWidget *widget, QObject *parent)
 VideoMediaPlayer::~VideoMediaPlayer()
 {
     Teardown();
-    reaper_.reset();
+    pipelines_.reset();
 }
 
 int VideoMediaPlayer::PipelinesReleasing() const
 {
-    return reaper_->Pending();
+    return pipelines_->Pending();
 }
 
 void VideoMediaPlayer::SetBeforeRelease(std::function<void()> hook)
 {
-    reaper_->SetBeforeRelease(std::move(hook));
+    pipelines_->SetBeforeRelease(std::move(hook));
 }
 
 void VideoMediaPlayer::open(VideoMedia *media)
@@ -221,96 +301,16 @@ void VideoMediaPlayer::SetState(VideoState state)
 
 void VideoMediaPlayer::Start()
 {
-    QString why;
-    if (!VideoInstanceReady(&why)) {
-        qWarning("video: %s", qPrintable(why));
-        SetState(VideoState::Error);
-        emit error();
-        return;
-    }
     const VideoOptions options = ParseVideoOptions(media_->Options());
     for (const QString &unknown : options.unknown)
         qDebug("video: option %s ignored", qPrintable(unknown));
     const QByteArray description = VideoPipelineDescription(media_->Url(), options).toUtf8();
-    GError *parseError = nullptr;
-    GstElement *pipeline = gst_parse_launch(description.constData(), &parseError);
-    if (parseError) {
-        qWarning("video: %s", parseError->message);
-        g_clear_error(&parseError);
-        if (pipeline)
-            reaper_->Release(pipeline);
-        SetState(VideoState::Error);
-        emit error();
-        return;
-    }
-    pipeline_ = pipeline;
     framesDecoded_ = 0;
     auto channel = std::make_shared<PlayerChannel>();
     channel->player = this;
     channel_ = channel;
-
-    // Pictures and bus messages arrive on GStreamer's threads.
-    GstElement *sink = gst_bin_get_by_name(GST_BIN(pipeline_), "sink");
-    GstAppSinkCallbacks callbacks{};
-    callbacks.new_sample = [](GstAppSink *appsink, gpointer data) -> GstFlowReturn {
-        const ChannelRef &channel = *static_cast<ChannelRef *>(data);
-        GstSample *sample = gst_app_sink_pull_sample(appsink);
-        if (!sample)
-            return GST_FLOW_OK;
-        GstBuffer *buffer = gst_sample_get_buffer(sample);
-        GstStructure *s = gst_caps_get_structure(gst_sample_get_caps(sample), 0);
-        int width = 0, height = 0;
-        gst_structure_get_int(s, "width", &width);
-        gst_structure_get_int(s, "height", &height);
-        GstMapInfo map;
-        if (buffer && width > 0 && height > 0 && gst_buffer_map(buffer, &map, GST_MAP_READ)) {
-            const int stride = int(map.size) / height;
-            if (stride >= width * 4) {
-                const QImage frame =
-                    QImage(map.data, width, height, stride, QImage::Format_RGB32).copy(); // owns its pixels
-                if (channel->frames.Put(frame))
-                    channel->Post(channel, [](VideoMediaPlayer *player, const PlayerChannel *ch) {
-                        player->OnFrameReady(ch);
-                    });
-            }
-            gst_buffer_unmap(buffer, &map);
-        }
-        gst_sample_unref(sample);
-        return GST_FLOW_OK;
-    };
-    gst_app_sink_set_callbacks(GST_APP_SINK(sink), &callbacks, new ChannelRef(channel), DeleteChannelRef);
-    gst_object_unref(sink);
-
-    GstBus *bus = gst_element_get_bus(pipeline_);
-    gst_bus_set_sync_handler(
-        bus,
-        [](GstBus *, GstMessage *message, gpointer data) -> GstBusSyncReply {
-            const ChannelRef &channel = *static_cast<ChannelRef *>(data);
-            if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_EOS) {
-                channel->Post(channel, [](VideoMediaPlayer *player, const PlayerChannel *ch) {
-                    player->OnEndOfStream(ch);
-                });
-            } else if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR) {
-                GError *error = nullptr;
-                gst_message_parse_error(message, &error, nullptr);
-                const QString text = QString::fromUtf8(error ? error->message : "error");
-                g_clear_error(&error);
-                channel->Post(channel, [text](VideoMediaPlayer *player, const PlayerChannel *ch) {
-                    player->OnError(ch, text);
-                });
-            }
-            return GST_BUS_DROP;
-        },
-        new ChannelRef(channel), DeleteChannelRef);
-    gst_object_unref(bus);
-
     SetState(VideoState::Opening);
-    if (gst_element_set_state(pipeline_, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
-        Teardown();
-        SetState(VideoState::Error);
-        emit error();
-        return;
-    }
+    pipelines_->Run([channel, description] { Launch(channel, description); });
     sinceFrame_.start();
     stallTimer_.start();
 }
@@ -318,14 +318,24 @@ void VideoMediaPlayer::Start()
 void VideoMediaPlayer::Teardown()
 {
     stallTimer_.stop();
-    if (channel_) {
-        channel_->Detach();
-        channel_.reset();
-    }
-    if (!pipeline_)
+    if (!channel_)
         return;
-    reaper_->Release(pipeline_);
-    pipeline_ = nullptr;
+    channel_->Detach();
+    const ChannelRef channel = std::move(channel_);
+    channel_.reset();
+    pipelines_->Run([channel, hook = pipelines_->BeforeRelease()] {
+        if (!channel->pipeline)
+            return;
+        if (hook)
+            hook();
+        // Waits for the pipeline's threads: none of its callbacks runs after this.
+        gst_element_set_state(channel->pipeline, GST_STATE_NULL);
+        GstBus *bus = gst_element_get_bus(channel->pipeline);
+        gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
+        gst_object_unref(bus);
+        gst_object_unref(channel->pipeline);
+        channel->pipeline = nullptr;
+    });
 }
 
 void VideoMediaPlayer::OnFrameReady(const PlayerChannel *channel)
@@ -351,6 +361,14 @@ void VideoMediaPlayer::OnEndOfStream(const PlayerChannel *)
     Teardown();
     SetState(VideoState::Ended);
     emit end();
+}
+
+void VideoMediaPlayer::OnFailed(const PlayerChannel *, const QString &text)
+{
+    qWarning("video: %s", qPrintable(text));
+    Teardown();
+    SetState(VideoState::Error);
+    emit error();
 }
 
 void VideoMediaPlayer::OnError(const PlayerChannel *, const QString &text)

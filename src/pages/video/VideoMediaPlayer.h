@@ -3,10 +3,10 @@
 // Plays one VideoMedia into a VideoWidget: opening, the first decoded frame
 // (playing), the stream's end, errors. Signals come on the GUI thread.
 //
-// The GUI thread never waits for GStreamer: a pipeline that goes (stop, a new
-// open, the player's end) is set to NULL and released on a thread of the
-// player's own, because an RTSP source whose board stopped answering can take
-// seconds to let go. Decoded pictures reach the GUI thread through one
+// The GUI thread never waits for GStreamer: pipelines are made, started, set
+// to NULL and released on a thread of the player's own, in that order,
+// because the first one loads GStreamer's plugins and an RTSP source whose
+// board stopped answering can take long to let go. Decoded pictures reach the GUI thread through one
 // latest-frame slot, so a busy window skips pictures instead of queueing them.
 
 #include "VideoMedia.h"
@@ -20,11 +20,9 @@
 #include <functional>
 #include <memory>
 
-struct _GstElement;
-
 namespace zq {
 
-class PipelineReaper;
+class PipelineThread;
 class VideoWidget;
 struct PlayerChannel;
 
@@ -57,7 +55,7 @@ public:
     // were decoded since open or play (taken or skipped).
     QImage LastFrame() const { return lastFrame_; }
     int FramesDecoded() const { return framesDecoded_; }
-    // Pipelines handed over for release and not yet released.
+    // Pipelines handed over to be made or released and not yet done with.
     int PipelinesReleasing() const;
     // Runs on the releasing thread before each pipeline is set to NULL (tests
     // stand in for an element that takes long to let go). Set before the
@@ -81,16 +79,18 @@ private:
     void OnFrameReady(const PlayerChannel *channel);
     void OnEndOfStream(const PlayerChannel *channel);
     void OnError(const PlayerChannel *channel, const QString &text);
+    // The pipeline could not be made or started.
+    void OnFailed(const PlayerChannel *channel, const QString &text);
+    static void Launch(const std::shared_ptr<PlayerChannel> &channel, const QByteArray &description);
     void OnStallCheck();
 
     QPointer<VideoWidget> widget_;
     VideoMedia *media_ = nullptr;
-    _GstElement *pipeline_ = nullptr;
     // What the current pipeline's threads share with this player; replaced
     // whenever a pipeline goes, so that what an old one still delivers is
     // dropped.
     std::shared_ptr<PlayerChannel> channel_;
-    std::unique_ptr<PipelineReaper> reaper_;
+    std::unique_ptr<PipelineThread> pipelines_;
     VideoState state_ = VideoState::Idle;
     QImage lastFrame_;
     int framesDecoded_ = 0;
