@@ -18,32 +18,52 @@
 
 namespace zq {
 
-// What one pipeline's threads share with its player. They only put pictures
-// into the slot and post calls to the player while it is attached; the player
-// detaches (under the lock) before the pipeline goes, so no call is posted to
-// a player that is gone, and calls already posted for an old pipeline see
-// that it is no longer the player's channel and do nothing.
+// What one pipeline's threads share with its player: the newest picture, the
+// end of the stream, its first error. They post one notification at a time to
+// the player while it is attached (a named slot, so that nothing of theirs
+// travels in the event); the player takes everything under the lock. The
+// player detaches before its pipeline goes, so nothing is posted to a player
+// that is gone.
 struct PlayerChannel {
     std::mutex mutex;
     VideoMediaPlayer *player = nullptr;
+    bool notifyPending = false;
+    bool ended = false;
+    QString error;   // the first error the pipeline reported
+    QString failure; // why the pipeline could not be made or started
     LatestFrameSlot frames;
     // Touched on the pipeline thread only.
     GstElement *pipeline = nullptr;
 
-    // Runs `call` on the player's thread, if the player is still attached.
-    template <typename Call> void Post(const std::shared_ptr<PlayerChannel> &self, Call call)
+    void Notify()
     {
         std::lock_guard<std::mutex> lock(mutex);
-        if (!player)
+        if (!player || notifyPending)
             return;
-        VideoMediaPlayer *target = player;
-        QMetaObject::invokeMethod(
-            target,
-            [target, self, call] {
-                if (target->channel_ == self)
-                    call(target, self.get());
-            },
-            Qt::QueuedConnection);
+        notifyPending = true;
+        QMetaObject::invokeMethod(player, "OnChannelNotified", Qt::QueuedConnection);
+    }
+    void PutFrame(const QImage &frame)
+    {
+        if (frames.Put(frame))
+            Notify();
+    }
+    void PutEnd()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            ended = true;
+        }
+        Notify();
+    }
+    void PutError(QString *field, const QString &text)
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (field->isNull())
+                *field = text;
+        }
+        Notify();
     }
 
     void Detach()
@@ -130,8 +150,27 @@ namespace {
 
 using ChannelRef = std::shared_ptr<PlayerChannel>;
 
+// What GStreamer's threads get of a channel travels to them through
+// GStreamer's own locks, which the thread checker does not see; handing it
+// over and taking it under this lock as well makes that order visible.
+std::mutex handOver;
+
+ChannelRef *HandOver(const ChannelRef &channel)
+{
+    auto *ref = new ChannelRef(channel);
+    std::lock_guard<std::mutex> lock(handOver);
+    return ref;
+}
+
+const ChannelRef &Received(gpointer data)
+{
+    std::lock_guard<std::mutex> lock(handOver);
+    return *static_cast<const ChannelRef *>(data);
+}
+
 void DeleteChannelRef(gpointer data)
 {
+    std::lock_guard<std::mutex> lock(handOver);
     delete static_cast<ChannelRef *>(data);
 }
 
@@ -142,7 +181,7 @@ void DeleteChannelRef(gpointer data)
 void VideoMediaPlayer::Launch(const std::shared_ptr<PlayerChannel> &channel, const QByteArray &description)
 {
     const auto PostError = [](const ChannelRef &ch, const QString &text) {
-        ch->Post(ch, [text](VideoMediaPlayer *player, const PlayerChannel *c) { player->OnFailed(c, text); });
+        ch->PutError(&ch->failure, text);
     };
     QString why;
     if (!VideoInstanceReady(&why)) {
@@ -165,7 +204,7 @@ void VideoMediaPlayer::Launch(const std::shared_ptr<PlayerChannel> &channel, con
     GstElement *sink = gst_bin_get_by_name(GST_BIN(pipeline), "sink");
     GstAppSinkCallbacks callbacks{};
     callbacks.new_sample = [](GstAppSink *appsink, gpointer data) -> GstFlowReturn {
-        const ChannelRef &ch = *static_cast<ChannelRef *>(data);
+        const ChannelRef &ch = Received(data);
         GstSample *sample = gst_app_sink_pull_sample(appsink);
         if (!sample)
             return GST_FLOW_OK;
@@ -180,39 +219,33 @@ void VideoMediaPlayer::Launch(const std::shared_ptr<PlayerChannel> &channel, con
             if (stride >= width * 4) {
                 const QImage frame =
                     QImage(map.data, width, height, stride, QImage::Format_RGB32).copy(); // owns its pixels
-                if (ch->frames.Put(frame))
-                    ch->Post(ch, [](VideoMediaPlayer *player, const PlayerChannel *c) {
-                        player->OnFrameReady(c);
-                    });
+                ch->PutFrame(frame);
             }
             gst_buffer_unmap(buffer, &map);
         }
         gst_sample_unref(sample);
         return GST_FLOW_OK;
     };
-    gst_app_sink_set_callbacks(GST_APP_SINK(sink), &callbacks, new ChannelRef(channel), DeleteChannelRef);
+    gst_app_sink_set_callbacks(GST_APP_SINK(sink), &callbacks, HandOver(channel), DeleteChannelRef);
     gst_object_unref(sink);
 
     GstBus *bus = gst_element_get_bus(pipeline);
     gst_bus_set_sync_handler(
         bus,
         [](GstBus *, GstMessage *message, gpointer data) -> GstBusSyncReply {
-            const ChannelRef &ch = *static_cast<ChannelRef *>(data);
+            const ChannelRef &ch = Received(data);
             if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_EOS) {
-                ch->Post(ch,
-                         [](VideoMediaPlayer *player, const PlayerChannel *c) { player->OnEndOfStream(c); });
+                ch->PutEnd();
             } else if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR) {
                 GError *error = nullptr;
                 gst_message_parse_error(message, &error, nullptr);
                 const QString text = QString::fromUtf8(error ? error->message : "error");
                 g_clear_error(&error);
-                ch->Post(ch, [text](VideoMediaPlayer *player, const PlayerChannel *c) {
-                    player->OnError(c, text);
-                });
+                ch->PutError(&ch->error, text);
             }
             return GST_BUS_DROP;
         },
-        new ChannelRef(channel), DeleteChannelRef);
+        HandOver(channel), DeleteChannelRef);
     gst_object_unref(bus);
 
     if (gst_element_set_state(pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE)
@@ -338,11 +371,36 @@ void VideoMediaPlayer::Teardown()
     });
 }
 
-void VideoMediaPlayer::OnFrameReady(const PlayerChannel *channel)
+void VideoMediaPlayer::OnChannelNotified()
 {
-    // The channel is the player's own: Post checked it.
+    // A notification of a channel that went finds the new one (or none):
+    // taking what that one holds early does no harm.
+    if (!channel_)
+        return;
+    bool ended = false;
+    QString error, failure;
+    {
+        std::lock_guard<std::mutex> lock(channel_->mutex);
+        channel_->notifyPending = false;
+        std::swap(ended, channel_->ended);
+        std::swap(error, channel_->error);
+        std::swap(failure, channel_->failure);
+    }
+    OnFrameReady();
+    if (!failure.isNull())
+        OnFailed(failure);
+    else if (!error.isNull())
+        OnError(error);
+    else if (ended)
+        OnEndOfStream();
+}
+
+void VideoMediaPlayer::OnFrameReady()
+{
+    if (!channel_)
+        return;
     const QImage frame = channel_->frames.Take();
-    framesDecoded_ = channel->frames.Decoded();
+    framesDecoded_ = channel_->frames.Decoded();
     if (frame.isNull())
         return;
     lastFrame_ = frame;
@@ -356,14 +414,14 @@ void VideoMediaPlayer::OnFrameReady(const PlayerChannel *channel)
     }
 }
 
-void VideoMediaPlayer::OnEndOfStream(const PlayerChannel *)
+void VideoMediaPlayer::OnEndOfStream()
 {
     Teardown();
     SetState(VideoState::Ended);
     emit end();
 }
 
-void VideoMediaPlayer::OnFailed(const PlayerChannel *, const QString &text)
+void VideoMediaPlayer::OnFailed(const QString &text)
 {
     qWarning("video: %s", qPrintable(text));
     Teardown();
@@ -371,7 +429,7 @@ void VideoMediaPlayer::OnFailed(const PlayerChannel *, const QString &text)
     emit error();
 }
 
-void VideoMediaPlayer::OnError(const PlayerChannel *, const QString &text)
+void VideoMediaPlayer::OnError(const QString &text)
 {
     qDebug("video: %s: %s", media_ ? qPrintable(media_->Url()) : "", qPrintable(text));
     const bool wasPlaying = state_ == VideoState::Playing;
@@ -389,7 +447,7 @@ void VideoMediaPlayer::OnError(const PlayerChannel *, const QString &text)
 void VideoMediaPlayer::OnStallCheck()
 {
     if (state_ == VideoState::Playing && sinceFrame_.elapsed() > kStallMs && channel_)
-        OnError(channel_.get(), QStringLiteral("no picture for %1 ms").arg(kStallMs));
+        OnError(QStringLiteral("no picture for %1 ms").arg(kStallMs));
 }
 
 } // namespace zq

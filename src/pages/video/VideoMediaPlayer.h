@@ -70,17 +70,19 @@ signals:
     // Every picture the GUI thread takes (tests and benchmarks read it).
     void frameDecoded(const QImage &frame);
 
-private:
-    friend struct PlayerChannel;
+private slots:
+    // The current pipeline's threads have something: pictures, its end, an error.
+    void OnChannelNotified();
 
+private:
     void Start();
     void Teardown();
     void SetState(VideoState state);
-    void OnFrameReady(const PlayerChannel *channel);
-    void OnEndOfStream(const PlayerChannel *channel);
-    void OnError(const PlayerChannel *channel, const QString &text);
+    void OnFrameReady();
+    void OnEndOfStream();
+    void OnError(const QString &text);
     // The pipeline could not be made or started.
-    void OnFailed(const PlayerChannel *channel, const QString &text);
+    void OnFailed(const QString &text);
     static void Launch(const std::shared_ptr<PlayerChannel> &channel, const QByteArray &description);
     void OnStallCheck();
 
