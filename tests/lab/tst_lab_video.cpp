@@ -81,6 +81,7 @@ private slots:
 
 private:
     void SetControl(const QString &text);
+    void SignalSim(int signal);
     void Shot(const QString &name);
 
     QTemporaryDir dir;
@@ -137,11 +138,19 @@ void TestLabVideo::cleanupTestCase()
     dlg = nullptr;
 }
 
+// Never kill(0, …): a simulator that is not running has no process id, and
+// that would signal this test's whole process group.
+void TestLabVideo::SignalSim(int signal)
+{
+    QVERIFY(sim && sim->processId() > 0);
+    ::kill(pid_t(sim->processId()), signal);
+}
+
 void TestLabVideo::SetControl(const QString &text)
 {
     QVERIFY(testarchive::WriteFile(control, text.toUtf8()));
     if (sim)
-        ::kill(pid_t(sim->processId()), SIGHUP);
+        SignalSim(SIGHUP);
 }
 
 // Pictures of the window for the operator's eye, on request.
@@ -251,7 +260,7 @@ void TestLabVideo::anEndedStreamComesBackFifteenSecondsLater()
 void TestLabVideo::processorOffLineStopsThePreview()
 {
     QSignalSpy online(dlg, &DestinationDlg::sigMachineOnOffLine);
-    ::kill(pid_t(sim->processId()), SIGUSR1); // the processor falls silent; its board still streams
+    SignalSim(SIGUSR1); // the processor falls silent; its board still streams
     QTRY_VERIFY_WITH_TIMEOUT(!online.isEmpty(), 25000);
     QCOMPARE(online.last().at(0).toBool(), false);
     QCOMPARE(video->Player(0)->state(), VideoState::Stopped);
@@ -261,7 +270,7 @@ void TestLabVideo::processorOffLineStopsThePreview()
     QTest::qWait(1500);
     QCOMPARE(video->Player(0)->FramesDecoded(), frames);
     QVERIFY(!video->ReconnectTimer().isActive());
-    ::kill(pid_t(sim->processId()), SIGUSR1);
+    SignalSim(SIGUSR1);
 }
 
 void TestLabVideo::upgrade_data()
