@@ -153,6 +153,10 @@
         <translation>确定退出系统？</translation>
     </message>
     <message>
+        <source>The video board is being upgraded. Exit System and break the upgrade off?</source>
+        <translation>视频板正在升级。退出系统并中断升级吗？</translation>
+    </message>
+    <message>
         <source>The configuration could not be saved to %1.
 %2</source>
         <translation>配置无法保存到 %1。

@@ -153,6 +153,10 @@
         <translation>確定退出系統？</translation>
     </message>
     <message>
+        <source>The video board is being upgraded. Exit System and break the upgrade off?</source>
+        <translation>視訊板正在升級。退出系統並中斷升級嗎？</translation>
+    </message>
+    <message>
         <source>The configuration could not be saved to %1.
 %2</source>
         <translation>設定無法儲存至 %1。

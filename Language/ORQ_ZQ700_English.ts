@@ -153,6 +153,10 @@
         <translation>Exit the system?</translation>
     </message>
     <message>
+        <source>The video board is being upgraded. Exit System and break the upgrade off?</source>
+        <translation>The video board is being upgraded. Exit the system and break the upgrade off?</translation>
+    </message>
+    <message>
         <source>The configuration could not be saved to %1.
 %2</source>
         <translation>The configuration could not be saved to %1.

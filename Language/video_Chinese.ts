@@ -66,5 +66,44 @@
         <source>Upgrade failed: the video board did not receive the end of the upgrade. Do not restart the machine; upgrade again</source>
         <translation>升级失败：视频板未收到升级结束命令。请勿重启设备，请重新升级</translation>
     </message>
+    <message>
+        <source>Upgrade failed: the video board stopped taking data after %1 of %2 bytes. Do not restart the machine; upgrade again</source>
+        <translation>视频板在接收 %1 / %2 字节后停止接收数据，升级失败。请勿重启设备，请重新升级</translation>
+    </message>
+    <message>
+        <source>The upgrade was broken off. Do not restart the machine; upgrade again</source>
+        <translation>升级已中断。请勿重启设备，请重新升级</translation>
+    </message>
+</context>
+<context>
+    <name>zq::EthBoardUpgrade</name>
+    <message>
+        <source>Hide</source>
+        <translation>隐藏</translation>
+    </message>
+    <message>
+        <source>Tips</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>The video board is being upgraded already. Wait for the result of that upgrade before you start another one.</source>
+        <translation>视频板正在升级中。请等待本次升级结果后再开始新的升级。</translation>
+    </message>
+    <message>
+        <source>Upgrade Eth Output Video</source>
+        <translation>升级网络输出视频板</translation>
+    </message>
+    <message>
+        <source>Waiting for the video board</source>
+        <translation>正在等待视频板</translation>
+    </message>
+    <message>
+        <source>%1 of %2 bytes sent</source>
+        <translation>已发送 %1 / %2 字节</translation>
+    </message>
+    <message>
+        <source>The video board is now writing the new firmware: wait at least one minute, without switching the machine off, before you restart it.</source>
+        <translation>视频板正在写入新固件：请至少等待一分钟，期间不要关闭设备，然后再重启设备。</translation>
+    </message>
 </context>
 </TS>

@@ -66,5 +66,44 @@
         <source>Upgrade failed: the video board did not receive the end of the upgrade. Do not restart the machine; upgrade again</source>
         <translation>升級失敗：視訊板未收到升級結束命令。請勿重新啟動設備，請重新升級</translation>
     </message>
+    <message>
+        <source>Upgrade failed: the video board stopped taking data after %1 of %2 bytes. Do not restart the machine; upgrade again</source>
+        <translation>視訊板在接收 %1 / %2 位元組後停止接收資料，升級失敗。請勿重新啟動設備，請重新升級</translation>
+    </message>
+    <message>
+        <source>The upgrade was broken off. Do not restart the machine; upgrade again</source>
+        <translation>升級已中斷。請勿重新啟動設備，請重新升級</translation>
+    </message>
+</context>
+<context>
+    <name>zq::EthBoardUpgrade</name>
+    <message>
+        <source>Hide</source>
+        <translation>隱藏</translation>
+    </message>
+    <message>
+        <source>Tips</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>The video board is being upgraded already. Wait for the result of that upgrade before you start another one.</source>
+        <translation>視訊板正在升級中。請等待本次升級結果後再開始新的升級。</translation>
+    </message>
+    <message>
+        <source>Upgrade Eth Output Video</source>
+        <translation>升級網路輸出視訊板</translation>
+    </message>
+    <message>
+        <source>Waiting for the video board</source>
+        <translation>正在等待視訊板</translation>
+    </message>
+    <message>
+        <source>%1 of %2 bytes sent</source>
+        <translation>已傳送 %1 / %2 位元組</translation>
+    </message>
+    <message>
+        <source>The video board is now writing the new firmware: wait at least one minute, without switching the machine off, before you restart it.</source>
+        <translation>視訊板正在寫入新韌體：請至少等待一分鐘，期間不要關閉設備，然後再重新啟動設備。</translation>
+    </message>
 </context>
 </TS>

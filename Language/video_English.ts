@@ -66,5 +66,44 @@
         <source>Upgrade failed: the video board did not receive the end of the upgrade. Do not restart the machine; upgrade again</source>
         <translation>Upgrade failed: the video board did not receive the end of the upgrade. Do not restart the machine; upgrade again</translation>
     </message>
+    <message>
+        <source>Upgrade failed: the video board stopped taking data after %1 of %2 bytes. Do not restart the machine; upgrade again</source>
+        <translation>Upgrade failed: the video board stopped taking data after %1 of %2 bytes. Do not restart the machine; upgrade again</translation>
+    </message>
+    <message>
+        <source>The upgrade was broken off. Do not restart the machine; upgrade again</source>
+        <translation>The upgrade was broken off. Do not restart the machine; upgrade again</translation>
+    </message>
+</context>
+<context>
+    <name>zq::EthBoardUpgrade</name>
+    <message>
+        <source>Hide</source>
+        <translation>Hide</translation>
+    </message>
+    <message>
+        <source>Tips</source>
+        <translation>Tips</translation>
+    </message>
+    <message>
+        <source>The video board is being upgraded already. Wait for the result of that upgrade before you start another one.</source>
+        <translation>The video board is being upgraded already. Wait for the result of that upgrade before you start another one.</translation>
+    </message>
+    <message>
+        <source>Upgrade Eth Output Video</source>
+        <translation>Upgrade Eth Output Video</translation>
+    </message>
+    <message>
+        <source>Waiting for the video board</source>
+        <translation>Waiting for the video board</translation>
+    </message>
+    <message>
+        <source>%1 of %2 bytes sent</source>
+        <translation>%1 of %2 bytes sent</translation>
+    </message>
+    <message>
+        <source>The video board is now writing the new firmware: wait at least one minute, without switching the machine off, before you restart it.</source>
+        <translation>The video board is now writing the new firmware: wait at least one minute, without switching the machine off, before you restart it.</translation>
+    </message>
 </context>
 </TS>

@@ -22,7 +22,8 @@ const char kDescription[] =
     "Control file: one key=value a line; '#' starts a comment line; keys not\n"
     "named keep their value. Keys: silent=0|1, drop-acks=N (drop the next N\n"
     "acknowledgements), drop-all-acks=0|1, ack-delay-ms=MS, bad-checksum=0|1,\n"
-    "heartbeat-ms=MS, video=0|1 (the video board's streams off or on).";
+    "heartbeat-ms=MS, video=0|1 (the video board's streams off or on),\n"
+    "upgrade-stall=0|1 (the video board's upgrade port stops reading).";
 
 bool ParseBool(const QString &value, bool &out)
 {
@@ -111,6 +112,8 @@ bool ApplyControlText(const QString &text, FaultSwitches &faults, int &heartbeat
             ok = ParseBool(value, on);
             if (ok)
                 faults.videoOff = !on;
+        } else if (key == "upgrade-stall") {
+            ok = ParseBool(value, faults.upgradeStall);
         } else if (key == "panel-brightness") {
             ok = ParseCount(value, faults.panelBrightness, 255);
         } else if (key == "heartbeat-ms") {

@@ -18,9 +18,10 @@ struct FaultSwitches {
     bool silent = false; // answers nothing at all
     int dropAcks = 0;    // acknowledgements still to be dropped
     bool dropAllAcks = false;
-    int ackDelayMs = 0;       // delay of each answer (acknowledgement and reports)
-    bool badChecksum = false; // acknowledgements carry a wrong checksum byte
-    bool videoOff = false;    // the video board serves no stream
+    int ackDelayMs = 0;        // delay of each answer (acknowledgement and reports)
+    bool badChecksum = false;  // acknowledgements carry a wrong checksum byte
+    bool videoOff = false;     // the video board serves no stream
+    bool upgradeStall = false; // the video board's upgrade port stops reading
     // A change made at the processor's own panel meanwhile (not reported):
     // the brightness level it sets, -1 for none.
     int panelBrightness = -1;

@@ -163,6 +163,7 @@ bool SimProcessor::StartVideoBoard()
     upgrade_ = new SimUpgradeReceiver(options_.upgradeRecordPath, this);
     if (!upgrade_->Listen(options_.upgradePort))
         return false;
+    upgrade_->SetStalled(options_.faults.upgradeStall);
 #ifdef ZQ_SIM_WITH_VIDEO
     streams_ = std::make_unique<SimRtspStreams>(
         std::vector<quint16>{options_.rtspPorts[0], options_.rtspPorts[1]}, machine_.VideoFormat());
@@ -252,6 +253,8 @@ void SimProcessor::ReloadControl()
         machine_.SetPanelBrightness(faults.panelBrightness);
     faults.panelBrightness = -1;
     options_.faults = faults;
+    if (upgrade_)
+        upgrade_->SetStalled(faults.upgradeStall);
 #ifdef ZQ_SIM_WITH_VIDEO
     if (streams_)
         streams_->SetServing(!faults.videoOff);

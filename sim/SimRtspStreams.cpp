@@ -132,9 +132,19 @@ struct SimRtspStreams::Impl {
             std::condition_variable *done;
             bool *finished;
         } call{&f, &m, &done, &finished};
+        // The call reaches the servers' thread through GLib's locks, which the
+        // thread checker does not see; passing this lock on both sides shows it
+        // that everything written before the call is seen by it.
+        static std::mutex handOver;
+        {
+            std::lock_guard<std::mutex> pass(handOver);
+        }
         g_main_context_invoke(
             context,
             [](gpointer data) -> gboolean {
+                {
+                    std::lock_guard<std::mutex> pass(handOver);
+                }
                 auto *c = static_cast<Call *>(data);
                 (*c->f)();
                 std::lock_guard<std::mutex> lock(*c->m);

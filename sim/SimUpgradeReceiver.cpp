@@ -103,12 +103,25 @@ bool SimUpgradeReceiver::Listen(quint16 port)
     return true;
 }
 
+void SimUpgradeReceiver::SetStalled(bool stalled)
+{
+    stalled_ = stalled;
+    qCDebug(lcSim, "upgrade port %s", stalled ? "stalled" : "reading");
+}
+
 void SimUpgradeReceiver::OnNewConnection()
 {
+    // What the socket itself buffers while stalled; the rest stays in the system.
+    constexpr qint64 kStalledBuffer = 16 * 1024;
     while (QTcpSocket *socket = server_->nextPendingConnection()) {
         qCDebug(lcSim, "upgrade connection from %s", qPrintable(socket->peerAddress().toString()));
+        const bool stalled = stalled_;
+        if (stalled)
+            socket->setReadBufferSize(kStalledBuffer);
         auto stream = std::make_shared<UpgradeStream>();
-        connect(socket, &QTcpSocket::readyRead, this, [this, socket, stream] {
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket, stream, stalled] {
+            if (stalled)
+                return;
             const QString line = stream->Feed(socket->readAll());
             if (!line.isEmpty())
                 Append(line);

@@ -45,6 +45,10 @@ class SimUpgradeReceiver : public QObject
 public:
     SimUpgradeReceiver(const QString &recordPath, QObject *parent = nullptr);
     bool Listen(quint16 port);
+    // A board that stopped reading: connections made meanwhile are accepted
+    // but no byte of them is taken (the sender's writes block once the
+    // system's buffers are full). Off: they are read again.
+    void SetStalled(bool stalled);
 
 private:
     void OnNewConnection();
@@ -53,6 +57,7 @@ private:
 
     QString recordPath_;
     QTcpServer *server_ = nullptr;
+    bool stalled_ = false;
 };
 
 } // namespace sim

@@ -5,6 +5,7 @@
 #include "CustomMsgBox.h"
 #include "DestinationDlg.h"
 #include "EditPath.h"
+#include "EthBoardUpgrade.h"
 #include "HealthBar.h"
 #include "InputSrcSetDlg.h"
 #include "KeyLamps.h"
@@ -21,7 +22,6 @@
 #include "ScheduleTaskDlg.h"
 #include "StyleLoader.h"
 #include "TitleBar.h"
-#include "UpgradeWorker.h"
 #include "UsbHotplug.h"
 #include "UsbKeyHandler.h"
 
@@ -182,13 +182,8 @@ void MainWindow::BuildPages()
     });
     connect(misc_, &MiscDlg::sigUIRefreshAll, this, &MainWindow::UiRefreshAll);
     connect(misc_, &MiscDlg::sigVideoShow, this, &MainWindow::On_sigVideoShow);
-    upgrade_ = new UpgradeWorker(std::make_unique<HandlerUpgradeLink>(core_), this);
-    connect(misc_, &MiscDlg::SigUpgradeRequested, this, [this](QString path) {
-        if (!upgrade_->Request(path, core_.Handler().GetCurrentEthIp()))
-            qDebug("An upgrade is running already");
-    });
-    connect(upgrade_, &UpgradeWorker::SigUpgradeFinished, misc_,
-            [this](bool, const QString &message) { misc_->On_SigUpgradeMessage(message); });
+    upgrade_ = new EthBoardUpgrade(std::make_unique<HandlerUpgradeLink>(core_), this);
+    upgrade_->Attach(misc_, [this] { return core_.Handler().GetCurrentEthIp(); });
     connect(keyHandler_, &UsbKeyHandler::SigReadBackRequested, misc_, &MiscDlg::InquireMachineData);
 
     video_ = new ORQ_ShowVideoDlg(core_, *edits_);
@@ -511,12 +506,22 @@ void MainWindow::resizeEvent(QResizeEvent *event)
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    const int answer = CustomMsgBox::Ask(this, tr("Tips"), tr("Exit System?"),
-                                         QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok);
+    // Leaving breaks a running upgrade off at once; the board keeps what it
+    // had, so the operator decides.
+    const bool upgrading = upgrade_ && upgrade_->IsRunning();
+    const int answer =
+        upgrading ? CustomMsgBox::Ask(this, tr("Tips"),
+                                      tr("The video board is being upgraded. Exit System and break the "
+                                         "upgrade off?"),
+                                      QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel)
+                  : CustomMsgBox::Ask(this, tr("Tips"), tr("Exit System?"),
+                                      QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok);
     if (answer != QMessageBox::Ok) {
         event->ignore();
         return;
     }
+    if (upgrading)
+        upgrade_->Abort();
     // A project opened or saved by name since start-up is the one recorded now.
     const QString path = ExitSavePath();
     QString error;

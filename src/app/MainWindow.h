@@ -36,7 +36,7 @@ namespace zq {
 class Core;
 class EditPath;
 class HealthBar;
-class UpgradeWorker;
+class EthBoardUpgrade;
 
 // Title-bar items set by the main window.
 constexpr int kAppTitleText = 0;
@@ -149,7 +149,7 @@ private:
     PresetDlg *presets_ = nullptr;
     ORQ_ShowVideoDlg *video_ = nullptr;
     MiscDlg *misc_ = nullptr;
-    zq::UpgradeWorker *upgrade_ = nullptr;
+    zq::EthBoardUpgrade *upgrade_ = nullptr;
     QWidget *videoWindow_ = nullptr;
     std::vector<QPushButton *> navButtons_;
     int layoutPageMode_ = 0;

@@ -77,9 +77,11 @@ private slots:
     void processorOffLineStopsThePreview();
     void upgrade_data();
     void upgrade();
+    void aBoardThatStopsReadingFailsTheUpgradeInTime();
 
 private:
     void SetControl(const QString &text);
+    void SignalSim(int signal);
     void Shot(const QString &name);
 
     QTemporaryDir dir;
@@ -136,11 +138,19 @@ void TestLabVideo::cleanupTestCase()
     dlg = nullptr;
 }
 
+// Never kill(0, …): a simulator that is not running has no process id, and
+// that would signal this test's whole process group.
+void TestLabVideo::SignalSim(int signal)
+{
+    QVERIFY(sim && sim->processId() > 0);
+    ::kill(pid_t(sim->processId()), signal);
+}
+
 void TestLabVideo::SetControl(const QString &text)
 {
     QVERIFY(testarchive::WriteFile(control, text.toUtf8()));
     if (sim)
-        ::kill(pid_t(sim->processId()), SIGHUP);
+        SignalSim(SIGHUP);
 }
 
 // Pictures of the window for the operator's eye, on request.
@@ -250,7 +260,7 @@ void TestLabVideo::anEndedStreamComesBackFifteenSecondsLater()
 void TestLabVideo::processorOffLineStopsThePreview()
 {
     QSignalSpy online(dlg, &DestinationDlg::sigMachineOnOffLine);
-    ::kill(pid_t(sim->processId()), SIGUSR1); // the processor falls silent; its board still streams
+    SignalSim(SIGUSR1); // the processor falls silent; its board still streams
     QTRY_VERIFY_WITH_TIMEOUT(!online.isEmpty(), 25000);
     QCOMPARE(online.last().at(0).toBool(), false);
     QCOMPARE(video->Player(0)->state(), VideoState::Stopped);
@@ -260,7 +270,7 @@ void TestLabVideo::processorOffLineStopsThePreview()
     QTest::qWait(1500);
     QCOMPARE(video->Player(0)->FramesDecoded(), frames);
     QVERIFY(!video->ReconnectTimer().isActive());
-    ::kill(pid_t(sim->processId()), SIGUSR1);
+    SignalSim(SIGUSR1);
 }
 
 void TestLabVideo::upgrade_data()
@@ -322,6 +332,62 @@ void TestLabVideo::upgrade()
     QTRY_COMPARE_WITH_TIMEOUT(ReadLines(upgrades).size(), linesBefore + 1, 5000);
     const QString sha1 = QCryptographicHash::hash(content, QCryptographicHash::Sha1).toHex();
     QCOMPARE(ReadLines(upgrades).last(), received + " sha1=" + sha1);
+}
+
+// The board accepts the upgrade, takes what fits in the system's buffers and
+// then reads no more: the attempt fails within about ten seconds, saying how
+// far it came, and this (the GUI) thread runs on meanwhile.
+void TestLabVideo::aBoardThatStopsReadingFailsTheUpgradeInTime()
+{
+    SetControl("video=1\nupgrade-stall=1\n");
+    QTest::qWait(500);
+    QTemporaryDir here;
+    const QString path = here.filePath(kUpgradeFileName);
+    constexpr int kSize = 4 * 1024 * 1024; // far more than the buffers between the two hold
+    QVERIFY(testarchive::WriteFile(path, testarchive::ArchiveOfSize(kSize)));
+    const int linesBefore = ReadLines(upgrades).size();
+
+    UpgradeWorker worker(std::make_unique<HandlerUpgradeLink>(*core));
+    QList<QVariantList> finished;
+    QObject receiver;
+    connect(&worker, &UpgradeWorker::SigUpgradeFinished, &receiver,
+            [&finished](bool ok, const QString &message) {
+                finished.append({ok, message});
+            });
+    QElapsedTimer sinceTick;
+    qint64 longestGap = 0;
+    QTimer tick;
+    connect(&tick, &QTimer::timeout, [&] { longestGap = qMax(longestGap, sinceTick.restart()); });
+    sinceTick.start();
+    tick.start(20);
+
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(worker.Request(path, kBoard));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 15000);
+    const qint64 took = clock.elapsed();
+    const UpgradeResult r = worker.LastResult();
+    qInfo("the stalled board took %lld of %lld bytes; the attempt ended after %lld ms; longest gap between "
+          "ticks %lld ms",
+          r.bytesWritten, r.fileSize, took, longestGap);
+    QCOMPARE(int(r.outcome), int(UpgradeOutcome::Stalled));
+    QVERIFY(r.bytesWritten < kSize);
+    QVERIFY2(took < 11000, qPrintable(QString::number(took)));
+    QCOMPARE(finished.first().at(0).toBool(), false);
+    QVERIFY(finished.first().at(1).toString().contains(QString("of %1 bytes").arg(kSize)));
+    QVERIFY2(longestGap < 200, qPrintable(QString::number(longestGap)));
+    // The board never got to an end command.
+    QTest::qWait(500);
+    for (const QString &line : ReadLines(upgrades).mid(linesBefore))
+        QVERIFY2(!line.startsWith("upgrade "), qPrintable(line));
+
+    // Reading again, the next upgrade goes through.
+    SetControl("video=1\nupgrade-stall=0\n");
+    QTest::qWait(500);
+    QVERIFY(testarchive::WriteFile(path, testarchive::ArchiveOfSize(5000)));
+    QVERIFY(worker.Request(path, kBoard));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 2, 15000);
+    QCOMPARE(int(worker.LastResult().outcome), int(UpgradeOutcome::Succeeded));
 }
 
 QTEST_MAIN(TestLabVideo)

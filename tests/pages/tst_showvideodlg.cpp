@@ -7,6 +7,7 @@
 #include "Core.h"
 #include "EditPath.h"
 #include "FrameCodec.h"
+#include "LatestFrameSlot.h"
 #include "MiddleHandler.h"
 #include "ORQ_ShowVideoDlg.h"
 #include "ProgressWithTimeout.h"
@@ -17,7 +18,12 @@
 
 #include <QComboBox>
 #include <QPushButton>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QtTest>
+
+#include <atomic>
+#include <thread>
 
 using namespace zq;
 
@@ -52,6 +58,11 @@ private slots:
     void operatorQualityChangeRestartsTheStreams();
     void stoppedVideoDoesNotReconnect();
     void failedStreamsGiveTheControlsBack();
+    void latestFrameSlot_data();
+    void latestFrameSlot();
+    void latestFrameSlotUnderAFastProducer();
+    void stoppingAStuckStreamKeepsTheWindowRunning();
+    void failedStreamsAreRetriedWhileShown();
 
 private:
     Core core{Core::Options{/*startSender=*/false}};
@@ -268,6 +279,195 @@ void TestShowVideoDlg::failedStreamsGiveTheControlsBack()
     dlg->StopVideo();
     QVERIFY(!dlg->Progress()->IsRunning());
     QVERIFY(dlg->ConnectButton()->isEnabled());
+}
+
+// Operations on the slot: "P" puts the next picture (numbered from 1 by its
+// width), "T" takes. `notifies`: what each put returned; `taken`: the width of
+// what each take returned (0 for none).
+void TestShowVideoDlg::latestFrameSlot_data()
+{
+    QTest::addColumn<QString>("ops");
+    QTest::addColumn<QString>("notifies");
+    QTest::addColumn<QString>("taken");
+
+    QTest::newRow("one picture") << "PT"
+                                 << "1"
+                                 << "1";
+    QTest::newRow("a burst is one notification, newest taken") << "PPPT"
+                                                               << "100"
+                                                               << "3";
+    QTest::newRow("after a take the next put notifies") << "PPTPT"
+                                                        << "101"
+                                                        << "2,3";
+    QTest::newRow("take with nothing new") << "PTT"
+                                           << "1"
+                                           << "1,0";
+    QTest::newRow("nothing put") << "T"
+                                 << ""
+                                 << "0";
+}
+
+void TestShowVideoDlg::latestFrameSlot()
+{
+    QFETCH(QString, ops);
+    QFETCH(QString, notifies);
+    QFETCH(QString, taken);
+
+    LatestFrameSlot slot;
+    QString gotNotifies;
+    QStringList gotTaken;
+    int next = 1;
+    for (QChar op : ops) {
+        if (op == 'P') {
+            gotNotifies += slot.Put(QImage(next++, 1, QImage::Format_RGB32)) ? '1' : '0';
+        } else {
+            const QImage frame = slot.Take();
+            gotTaken << QString::number(frame.isNull() ? 0 : frame.width());
+        }
+    }
+    QCOMPARE(gotNotifies, notifies);
+    QCOMPARE(gotTaken.join(','), taken);
+    QCOMPARE(slot.Decoded(), next - 1);
+}
+
+// A decoder much faster than the window: however many pictures come, the
+// window is told at most once per take and always gets the newest.
+void TestShowVideoDlg::latestFrameSlotUnderAFastProducer()
+{
+    LatestFrameSlot slot;
+    constexpr int kPictures = 20000;
+    std::atomic<int> notifications{0};
+    std::atomic<bool> done{false};
+    std::thread producer([&] {
+        for (int i = 1; i <= kPictures; ++i) {
+            if (slot.Put(QImage(i, 1, QImage::Format_Mono)))
+                ++notifications;
+        }
+        done = true;
+    });
+    int takes = 0;
+    int last = 0;
+    while (!done || notifications > takes) {
+        if (notifications > takes) {
+            const QImage frame = slot.Take();
+            ++takes;
+            if (!frame.isNull()) {
+                QVERIFY(frame.width() > last); // never an older picture than one already taken
+                last = frame.width();
+            }
+        }
+        QThread::usleep(200); // a busy window
+    }
+    producer.join();
+    const QImage rest = slot.Take();
+    if (!rest.isNull())
+        last = rest.width();
+    QCOMPARE(last, kPictures);
+    QCOMPARE(slot.Decoded(), kPictures);
+    QVERIFY2(notifications < kPictures / 10, qPrintable(QString::number(notifications)));
+}
+
+// A board that accepts the stream's connection and then never answers, and a
+// pipeline that takes long to let go (as an RTSP source waiting on such a
+// board can): the player stops at once and the window's timers keep running
+// while the pipeline is released on the player's own thread; the player's
+// end waits for that release.
+void TestShowVideoDlg::stoppingAStuckStreamKeepsTheWindowRunning()
+{
+    QTcpServer board;
+    QVERIFY(board.listen(QHostAddress::LocalHost));
+    QList<QTcpSocket *> held;
+    QByteArray asked;
+    connect(&board, &QTcpServer::newConnection, [&] {
+        while (QTcpSocket *s = board.nextPendingConnection()) {
+            held << s;
+            connect(s, &QTcpSocket::readyRead, [&asked, s] { asked += s->readAll(); });
+        }
+    });
+
+    constexpr int kStuckMs = 1500;
+    std::atomic<bool> releasedOnThisThread{false};
+    const Qt::HANDLE gui = QThread::currentThreadId();
+    VideoWidget widget;
+    auto player = std::make_unique<VideoMediaPlayer>(&widget);
+    player->SetBeforeRelease([&releasedOnThisThread, gui] {
+        if (QThread::currentThreadId() == gui)
+            releasedOnThisThread = true;
+        QThread::msleep(kStuckMs);
+    });
+    VideoMedia media(QStringLiteral("rtsp://127.0.0.1:%1/h264").arg(board.serverPort()));
+    for (const QString &option : ORQ_ShowVideoDlg::StreamOptions(0))
+        media.setOption(option);
+    player->open(&media);
+    QTRY_VERIFY_WITH_TIMEOUT(asked.contains("DESCRIBE") || asked.contains("OPTIONS"), 10000);
+    QCOMPARE(player->state(), VideoState::Opening);
+
+    // The longest gap between the ticks of a 10 ms timer while the stream stops.
+    QElapsedTimer sinceTick;
+    qint64 longestGap = 0;
+    QTimer tick;
+    connect(&tick, &QTimer::timeout, [&] { longestGap = qMax(longestGap, sinceTick.restart()); });
+    tick.start(10);
+    QTest::qWait(50);
+    sinceTick.restart();
+    longestGap = 0;
+    QElapsedTimer releasing;
+    releasing.start();
+    player->stop();
+    QCOMPARE(player->state(), VideoState::Stopped);
+    QCOMPARE(player->PipelinesReleasing(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(player->PipelinesReleasing(), 0, 30000);
+    qInfo("the pipeline took %lld ms to release; the longest gap between ticks was %lld ms",
+          releasing.elapsed(), longestGap);
+    QVERIFY(releasing.elapsed() >= kStuckMs);
+    QVERIFY2(longestGap < kStuckMs / 3, qPrintable(QString::number(longestGap)));
+    QVERIFY(!releasedOnThisThread);
+
+    // Opening again does not wait for the release either; the end does.
+    player->open(&media);
+    QTRY_VERIFY_WITH_TIMEOUT(held.size() >= 2, 10000);
+    QElapsedTimer ending;
+    ending.start();
+    player.reset();
+    QVERIFY2(ending.elapsed() >= kStuckMs - 100, qPrintable(QString::number(ending.elapsed())));
+    qDeleteAll(held);
+}
+
+void TestShowVideoDlg::failedStreamsAreRetriedWhileShown()
+{
+    QCOMPARE(ORQ_ShowVideoDlg::kRetryMs, 5000);
+    dlg->show();
+    dlg->ConnectVideo("127.0.0.1", true); // nothing serves streams here: both fail
+    QTRY_COMPARE_WITH_TIMEOUT(dlg->Player(0)->state(), VideoState::Error, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(dlg->Player(1)->state(), VideoState::Error, 10000);
+    QVERIFY(dlg->RetryTimer().isActive());
+
+    // Without anyone pressing Connect, both are opened again on the timer.
+    QList<VideoState> states;
+    connect(dlg->Player(0), &VideoMediaPlayer::stateChanged, this,
+            [&states, this] { states << dlg->Player(0)->state(); });
+    QTRY_VERIFY_WITH_TIMEOUT(states.contains(VideoState::Opening), ORQ_ShowVideoDlg::kRetryMs + 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(dlg->Player(0)->state(), VideoState::Error, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(dlg->Player(1)->state(), VideoState::Error, 10000);
+    disconnect(dlg->Player(0), &VideoMediaPlayer::stateChanged, this, nullptr);
+
+    // Hidden: no more tries.
+    dlg->hide();
+    QVERIFY(!dlg->RetryTimer().isActive());
+    dlg->On_RetryTimer();
+    QCOMPARE(dlg->Player(0)->state(), VideoState::Error);
+
+    // Shown again: what failed meanwhile is tried at once.
+    dlg->show();
+    QVERIFY(dlg->RetryTimer().isActive());
+    QVERIFY(dlg->Player(0)->state() != VideoState::Error);
+
+    // The processor went off line: the window stops trying.
+    dlg->StopVideo();
+    QVERIFY(!dlg->RetryTimer().isActive());
+    QTRY_VERIFY_WITH_TIMEOUT(dlg->Player(0)->state() == VideoState::Stopped, 1000);
+    dlg->On_RetryTimer();
+    QCOMPARE(dlg->Player(0)->state(), VideoState::Stopped);
 }
 
 QTEST_MAIN(TestShowVideoDlg)

@@ -204,6 +204,15 @@ void TestSimVideo::streamsSwitchedByControl()
     QVERIFY(sim::ApplyControlText("video=on\n", faults, heartbeat, error));
     QVERIFY(!faults.videoOff);
     QVERIFY(!sim::ApplyControlText("video=maybe\n", faults, heartbeat, error));
+
+    // The upgrade port's stall is a switch of its own.
+    QVERIFY(sim::ApplyControlText("upgrade-stall=1\n", faults, heartbeat, error));
+    QVERIFY(faults.upgradeStall);
+    QVERIFY(!faults.videoOff);
+    QVERIFY(sim::ApplyControlText("video=0\n", faults, heartbeat, error));
+    QVERIFY(faults.upgradeStall);
+    QVERIFY(sim::ApplyControlText("upgrade-stall=0\n", faults, heartbeat, error));
+    QVERIFY(!faults.upgradeStall);
 }
 
 QTEST_GUILESS_MAIN(TestSimVideo)

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 
@@ -47,6 +48,58 @@ public:
         writes << bytes;
         return true;
     }
+};
+
+// A board that takes `takes` writes and then stops reading: the next write
+// blocks until the link is aborted (as a full socket blocks until closed).
+class StallingLink : public UpgradeLink
+{
+public:
+    explicit StallingLink(int takes) : takes_(takes) {}
+
+    bool Connect(const QString &, quint16) override { return true; }
+    bool Write(const QByteArray &) override
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (aborted_)
+            return false;
+        if (writes_ < takes_) {
+            ++writes_;
+            return true;
+        }
+        blocked_ = true;
+        wake_.wait(lock, [this] { return aborted_; });
+        blocked_ = false;
+        return false;
+    }
+    void Abort() override
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            aborted_ = true;
+            ++aborts_;
+        }
+        wake_.notify_all();
+    }
+    bool Blocked() const
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return blocked_;
+    }
+    int Aborts() const
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return aborts_;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    const int takes_;
+    int writes_ = 0;
+    bool blocked_ = false;
+    bool aborted_ = false;
+    int aborts_ = 0;
 };
 
 QByteArray Start()
@@ -87,6 +140,10 @@ private slots:
     void attempt();
     void piecesCarryTheWholeFileInOrder();
     void workerRunsOneAttemptAtATime();
+    void aBoardThatStopsReadingEndsTheAttempt();
+    void breakingOffEndsABlockedAttemptAtOnce_data();
+    void breakingOffEndsABlockedAttemptAtOnce();
+    void progressCountsTheArchiveBytes();
 
 private:
     QTemporaryDir dir;
@@ -295,6 +352,105 @@ void TestUpgrade::workerRunsOneAttemptAtATime()
     QCOMPARE(finished.last().at(0).toBool(), false);
     QCOMPARE(finished.last().at(1).toString(), QString("Can not connect the video board"));
     QCOMPARE(int(worker.LastResult().outcome), int(UpgradeOutcome::NoConnection));
+}
+
+// The board takes the start command and two pieces, then reads no more: the
+// attempt ends at the write deadline with a failure that says how far it came,
+// while this (the GUI) thread's timers keep running.
+void TestUpgrade::aBoardThatStopsReadingEndsTheAttempt()
+{
+    const QString path = dir.filePath(kUpgradeFileName);
+    QVERIFY(WriteFile(path, ArchiveOfSize(9000)));
+    constexpr int kDeadlineMs = 400;
+    auto link = std::make_unique<StallingLink>(3);
+    StallingLink *fake = link.get();
+    UpgradeWorker worker(std::move(link), nullptr, kDeadlineMs);
+    QList<QVariantList> finished;
+    QObject receiver;
+    connect(&worker, &UpgradeWorker::SigUpgradeFinished, &receiver,
+            [&finished](bool succeeded, const QString &message) {
+                finished.append({succeeded, message});
+            });
+    int ticks = 0;
+    QTimer tick;
+    connect(&tick, &QTimer::timeout, [&ticks] { ++ticks; });
+    tick.start(20);
+
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(worker.Request(path, "10.0.0.9"));
+    QTRY_VERIFY_WITH_TIMEOUT(fake->Blocked() || !finished.isEmpty(), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 10 * kDeadlineMs);
+    const qint64 took = clock.elapsed();
+    QVERIFY2(took >= kDeadlineMs, qPrintable(QString::number(took)));
+    QCOMPARE(fake->Aborts(), 1);
+    QCOMPARE(int(worker.LastResult().outcome), int(UpgradeOutcome::Stalled));
+    QCOMPARE(worker.LastResult().bytesWritten, qint64(2 * kUpgradePieceSize));
+    QCOMPARE(finished.first().at(0).toBool(), false);
+    QVERIFY(finished.first().at(1).toString().contains("stopped taking data after 4096 of 9000 bytes"));
+    QVERIFY2(ticks >= int(took / 20) / 2, qPrintable(QString("%1 ticks in %2 ms").arg(ticks).arg(took)));
+    QVERIFY(!worker.Busy());
+}
+
+// Leaving the application during an upgrade must not wait for the board: the
+// blocked write is broken off, whether by Abort or by the worker's end.
+void TestUpgrade::breakingOffEndsABlockedAttemptAtOnce_data()
+{
+    QTest::addColumn<bool>("byDestruction");
+    QTest::newRow("abort") << false;
+    QTest::newRow("destruction") << true;
+}
+
+void TestUpgrade::breakingOffEndsABlockedAttemptAtOnce()
+{
+    QFETCH(bool, byDestruction);
+    const QString path = dir.filePath(kUpgradeFileName);
+    QVERIFY(WriteFile(path, ArchiveOfSize(9000)));
+    auto link = std::make_unique<StallingLink>(1);
+    StallingLink *fake = link.get();
+    // A deadline far beyond the test's patience: only the break-off can end it.
+    auto worker = std::make_unique<UpgradeWorker>(std::move(link), nullptr, 3600 * 1000);
+    QVERIFY(worker->Request(path, "10.0.0.9"));
+    QTRY_VERIFY_WITH_TIMEOUT(fake->Blocked(), 5000);
+
+    QElapsedTimer clock;
+    clock.start();
+    if (byDestruction) {
+        worker.reset();
+        QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+        return;
+    }
+    worker->Abort();
+    QTRY_VERIFY_WITH_TIMEOUT(!worker->Busy(), 2000);
+    QCOMPARE(int(worker->LastResult().outcome), int(UpgradeOutcome::Aborted));
+    QVERIFY(!UpgradeMessage(worker->LastResult()).isEmpty());
+
+    // The next attempt is not broken off by the last one's abort.
+    auto good = std::make_unique<FakeLink>();
+    UpgradeWorker next(std::move(good));
+    next.Abort(); // nothing runs: no effect
+    QVERIFY(next.Request(path, "10.0.0.9"));
+    QTRY_VERIFY_WITH_TIMEOUT(!next.Busy(), 5000);
+    QCOMPARE(int(next.LastResult().outcome), int(UpgradeOutcome::Succeeded));
+}
+
+void TestUpgrade::progressCountsTheArchiveBytes()
+{
+    const QString path = dir.filePath(kUpgradeFileName);
+    QVERIFY(WriteFile(path, ArchiveOfSize(5000)));
+    QList<qint64> seen;
+    FakeLink link;
+    RunUpgradeAttempt(link, path, "10.0.0.9", [&seen](qint64 written, qint64 total) {
+        QCOMPARE(total, qint64(5000));
+        seen << written;
+    });
+    QCOMPARE(seen, (QList<qint64>{0, 2048, 4096, 5000}));
+
+    UpgradeWorker worker(std::make_unique<FakeLink>());
+    QVERIFY(worker.Request(path, "10.0.0.9"));
+    QTRY_VERIFY_WITH_TIMEOUT(!worker.Busy(), 5000);
+    QCOMPARE(worker.BytesWritten(), qint64(5000));
+    QCOMPARE(worker.BytesTotal(), qint64(5000));
 }
 
 QTEST_GUILESS_MAIN(TestUpgrade)

@@ -450,6 +450,8 @@ void MiscDlg::on_pushButton_19_clicked()
 
 void MiscDlg::on_pushButton_20_clicked()
 {
+    if (upgradeGate_ && !upgradeGate_())
+        return;
     const QString path =
         ChooseFile(this, QFileDialog::AcceptOpen, tr("Open File"), tr("Config Files (*.gz)"));
     if (path.isEmpty())
@@ -460,7 +462,8 @@ void MiscDlg::on_pushButton_20_clicked()
 
 void MiscDlg::On_SigUpgradeMessage(QString MessageStr)
 {
-    progress_->Finish();
+    // The upgrade waits in a progress of its own: this page's progress may
+    // belong to another wait (a read-back) and stays as it is.
     CustomMsgBox::ShowNotice(this, tr("Tips"), MessageStr);
 }
 

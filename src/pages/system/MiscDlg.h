@@ -16,6 +16,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class LogoSettingDlg;
 class NeoSliderComb;
 class ProgressWithTimeout;
@@ -49,6 +51,10 @@ public:
     // The "Eth Output" group is shown, enabled, while the current processor has
     // a video board (its address not empty).
     void EnableEthOutput(const QString &boardAddress);
+
+    // Asked when Upgrade is clicked, before the file dialog: false when no
+    // upgrade may start now (the gate then tells the operator why).
+    void SetUpgradeGate(std::function<bool()> mayStart) { upgradeGate_ = std::move(mayStart); }
 
     // Inquire machine data: the main window runs it when the control keyboard
     // arrives.
@@ -132,4 +138,5 @@ private:
     qint32 testPattern_ = 0; // what the processor was last asked to show
     int pendingMode_ = -1;   // the working mode being switched to
     bool ethOutput_ = false;
+    std::function<bool()> upgradeGate_;
 };

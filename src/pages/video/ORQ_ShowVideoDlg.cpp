@@ -93,6 +93,8 @@ ORQ_ShowVideoDlg::ORQ_ShowVideoDlg(zq::Core &core, zq::EditPath &edits, QWidget 
     reconnectTimer_.setInterval(kReconnectMs);
     formatTimer_.setSingleShot(true);
     formatTimer_.setInterval(kFormatSettleMs);
+    retryTimer_.setInterval(kRetryMs);
+    connect(&retryTimer_, &QTimer::timeout, this, &ORQ_ShowVideoDlg::On_RetryTimer);
     connect(&playerTimer_, &QTimer::timeout, this, &ORQ_ShowVideoDlg::On_PlayerTimer);
     connect(&reconnectTimer_, &QTimer::timeout, this, &ORQ_ShowVideoDlg::On_Reconnect);
     connect(&formatTimer_, &QTimer::timeout, this, &ORQ_ShowVideoDlg::On_ConnectEthTimer);
@@ -175,6 +177,8 @@ void ORQ_ShowVideoDlg::ConnectVideo(QString ethIp, bool wanted)
     }
     SetControlsEnabled(false);
     playerTimer_.start();
+    if (isVisible())
+        retryTimer_.start();
 }
 
 void ORQ_ShowVideoDlg::StopVideo()
@@ -182,6 +186,7 @@ void ORQ_ShowVideoDlg::StopVideo()
     videoWanted_ = false;
     qDebug("StopVideo");
     reconnectTimer_.stop();
+    retryTimer_.stop();
     formatTimer_.stop();
     for (int i = 0; i < kPlayerCount; ++i) {
         const VideoMedia *media = media_[std::size_t(i)].get();
@@ -245,6 +250,41 @@ void ORQ_ShowVideoDlg::On_end()
 {
     qDebug("On_end");
     reconnectTimer_.start();
+}
+
+void ORQ_ShowVideoDlg::showEvent(QShowEvent *event)
+{
+    PageBase::showEvent(event);
+    if (videoWanted_ && !boardAddress_.isEmpty()) {
+        retryTimer_.start();
+        On_RetryTimer(); // what failed while the window was hidden is tried at once
+    }
+}
+
+void ORQ_ShowVideoDlg::hideEvent(QHideEvent *event)
+{
+    retryTimer_.stop();
+    PageBase::hideEvent(event);
+}
+
+void ORQ_ShowVideoDlg::On_RetryTimer()
+{
+    if (!isVisible() || !videoWanted_ || boardAddress_.isEmpty()) {
+        retryTimer_.stop();
+        return;
+    }
+    for (int i = 0; i < kPlayerCount; ++i) {
+        VideoMediaPlayer *player = players_[std::size_t(i)];
+        VideoMedia *media = media_[std::size_t(i)].get();
+        // An ended stream has its own reconnection arranged.
+        const VideoState state = player->state();
+        const bool failed =
+            state == VideoState::Error || (state == VideoState::Ended && !reconnectTimer_.isActive());
+        if (!media || !failed)
+            continue;
+        qDebug("video: retrying %s", qPrintable(media->Url()));
+        player->open(media);
+    }
 }
 
 void ORQ_ShowVideoDlg::On_Reconnect()

@@ -34,6 +34,9 @@ public:
     static constexpr int kFormatSettleMs = 2000;
     static constexpr int kConnectProgressMs = 300; // 100 ticks: 30 s
     static constexpr int kFormatProgressMs = 200;  // 100 ticks: 20 s
+    // While the window is shown and the video wanted, a stream that failed
+    // to open is tried again this often.
+    static constexpr int kRetryMs = 5000;
 
     // A top-level window whatever `parent` is (the main window makes it without one).
     ORQ_ShowVideoDlg(zq::Core &core, zq::EditPath &edits, QWidget *parent = nullptr);
@@ -58,6 +61,7 @@ public:
     QTimer &PlayerTimer() { return playerTimer_; }
     QTimer &ReconnectTimer() { return reconnectTimer_; }
     QTimer &FormatTimer() { return formatTimer_; }
+    QTimer &RetryTimer() { return retryTimer_; }
 
 public slots:
     void OnClickedConnectBtn();
@@ -69,9 +73,12 @@ public slots:
     void On_Playing();
     void On_stateChanged();
     void On_end();
+    void On_RetryTimer();
 
 protected:
     void Retranslate() override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     // The area and its border come from the style sheet.
     void paintEvent(QPaintEvent *event) override;
 
@@ -93,4 +100,5 @@ private:
     QTimer playerTimer_;
     QTimer reconnectTimer_;
     QTimer formatTimer_;
+    QTimer retryTimer_;
 };

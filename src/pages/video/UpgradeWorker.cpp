@@ -25,7 +25,14 @@ bool HandlerUpgradeLink::Write(const QByteArray &bytes)
     return handler_.SendTcp(bytes.constData(), bytes.size());
 }
 
-UpgradeResult RunUpgradeAttempt(UpgradeLink &link, const QString &filePath, const QString &boardAddress)
+void HandlerUpgradeLink::Abort()
+{
+    // Closing the connection ends a write or connect that waits on it.
+    handler_.DisconnectTcp();
+}
+
+UpgradeResult RunUpgradeAttempt(UpgradeLink &link, const QString &filePath, const QString &boardAddress,
+                                const UpgradeProgressFn &progress)
 {
     UpgradeResult r;
     if (!IsUpgradeFileName(filePath)) {
@@ -41,6 +48,8 @@ UpgradeResult RunUpgradeAttempt(UpgradeLink &link, const QString &filePath, cons
     file.close();
     r.fileSize = archive.size();
     qDebug("File Lenth:%d", int(archive.size()));
+    if (progress)
+        progress(0, r.fileSize);
     // A board that took a broken archive would be left without working firmware.
     if (CheckUpgradeArchive(archive) != ArchiveCheck::Ok) {
         r.outcome = UpgradeOutcome::BrokenArchive;
@@ -62,6 +71,8 @@ UpgradeResult RunUpgradeAttempt(UpgradeLink &link, const QString &filePath, cons
             break;
         }
         r.bytesWritten += piece.size();
+        if (progress)
+            progress(r.bytesWritten, r.fileSize);
     }
     // The end command tells the board how much arrived, also after a failed piece.
     const bool endWritten = link.Write(UpgradeEndCommand(quint32(r.bytesWritten)));
@@ -107,12 +118,58 @@ QString UpgradeMessage(const UpgradeResult &result)
             "UpgradeWorker",
             "Upgrade failed: the video board did not receive the end of the upgrade. Do not restart the "
             "machine; upgrade again");
+    case UpgradeOutcome::Stalled:
+        return QCoreApplication::translate(
+                   "UpgradeWorker",
+                   "Upgrade failed: the video board stopped taking data after %1 of %2 bytes. Do not restart "
+                   "the machine; upgrade again")
+            .arg(result.bytesWritten)
+            .arg(result.fileSize);
+    case UpgradeOutcome::Aborted:
+        return QCoreApplication::translate("UpgradeWorker",
+                                           "The upgrade was broken off. Do not restart the machine; upgrade "
+                                           "again");
     }
     return QString();
 }
 
-UpgradeWorker::UpgradeWorker(std::unique_ptr<UpgradeLink> link, QObject *parent)
-    : QObject(parent), link_(std::move(link)), thread_([this] { Loop(); })
+// The worker's link as an attempt sees it: each connect and write runs
+// against the worker's deadline, and nothing gets through once the attempt
+// was broken off.
+class UpgradeWorker::Guard : public UpgradeLink
+{
+public:
+    explicit Guard(UpgradeWorker &worker) : worker_(worker) {}
+    bool Connect(const QString &address, quint16 port) override
+    {
+        return Guarded([&] { return worker_.link_->Connect(address, port); });
+    }
+    bool Write(const QByteArray &bytes) override
+    {
+        return Guarded([&] { return worker_.link_->Write(bytes); });
+    }
+
+private:
+    template <typename Op> bool Guarded(Op op)
+    {
+        {
+            std::lock_guard<std::mutex> lock(worker_.watchMutex_);
+            if (worker_.expired_ || worker_.aborted_)
+                return false;
+        }
+        worker_.Arm(worker_.writeDeadlineMs_);
+        const bool ok = op();
+        worker_.Disarm();
+        std::lock_guard<std::mutex> lock(worker_.watchMutex_);
+        return ok && !worker_.expired_ && !worker_.aborted_;
+    }
+
+    UpgradeWorker &worker_;
+};
+
+UpgradeWorker::UpgradeWorker(std::unique_ptr<UpgradeLink> link, QObject *parent, int writeDeadlineMs)
+    : QObject(parent), link_(std::move(link)), writeDeadlineMs_(writeDeadlineMs),
+      watchdog_([this] { Watch(); }), thread_([this] { Loop(); })
 {
 }
 
@@ -123,28 +180,90 @@ UpgradeWorker::~UpgradeWorker()
         stopping_ = true;
     }
     wake_.notify_all();
+    Abort();
     thread_.join();
+    {
+        std::lock_guard<std::mutex> lock(watchMutex_);
+        watchStop_ = true;
+    }
+    watchWake_.notify_all();
+    watchdog_.join();
 }
 
 bool UpgradeWorker::Request(const QString &filePath, const QString &boardAddress)
 {
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (busy_)
+        if (busy_ || stopping_)
             return false;
         path_ = filePath;
         address_ = boardAddress;
         requested_ = true;
         busy_ = true;
+        written_ = 0;
+        total_ = 0;
+        std::lock_guard<std::mutex> watch(watchMutex_);
+        expired_ = false;
+        aborted_ = false;
     }
     wake_.notify_all();
     return true;
+}
+
+void UpgradeWorker::Abort()
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!busy_)
+            return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(watchMutex_);
+        aborted_ = true;
+    }
+    link_->Abort();
 }
 
 UpgradeResult UpgradeWorker::LastResult() const
 {
     std::lock_guard<std::mutex> lock(mutex_);
     return last_;
+}
+
+void UpgradeWorker::Arm(int ms)
+{
+    {
+        std::lock_guard<std::mutex> lock(watchMutex_);
+        armed_ = true;
+        deadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    }
+    watchWake_.notify_all();
+}
+
+void UpgradeWorker::Disarm()
+{
+    std::lock_guard<std::mutex> lock(watchMutex_);
+    armed_ = false;
+}
+
+void UpgradeWorker::Watch()
+{
+    std::unique_lock<std::mutex> lock(watchMutex_);
+    for (;;) {
+        watchWake_.wait(lock, [this] { return armed_ || watchStop_; });
+        if (watchStop_)
+            return;
+        const auto deadline = deadline_;
+        if (watchWake_.wait_until(lock, deadline,
+                                  [&] { return watchStop_ || !armed_ || deadline_ != deadline; }))
+            continue; // done in time, or the next one is armed
+        armed_ = false;
+        expired_ = true;
+        lock.unlock();
+        qDebug("upgrade: the video board took nothing for %d ms", writeDeadlineMs_);
+        link_->Abort();
+        lock.lock();
+    }
 }
 
 void UpgradeWorker::Loop()
@@ -160,11 +279,25 @@ void UpgradeWorker::Loop()
             address = address_;
         }
         UpgradeResult result;
+        Guard guard(*this);
         try {
-            result = RunUpgradeAttempt(*link_, path, address);
+            result = RunUpgradeAttempt(guard, path, address, [this](qint64 written, qint64 total) {
+                written_ = written;
+                total_ = total;
+            });
         } catch (const std::exception &e) {
             qDebug("Exception: %s", e.what());
             result.outcome = UpgradeOutcome::PieceFailed;
+        }
+        {
+            std::lock_guard<std::mutex> lock(watchMutex_);
+            const UpgradeOutcome o = result.outcome;
+            const bool writing = o == UpgradeOutcome::StartNotWritten || o == UpgradeOutcome::PieceFailed ||
+                                 o == UpgradeOutcome::EndNotWritten;
+            if (aborted_ && !result.Succeeded())
+                result.outcome = UpgradeOutcome::Aborted;
+            else if (expired_ && writing)
+                result.outcome = UpgradeOutcome::Stalled;
         }
         {
             std::lock_guard<std::mutex> lock(mutex_);

@@ -9,7 +9,9 @@
 #include <QString>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -29,6 +31,9 @@ public:
     virtual bool Connect(const QString &address, quint16 port) = 0;
     // Writes every byte or returns false.
     virtual bool Write(const QByteArray &bytes) = 0;
+    // From any thread: a Connect or Write under way returns false soon, and
+    // so do the following ones until the next Connect.
+    virtual void Abort() {}
 };
 
 // The core's TCP client (SyncTcpClient's blocking connect and writes).
@@ -39,6 +44,7 @@ public:
     explicit HandlerUpgradeLink(Core &core);
     bool Connect(const QString &address, quint16 port) override;
     bool Write(const QByteArray &bytes) override;
+    void Abort() override;
 
 private:
     MiddleHandler &handler_;
@@ -54,6 +60,8 @@ enum class UpgradeOutcome {
     StartNotWritten, // the connection took no start command: nothing else sent
     PieceFailed,     // a piece of the archive was not written
     EndNotWritten,   // every piece went out but the end command did not
+    Stalled,         // the board stopped taking bytes: a write missed its deadline
+    Aborted,         // broken off on purpose (the application ends)
 };
 
 struct UpgradeResult {
@@ -64,9 +72,17 @@ struct UpgradeResult {
     bool Succeeded() const { return outcome == UpgradeOutcome::Succeeded; }
 };
 
+// How far an attempt has come: archive bytes written of the archive's size.
+using UpgradeProgressFn = std::function<void(qint64 written, qint64 total)>;
+
 // One attempt, on the caller's thread. The archive is read and checked before
-// the link is touched.
-UpgradeResult RunUpgradeAttempt(UpgradeLink &link, const QString &filePath, const QString &boardAddress);
+// the link is touched. `progress` hears of every piece written.
+UpgradeResult RunUpgradeAttempt(UpgradeLink &link, const QString &filePath, const QString &boardAddress,
+                                const UpgradeProgressFn &progress = {});
+
+// A board that takes no byte for this long has stopped reading: the write
+// (or connect) is given up and the attempt ends as Stalled.
+constexpr int kUpgradeWriteDeadlineMs = 8000;
 
 // The text the operator reads for a result (in the current language).
 QString UpgradeMessage(const UpgradeResult &result);
@@ -75,16 +91,23 @@ class UpgradeWorker : public QObject
 {
     Q_OBJECT
 public:
-    explicit UpgradeWorker(std::unique_ptr<UpgradeLink> link, QObject *parent = nullptr);
-    // Waits for a running attempt to end.
+    explicit UpgradeWorker(std::unique_ptr<UpgradeLink> link, QObject *parent = nullptr,
+                           int writeDeadlineMs = kUpgradeWriteDeadlineMs);
+    // Breaks a running attempt off and waits for it to end.
     ~UpgradeWorker() override;
 
     // Starts one attempt on the worker's thread. False, changing nothing,
     // while an attempt is running.
     bool Request(const QString &filePath, const QString &boardAddress);
     bool Busy() const { return busy_; }
+    // Breaks the running attempt off (it ends as Aborted); returns at once.
+    void Abort();
     // The last attempt's result (outcome None while the first one runs).
     UpgradeResult LastResult() const;
+    // The running attempt's archive bytes written and archive size (both 0
+    // before its archive is read).
+    qint64 BytesWritten() const { return written_; }
+    qint64 BytesTotal() const { return total_; }
 
 signals:
     // Emitted on the worker's thread when an attempt ends; receivers on the
@@ -92,14 +115,33 @@ signals:
     void SigUpgradeFinished(bool succeeded, const QString &message);
 
 private:
+    class Guard;
     void Loop();
+    void Watch();
+    // Called by the attempt around each connect and write.
+    void Arm(int ms);
+    void Disarm();
 
     std::unique_ptr<UpgradeLink> link_;
+    const int writeDeadlineMs_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     bool requested_ = false;
     bool stopping_ = false;
     std::atomic<bool> busy_{false};
+    std::atomic<qint64> written_{0};
+    std::atomic<qint64> total_{0};
+
+    // The deadline of the connect or write under way, watched by a thread of
+    // its own (the attempt's thread is the one blocked).
+    std::mutex watchMutex_;
+    std::condition_variable watchWake_;
+    bool armed_ = false;
+    std::chrono::steady_clock::time_point deadline_;
+    bool expired_ = false; // this attempt missed a deadline
+    bool aborted_ = false; // this attempt was broken off
+    bool watchStop_ = false;
+    std::thread watchdog_;
     QString path_;
     QString address_;
     UpgradeResult last_;

@@ -2,6 +2,12 @@
 
 // Plays one VideoMedia into a VideoWidget: opening, the first decoded frame
 // (playing), the stream's end, errors. Signals come on the GUI thread.
+//
+// The GUI thread never waits for GStreamer: pipelines are made, started, set
+// to NULL and released on a thread of the player's own, in that order,
+// because the first one loads GStreamer's plugins and an RTSP source whose
+// board stopped answering can take long to let go. Decoded pictures reach the GUI thread through one
+// latest-frame slot, so a busy window skips pictures instead of queueing them.
 
 #include "VideoMedia.h"
 
@@ -11,11 +17,14 @@
 #include <QPointer>
 #include <QTimer>
 
-struct _GstElement;
+#include <functional>
+#include <memory>
 
 namespace zq {
 
+class PipelineThread;
 class VideoWidget;
+struct PlayerChannel;
 
 // Sets GStreamer up once per process; false (with the reason) when it or an
 // element the preview needs is missing.
@@ -30,6 +39,7 @@ public:
     static constexpr int kStallMs = 4000;
 
     explicit VideoMediaPlayer(VideoWidget *widget, QObject *parent = nullptr);
+    // Waits until every pipeline this player had is released.
     ~VideoMediaPlayer() override;
 
     // Opens `media` (not owned; it must outlive its playing) and starts it.
@@ -41,32 +51,48 @@ public:
 
     VideoState state() const { return state_; }
     VideoMedia *currentMedia() const { return media_; }
-    // The last decoded picture, and how many were decoded since open or play.
+    // The last decoded picture the GUI thread took, and how many pictures
+    // were decoded since open or play (taken or skipped).
     QImage LastFrame() const { return lastFrame_; }
     int FramesDecoded() const { return framesDecoded_; }
+    // Pipelines handed over to be made or released and not yet done with.
+    int PipelinesReleasing() const;
+    // Runs on the releasing thread before each pipeline is set to NULL (tests
+    // stand in for an element that takes long to let go). Set before the
+    // first open.
+    void SetBeforeRelease(std::function<void()> hook);
 
 signals:
     void playing();
     void stateChanged();
     void end();
     void error();
-    // Every decoded frame (tests and benchmarks read the picture).
+    // Every picture the GUI thread takes (tests and benchmarks read it).
     void frameDecoded(const QImage &frame);
+
+private slots:
+    // The current pipeline's threads have something: pictures, its end, an error.
+    void OnChannelNotified();
 
 private:
     void Start();
     void Teardown();
     void SetState(VideoState state);
-    void OnFrame(quint64 generation, const QImage &frame);
-    void OnEndOfStream(quint64 generation);
-    void OnError(quint64 generation, const QString &text);
+    void OnFrameReady();
+    void OnEndOfStream();
+    void OnError(const QString &text);
+    // The pipeline could not be made or started.
+    void OnFailed(const QString &text);
+    static void Launch(const std::shared_ptr<PlayerChannel> &channel, const QByteArray &description);
     void OnStallCheck();
 
     QPointer<VideoWidget> widget_;
     VideoMedia *media_ = nullptr;
-    _GstElement *pipeline_ = nullptr;
-    // Bumped whenever a pipeline goes: what an old one still delivers is dropped.
-    quint64 generation_ = 0;
+    // What the current pipeline's threads share with this player; replaced
+    // whenever a pipeline goes, so that what an old one still delivers is
+    // dropped.
+    std::shared_ptr<PlayerChannel> channel_;
+    std::unique_ptr<PipelineThread> pipelines_;
     VideoState state_ = VideoState::Idle;
     QImage lastFrame_;
     int framesDecoded_ = 0;
