@@ -270,7 +270,6 @@ void SyncTcpClient::StartWrite(const QByteArray &data, const std::function<void(
 void SyncTcpClient::CloseSocket()
 {
     ++attempt_;
-    readerAlive_ = false;
     deadline_.cancel();
     if (socket_) {
         error_code ignored;
@@ -286,6 +285,9 @@ void SyncTcpClient::SetState(State state)
     {
         std::lock_guard<std::mutex> lock(settleMutex_);
         before = state_.exchange(state);
+        if (state != State::Connected) {
+            readerAlive_ = false;
+        }
     }
     settled_.notify_all();
     if (before != state)

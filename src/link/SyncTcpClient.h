@@ -74,8 +74,10 @@ public:
     bool WaitUntilSettled(int timeoutMs);
     bool IsConnected() const { return state_ == State::Connected; }
     // Whether a receive is pending on a connection; a separate fact from the
-    // state, which also covers the connect before any receive.
-    bool IsReaderAlive() const { return readerAlive_; }
+    // state, which also covers the connect before any receive. A reader is
+    // never seen to have ended before the state that ended it (Closed or
+    // Failed) can be read.
+    bool IsReaderAlive() const { return state_ == State::Connected && readerAlive_; }
     // Kept for callers that ask whether the link still reads.
     bool IsRunning() const { return IsReaderAlive(); }
 
@@ -99,7 +101,10 @@ private:
     void OnReceived(unsigned attempt, const boost::system::error_code &ec, std::size_t received);
     void StartWrite(const QByteArray &data, const std::function<void(bool)> &done);
     // Closes the socket and makes every handler still pending for it stale.
+    // The reader counts as alive until the state that follows is set.
     void CloseSocket();
+    // Publishes the state first, then (for any state but Connected) the end
+    // of the reader, then emits.
     void SetState(State state);
 
     std::mutex settleMutex_;

@@ -76,14 +76,18 @@ UsbHotplugWatcher::UsbHotplugWatcher(quint16 vendorId, quint16 productId, QObjec
 
 void UsbHotplugWatcher::PostDeviceEvent(bool arrived)
 {
-    QMetaObject::invokeMethod(
-        this,
-        [this, arrived] {
-            if (arrived) {
-                emit deviceArrived(vendorId_, productId_);
-            } else {
-                emit deviceLeft(vendorId_, productId_);
-            }
-        },
-        Qt::QueuedConnection);
+    // The posted call carries nothing but which signal to emit; the ids are
+    // fixed before any thread that posts is started.
+    QMetaObject::invokeMethod(this, arrived ? &UsbHotplugWatcher::EmitArrived : &UsbHotplugWatcher::EmitLeft,
+                              Qt::QueuedConnection);
+}
+
+void UsbHotplugWatcher::EmitArrived()
+{
+    emit deviceArrived(vendorId_, productId_);
+}
+
+void UsbHotplugWatcher::EmitLeft()
+{
+    emit deviceLeft(vendorId_, productId_);
 }

@@ -56,6 +56,10 @@ protected:
     void PostDeviceEvent(bool arrived);
 
 private:
+    // Run on the watcher's thread by the call PostDeviceEvent posts.
+    void EmitArrived();
+    void EmitLeft();
+
     const quint16 vendorId_;
     const quint16 productId_;
 };

@@ -21,6 +21,11 @@ void DatagramInbox::WakeLocked()
     if (wakePending_)
         return;
     wakePending_ = true;
+    PostDrain();
+}
+
+void DatagramInbox::PostDrain()
+{
     // A queued call is handled on the next pass over posted events, after
     // the event loop has run its timers and painted.
     QMetaObject::invokeMethod(this, &DatagramInbox::Drain, Qt::QueuedConnection);

@@ -41,7 +41,12 @@ private:
         QByteArray data;
         QString address;
     };
+    // Asks for a Drain on the inbox's thread unless one is asked for already.
+    // Called with the lock held.
     void WakeLocked();
+    // Posts the Drain call to the inbox's thread. Nothing of the inbox travels
+    // with it: the datagrams stay behind the lock.
+    void PostDrain();
 
     Handler handler_;
     mutable std::mutex mutex_;

@@ -54,7 +54,7 @@ private slots:
     {
         const QString record = dir.filePath("sim1.rec");
         lab.Start("sim1", BuiltProgram("ZQ_SIM"), {"--ip", "192.168.1.5", "--record", record});
-        QTest::qWait(500);
+        QVERIFY(lab.WaitForUdpPort("sim1", zq::kProcessorPort));
 
         quint8 params[zq::kParamSize];
         std::fill(std::begin(params), std::end(params), zq::kFill);
@@ -78,7 +78,7 @@ private slots:
         const QString record = dir.filePath("sim2.rec");
         lab.Start("sim2", BuiltProgram("ZQ_SIM"),
                   {"--ip", "192.168.1.6", "--drop-all-acks", "--record", record});
-        QTest::qWait(500);
+        QVERIFY(lab.WaitForUdpPort("sim2", zq::kProcessorPort));
 
         LogCapture log;
         quint8 params[zq::kParamSize];
@@ -106,7 +106,7 @@ private slots:
     {
         lab.Start("sim3", BuiltProgram("ZQ_SIM"),
                   {"--ip", "10.0.0.5", "--mac", "02:00:00:00:00:35", "--no-readdress"});
-        QTest::qWait(500);
+        QVERIFY(lab.WaitForUdpPort("sim3", zq::kProcessorPort));
 
         // The link emits on its receive thread; a receiver living on this
         // thread gets each datagram through a queued connection.

@@ -94,6 +94,18 @@ bool connectAndWait(SyncTcpClient &client, const QString &address, quint16 port)
     return client.GetState() == State::Connected;
 }
 
+// Watches the reader without pausing until it ends (or the time is up) and
+// reads the state at once: a state read right after the reader was seen to
+// end must already be the one that ended it.
+State stateOnceTheReaderEnded(const SyncTcpClient &client)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (client.IsReaderAlive() && timer.elapsed() < kArrivalMs) {
+    }
+    return client.GetState();
+}
+
 // A listener on the board's address whose accept queue is full: the system
 // neither accepts nor refuses a further connect to it, as with a board that
 // is switched off, so the connect can only end at the client's deadline.
@@ -438,8 +450,8 @@ void TestSyncTcpClient::peerClosingEndsTheReader()
     QVERIFY(client.IsRunning());
 
     board.hangUp();
-    QTRY_VERIFY_WITH_TIMEOUT(!client.IsRunning(), kArrivalMs);
-    QCOMPARE(client.GetState(), State::Closed);
+    QCOMPARE(stateOnceTheReaderEnded(client), State::Closed);
+    QVERIFY(!client.IsRunning());
     QVERIFY(!client.SendData("into a closed connection"));
     QVERIFY(!client.SendData("and once more"));
 }
@@ -454,6 +466,7 @@ void TestSyncTcpClient::connectionResetEndsInFailed()
 
     LogCapture log;
     board.reset();
+    QCOMPARE(stateOnceTheReaderEnded(client), State::Failed);
     QTRY_COMPARE_WITH_TIMEOUT(client.GetState(), State::Failed, kArrivalMs);
     QVERIFY(!client.IsReaderAlive());
     QVERIFY(log.contains(QStringLiteral("Exception: receive: ")));

@@ -84,6 +84,7 @@ class TestMainWindow : public QObject
 
 private slots:
     void initTestCase();
+    void cleanupTestCase();
     void init();
     void cleanup();
     void shell();
@@ -105,9 +106,16 @@ private:
     // A window built quiet in the test's program directory, with a keyboard
     // link whose open succeeds while openSucceeds_ is set.
     std::unique_ptr<MainWindow> MakeWindow();
+    // One window for all rows of the running test function, for rows that
+    // only report something to it: building the whole window (every page) is
+    // the costly part of these tests. Built at the first row; gone before the
+    // next test function starts.
+    MainWindow *SharedWindow();
     void InstallTranslations();
 
     std::unique_ptr<QTemporaryDir> programDir_;
+    std::unique_ptr<MainWindow> shared_;
+    QByteArray sharedFor_;
     bool openSucceeds_ = true;
     QList<QByteArray> usbFrames_;
 };
@@ -121,8 +129,15 @@ void TestMainWindow::initTestCase()
     });
 }
 
+void TestMainWindow::cleanupTestCase()
+{
+    shared_.reset();
+}
+
 void TestMainWindow::init()
 {
+    if (shared_ && sharedFor_ != QTest::currentTestFunction())
+        shared_.reset();
     programDir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(programDir_->isValid());
     SetProgramDirectory(programDir_->path());
@@ -147,6 +162,15 @@ std::unique_ptr<MainWindow> TestMainWindow::MakeWindow()
     options.keyboardLink.open = [this](quint16, quint16) { return openSucceeds_; };
     options.keyboardLink.close = [] {};
     return std::make_unique<MainWindow>(*zq::Core::Current(), options);
+}
+
+MainWindow *TestMainWindow::SharedWindow()
+{
+    if (!shared_) {
+        shared_ = MakeWindow();
+        sharedFor_ = QTest::currentTestFunction();
+    }
+    return shared_.get();
 }
 
 void TestMainWindow::InstallTranslations()
@@ -235,7 +259,7 @@ void TestMainWindow::navigation()
     QFETCH(QStringList, buttons);
     QFETCH(QStringList, captions);
     InstallTranslations();
-    auto w = MakeWindow();
+    MainWindow *w = SharedWindow();
     w->On_sigLanguageChange(LANGUAGE_TYPE(language));
 
     const PageIndex pages[] = {PicturePage, LayoutPage,      InputPage, LayoutPage,
@@ -270,18 +294,21 @@ void TestMainWindow::captionsFollowLanguage()
     QCOMPARE(bar->TitleText(kWorkModeText), QStringLiteral("拼接模式: DVI"));
 
     w->NavigationButtons()[4]->click();
+    // One switch into each other language; simplified Chinese, the start-up
+    // language, is checked before the first.
     const struct {
         LANGUAGE_TYPE language;
         const char *caption;
         const char *workMode;
         const char *placeholder;
     } steps[] = {
+        {LANGUAGE_CHINESE, "保存/调用", "拼接模式: DVI", nullptr},
         {LANGUAGE_ENGLISH, "SAVE/LOAD", "Mosaic Mode: DVI", "Preset Source"},
         {LANGUAGE_CHINESE_TRAD, "儲存/調用", "拼接模式: DVI", nullptr},
-        {LANGUAGE_CHINESE, "保存/调用", "拼接模式: DVI", nullptr},
     };
     for (const auto &step : steps) {
-        w->On_sigLanguageChange(step.language);
+        if (step.language != LANGUAGE_CHINESE)
+            w->On_sigLanguageChange(step.language);
         QCOMPARE(bar->TitleText(kPageCaptionText), QString::fromUtf8(step.caption));
         QCOMPARE(bar->TitleText(kWorkModeText), QString::fromUtf8(step.workMode));
         // The page hears of the new language through posted events.
@@ -328,10 +355,11 @@ void TestMainWindow::workModeCaption()
     QFETCH(QString, caption);
     const MachineData data = Data(work, board, outputMode);
     // No translation files here: the window installs none.
-    auto w = MakeWindow();
+    MainWindow *w = SharedWindow();
     QCOMPARE(MainWindow::WorkModeCaption(data), caption);
 
-    // The window shows it once the processor's output mode is reported.
+    // The window shows it once the processor's output mode is reported (no
+    // two rows in a row have the same caption, so each row's report shows).
     MiddleHandler::GetInstance()->DefaultMachineData() = data;
     emit MiddleHandler::GetInstance()->SigUIRefreshOutputReso();
     QCOMPARE(w->GetTitleBar()->TitleText(kWorkModeText), caption);
@@ -352,7 +380,8 @@ void TestMainWindow::syncLockIcon()
 {
     QFETCH(QList<int>, statuses);
     QFETCH(QStringList, icons);
-    auto w = MakeWindow();
+    // Each row's first status sets the icon whatever the one before.
+    MainWindow *w = SharedWindow();
     for (int i = 0; i < statuses.size(); ++i) {
         emit MiddleHandler::GetInstance()->SigUIRefreshSyncLock(statuses.at(i));
         QCOMPARE(w->StatusIconPath(kSyncLockIcon), icons.at(i));

@@ -5,10 +5,12 @@
 // files they leave.
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <memory>
 #include <vector>
@@ -59,6 +61,24 @@ public:
         p.start(netlab_, QStringList{QStringLiteral("exec"), name_, host, QStringLiteral("--")} + command);
         p.waitForFinished(30000);
         return QString::fromLocal8Bit(p.readAllStandardOutput());
+    }
+
+    // Waits until a UDP socket in `host` is bound to `port` (a program
+    // started there is ready for datagrams); false at the deadline. A fixed
+    // pause is not enough: under the sanitizers a program takes seconds to
+    // come up.
+    bool WaitForUdpPort(const QString &host, quint16 port, int timeoutMs = 30000)
+    {
+        const QStringList ss{QStringLiteral("ss"), QStringLiteral("-Hlun"), QStringLiteral("sport"),
+                             QStringLiteral("="), QStringLiteral(":%1").arg(port)};
+        QElapsedTimer timer;
+        timer.start();
+        while (Capture(host, ss).trimmed().isEmpty()) {
+            if (timer.elapsed() > timeoutMs)
+                return false;
+            QThread::msleep(50);
+        }
+        return true;
     }
 
 private:

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <chrono>
 #include <thread>
 
 using namespace zq;
@@ -42,11 +43,20 @@ void TestDatagramInbox::burstFromAnotherThreadIsHandledOnceInOrder()
         sources << address;
     });
     constexpr int kCount = 500;
+    // The link keeps putting while the GUI thread drains, so the hand-over
+    // itself is exercised (under the thread sanitizer, any datagram that
+    // passes without the inbox's lock is reported).
     std::thread link([&] {
-        for (int i = 0; i < kCount; ++i)
+        for (int i = 0; i < kCount; ++i) {
             inbox.Put(Tagged(i), QStringLiteral("10.0.0.%1").arg(i % 7));
+            if (i % 50 == 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
     });
-    link.join();
+    struct Joined {
+        std::thread &thread;
+        ~Joined() { thread.join(); }
+    } joined{link};
     QTRY_COMPARE(seen.size(), kCount);
     for (int i = 0; i < kCount; ++i) {
         QCOMPARE(seen[i], QString::fromLatin1(Tagged(i)));
