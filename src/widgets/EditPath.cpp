@@ -132,31 +132,23 @@ QString EditPath::Refusal(int index) const
 
 bool EditPath::Undo()
 {
-    if (!stack_.canUndo())
-        return false;
-    const int index = stack_.index() - 1;
-    const QString refusal = Refusal(index);
-    if (!refusal.isEmpty()) {
-        emit SigRefused(stack_.text(index), refusal);
-        return false;
-    }
-    EndGesture();
-    stack_.undo();
-    return true;
+    return stack_.canUndo() && Replay(stack_.index() - 1, &QUndoStack::undo);
 }
 
 bool EditPath::Redo()
 {
-    if (!stack_.canRedo())
-        return false;
-    const int index = stack_.index();
+    return stack_.canRedo() && Replay(stack_.index(), &QUndoStack::redo);
+}
+
+bool EditPath::Replay(int index, void (QUndoStack::*move)())
+{
     const QString refusal = Refusal(index);
     if (!refusal.isEmpty()) {
         emit SigRefused(stack_.text(index), refusal);
         return false;
     }
     EndGesture();
-    stack_.redo();
+    (stack_.*move)();
     return true;
 }
 

@@ -129,6 +129,8 @@ private:
                 int mergeKey, StepGuard guard = {});
     // The reason the step at `index` may not be replayed now, or empty.
     QString Refusal(int index) const;
+    // Moves the stack over the step at `index` unless its guard refuses.
+    bool Replay(int index, void (QUndoStack::*move)());
 
     Core &core_;
     QUndoStack stack_;
