@@ -266,12 +266,9 @@ void MainWindow::LoadStartupProject()
 {
     MachineData *data = &core_.Data();
     const QString named = ReadLastProjectPath(SettingsFilePath());
-    QString path = named;
-    if (path.isEmpty() || !QFileInfo::exists(path)) {
-        path = FallbackProjectPath();
-        if (!QFileInfo::exists(path))
-            return;
-    }
+    const QString path = StartupProjectPath(named, FallbackProjectPath());
+    if (path.isEmpty())
+        return;
     QString error;
     if (!LoadProject(path, *data, &error)) {
         qDebug("Load project %s: %s", qPrintable(path), qPrintable(error));

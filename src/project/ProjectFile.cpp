@@ -360,6 +360,13 @@ QString FallbackProjectPath()
     return QDir(ProgramDirectory()).filePath(QLatin1String(kFallbackProjectName));
 }
 
+QString StartupProjectPath(const QString &recorded, const QString &fallback)
+{
+    if (!recorded.isEmpty() && QFileInfo::exists(recorded))
+        return recorded;
+    return !fallback.isEmpty() && QFileInfo::exists(fallback) ? fallback : QString();
+}
+
 QString ReadLastProjectPath(const QString &settingsPath)
 {
     XmlConfigFile file;

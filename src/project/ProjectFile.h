@@ -45,3 +45,7 @@ QString FallbackProjectPath();
 // Empty when the settings file cannot be read or holds no path.
 QString ReadLastProjectPath(const QString &settingsPath);
 bool WriteLastProjectPath(const QString &settingsPath, const QString &projectPath, QString *error = nullptr);
+
+// The project loaded at start-up: the last one recorded when it still exists,
+// otherwise the fallback project when that exists, otherwise none (empty).
+QString StartupProjectPath(const QString &recorded, const QString &fallback);

@@ -420,12 +420,12 @@ void TestMainWindow::startupProject_data()
     QTest::addColumn<bool>("fallback");    // PRO.xml in the program directory
     QTest::addColumn<QString>("caption");
 
-    QTest::newRow("nothing: defaults") << "" << false << "Mosaic Mode: DVI";
-    QTest::newRow("PRO.xml only") << "" << true << "Backup Mode: DVI";
+    // Which file is chosen is StartupProjectPath's, tested by its own table
+    // (tst_project); these rows show that the window reads the settings file
+    // and the program directory's PRO.xml and shows what it loaded. Each row
+    // builds a whole window.
     QTest::newRow("last project wins over PRO.xml") << "project" << true << "HDMI Switcher: HDMI";
-    QTest::newRow("last project gone: PRO.xml") << "missing" << true << "Backup Mode: DVI";
-    QTest::newRow("last project gone, no PRO.xml") << "missing" << false << "Mosaic Mode: DVI";
-    QTest::newRow("settings without a path") << "empty" << true << "Backup Mode: DVI";
+    QTest::newRow("PRO.xml only: read, settings not written") << "" << true << "Backup Mode: DVI";
 }
 
 void TestMainWindow::startupProject()
@@ -491,9 +491,11 @@ void TestMainWindow::exitQuestion()
     if (!settings.isEmpty())
         QVERIFY(WriteLastProjectPath(SettingsFilePath(), target));
 
-    auto w = MakeWindow();
+    // The question and the save read the settings when the window closes, so
+    // the rows share one window; a closed window is only hidden.
+    MainWindow *w = SharedWindow();
     w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(w));
     MiddleHandler::GetInstance()->DefaultMachineData().BrightLevel = 33;
 
     bool result = false;

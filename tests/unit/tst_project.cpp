@@ -4,6 +4,7 @@
 #include "ProjectFile.h"
 #include "project_fields.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -402,6 +403,43 @@ private slots:
         file.close();
         QCOMPARE(ReadLastProjectPath(settings), QString());
         QCOMPARE(ReadLastProjectPath(m_dir.filePath("no-such-settings.xml")), QString());
+    }
+
+    // The start-up choice: the last project while it exists, then the
+    // fallback project, then none.
+    void startupProjectChoice_data()
+    {
+        QTest::addColumn<QString>("recorded"); // "", "project", "missing"
+        QTest::addColumn<bool>("fallback");    // the fallback project exists
+        QTest::addColumn<QString>("chosen");   // "", "project", "fallback"
+
+        QTest::newRow("nothing: defaults") << "" << false << "";
+        QTest::newRow("fallback only") << "" << true << "fallback";
+        QTest::newRow("last project wins over fallback") << "project" << true << "project";
+        QTest::newRow("last project without fallback") << "project" << false << "project";
+        QTest::newRow("last project gone: fallback") << "missing" << true << "fallback";
+        QTest::newRow("last project gone, no fallback") << "missing" << false << "";
+    }
+
+    void startupProjectChoice()
+    {
+        QFETCH(QString, recorded);
+        QFETCH(bool, fallback);
+        QFETCH(QString, chosen);
+
+        QTemporaryDir dir;
+        const QString project = QDir(dir.path()).filePath(QStringLiteral("show.OPrj"));
+        const QString fallbackPath = QDir(dir.path()).filePath(QStringLiteral("PRO.xml"));
+        QVERIFY(SaveProject(project, MachineData()));
+        if (fallback)
+            QVERIFY(SaveProject(fallbackPath, MachineData()));
+        const QString named = recorded == QLatin1String("project")   ? project
+                              : recorded == QLatin1String("missing") ? project + QStringLiteral(".gone")
+                                                                     : QString();
+        const QString expected = chosen == QLatin1String("project")    ? project
+                                 : chosen == QLatin1String("fallback") ? fallbackPath
+                                                                       : QString();
+        QCOMPARE(StartupProjectPath(named, fallbackPath), expected);
     }
 };
 
