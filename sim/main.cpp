@@ -14,6 +14,19 @@
 #include <csignal>
 #include <cstdio>
 
+#ifdef __SANITIZE_THREAD__
+// The simulated video board runs GStreamer's RTSP server, test source, text
+// overlays, ORC and x264, none of them built with the thread checker, and
+// they hand buffers between their threads through GLib's locks, which the
+// checker cannot see. In this test peer the checker looks only at calls made
+// from our own code; the libraries the application itself loads are named one
+// by one in tests/support/tsan.supp.
+extern "C" const char *__tsan_default_options()
+{
+    return "ignore_noninstrumented_modules=1";
+}
+#endif
+
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);

@@ -195,17 +195,25 @@ void TestLabVideo::framesAreLiveAndYoung()
     for (int i = 0; i < ORQ_ShowVideoDlg::kPlayerCount; ++i) {
         VideoMediaPlayer *player = video->Player(i);
         const int before = player->FramesDecoded();
-        QTest::qWait(1000);
-        // 25 frames a second from the board.
-        QVERIFY2(player->FramesDecoded() - before >= 15,
-                 qPrintable(QString::number(player->FramesDecoded())));
-        const QImage frame = player->LastFrame();
-        QCOMPARE(frame.size(), QSize(854, 480));
-        quint32 stamp = 0;
-        QVERIFY(sim::ReadStamp([&frame](int x, int y) { return qGray(frame.pixel(x, y)); }, frame.width(),
-                               frame.height(), stamp));
-        const qint64 age = sim::StampAgeMs(stamp, QDateTime::currentMSecsSinceEpoch());
-        QVERIFY2(age >= 0 && age < 3000, qPrintable(QString::number(age)));
+        // The board sends 25 frames a second; that they keep coming is what
+        // counts here, not how fast a loaded or instrumented build decodes
+        // them (bench/video measures that).
+        QTRY_VERIFY2_WITH_TIMEOUT(player->FramesDecoded() - before >= 15,
+                                  qPrintable(QString::number(player->FramesDecoded() - before)), 10000);
+        QCOMPARE(player->LastFrame().size(), QSize(854, 480));
+        // The picture shown is seconds old at most: the board's clock stamp
+        // in it against ours. A player that started behind may catch up.
+        qint64 age = -1;
+        const auto young = [&] {
+            const QImage frame = player->LastFrame();
+            quint32 stamp = 0;
+            if (!sim::ReadStamp([&frame](int x, int y) { return qGray(frame.pixel(x, y)); }, frame.width(),
+                                frame.height(), stamp))
+                return false;
+            age = sim::StampAgeMs(stamp, QDateTime::currentMSecsSinceEpoch());
+            return age >= 0 && age < 3000;
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(young(), qPrintable(QString::number(age)), 10000);
         // The window shows the picture, not an empty area.
         const QImage shown = video->Video(i)->grab().toImage();
         QSet<QRgb> colours;
