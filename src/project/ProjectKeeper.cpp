@@ -119,7 +119,8 @@ bool DecodeRecovery(const QByteArray &bytes, RecoveryRecord *record, QString *er
 }
 
 ProjectKeeper::ProjectKeeper(zq::Core &core, const QString &recoveryDir, QObject *parent)
-    : QObject(parent), core_(core), dir_(recoveryDir), saved_(std::make_shared<MachineData>(core.Data()))
+    : QObject(parent), core_(core), dir_(recoveryDir),
+      saved_(std::make_shared<QByteArray>(ProjectBytes(core.Data())))
 {
     // One writer: writes and removals happen in the order they were asked for.
     worker_.setMaxThreadCount(1);
@@ -163,7 +164,9 @@ bool ProjectKeeper::Start(int periodMs, QString *error)
 void ProjectKeeper::Opened(const QString &path)
 {
     projectPath_ = path;
-    saved_ = std::make_shared<MachineData>(core_.Data());
+    QFile file(path);
+    saved_ = std::make_shared<QByteArray>(
+        !path.isEmpty() && file.open(QIODevice::ReadOnly) ? file.readAll() : ProjectBytes(core_.Data()));
     WriteNow();
 }
 
@@ -176,7 +179,7 @@ SaveOutcome ProjectKeeper::Save(const QString &path)
         return outcome;
     }
     projectPath_ = path;
-    saved_ = std::make_shared<MachineData>(core_.Data());
+    saved_ = std::make_shared<QByteArray>(ProjectBytes(core_.Data()));
     WriteNow();
     const QVector<RecoveryRecord> left = LeftBehind();
     for (const RecoveryRecord &r : left) {
@@ -248,7 +251,10 @@ bool ProjectKeeper::Recover(const RecoveryRecord &record, QString *error)
     if (!Read(record, &saved, &recovered, error))
         return false;
     // The changes are counted against the project they were made to.
-    saved_ = std::make_shared<MachineData>(saved);
+    QFile file(record.projectPath);
+    saved_ = std::make_shared<QByteArray>(!record.projectPath.isEmpty() && file.open(QIODevice::ReadOnly)
+                                              ? file.readAll()
+                                              : ProjectBytes(saved));
     projectPath_ = record.projectPath;
     core_.Data() = recovered;
     WriteNow();
@@ -279,7 +285,12 @@ void ProjectKeeper::WriteNow()
             std::lock_guard<std::mutex> lock(pendingMutex_);
             job = std::move(pending_);
         }
-        const int changes = CompareProjects(*job->saved, *job->state, DiffScope::Carried).Total();
+        MachineData saved = *job->state;
+        QByteArray savedBytes = *job->saved;
+        QBuffer buffer(&savedBytes);
+        buffer.open(QIODevice::ReadOnly);
+        LoadProject(&buffer, saved);
+        const int changes = CompareProjects(saved, *job->state, DiffScope::Carried).Total();
         QString error;
         if (changes == 0) {
             QFile::remove(job->file);

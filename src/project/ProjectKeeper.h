@@ -77,7 +77,6 @@ public:
     SaveOutcome Save(const QString &path);
 
     QString ProjectPath() const { return projectPath_; }
-    const MachineData &Saved() const { return *saved_; }
     QString OwnFile() const { return ownFile_; }
     // Changes not saved, as counted by the last write.
     int Unsaved() const { return unsaved_; }
@@ -113,11 +112,14 @@ private:
     QString ownFile_;
     std::unique_ptr<QLockFile> lock_;
     QString projectPath_;
-    std::shared_ptr<const MachineData> saved_;
+    // The project as saved, as bytes: read over the input hardware of each
+    // state compared with it, so that a crop counts the same whether the
+    // hardware was known when the project was opened or only later.
+    std::shared_ptr<const QByteArray> saved_;
     // The next write: the latest state asked for, taken by the worker.
     struct Pending {
         std::shared_ptr<const MachineData> state;
-        std::shared_ptr<const MachineData> saved;
+        std::shared_ptr<const QByteArray> saved;
         QString project;
         QString file;
     };

@@ -207,6 +207,37 @@ private slots:
         QCOMPARE(ListHistory(project_).size(), 1);
     }
 
+    void CountsCropsOnTheHardwareKnownLater_data()
+    {
+        QTest::addColumn<int>("cropOnProcessor");
+        QTest::addColumn<int>("changes");
+        QTest::newRow("same crop as the project") << 1920 << 0;
+        QTest::newRow("another crop") << 1280 << 1;
+    }
+
+    // The project is opened before any processor says which slots have
+    // boards; the read-back brings the boards. The project's crops then count
+    // as they are in the file, not as the empty slots they were at opening.
+    void CountsCropsOnTheHardwareKnownLater()
+    {
+        QFETCH(int, cropOnProcessor);
+        QFETCH(int, changes);
+        MachineData withCrop = Record();
+        withCrop.InputCrop[0].HAct[0][0] = 1920;
+        QVERIFY(SaveProject(project_, withCrop));
+        Record() = MachineData(); // no boards known
+        QVERIFY(LoadProject(project_, Record()));
+        ProjectKeeper keeper(*zq::Core::Current(), recovery_);
+        QVERIFY(keeper.Start(60000, nullptr));
+        keeper.Opened(project_);
+
+        Record() = withCrop; // the read-back: a board in slot 1
+        Record().InputCrop[0].HAct[0][0] = quint16(cropOnProcessor);
+        keeper.WriteNow();
+        keeper.Flush();
+        QCOMPARE(keeper.Unsaved(), changes);
+    }
+
     // A period from the timer alone, without WriteNow.
     void WritesOnItsPeriod()
     {
