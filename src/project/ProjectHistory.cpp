@@ -10,9 +10,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QThread>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -24,6 +28,9 @@ QString Tr(const char *text)
 // UTC, so that names sort by time across a change of clocks or zones.
 constexpr char kVersionTimeFormat[] = "yyyyMMdd-HHmmss-zzz";
 constexpr char kVersionExtension[] = ".OPrj";
+// Reading versions is the cost of listing them; more threads than this only
+// wait for the disk.
+constexpr int kListThreads = 4;
 
 QString VersionName(const QDateTime &saved)
 {
@@ -112,19 +119,30 @@ QVector<HistoryVersion> ListHistory(const QString &projectPath, const MachineDat
 {
     MachineData now = base;
     const bool nowReadable = LoadProject(projectPath, now);
+    const ProjectComparer comparer(now);
     const QFileInfoList files = VersionFiles(projectPath);
-    QVector<HistoryVersion> out;
-    out.reserve(files.size());
-    for (auto it = files.crbegin(); it != files.crend(); ++it) {
-        HistoryVersion v;
-        v.path = it->filePath();
-        v.saved = VersionTime(*it);
-        MachineData version = base;
-        v.readable = LoadProject(v.path, version, &v.error);
-        if (v.readable && nowReadable)
-            v.changes = CompareProjects(now, version, DiffScope::Carried).Total();
-        out.append(v);
-    }
+    QVector<HistoryVersion> out(files.size());
+    // Each version is read and compared on its own; a few threads share them.
+    std::atomic<int> next{0};
+    auto work = [&] {
+        for (int i = next++; i < files.size(); i = next++) {
+            const QFileInfo &file = files[files.size() - 1 - i];
+            HistoryVersion &v = out[i];
+            v.path = file.filePath();
+            v.saved = VersionTime(file);
+            MachineData version = base;
+            v.readable = LoadProject(v.path, version, &v.error);
+            if (v.readable && nowReadable)
+                v.changes = comparer.With(version, DiffScope::Carried).Total();
+        }
+    };
+    const int helpers = std::min(std::max(QThread::idealThreadCount(), 1), kListThreads) - 1;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < helpers && t + 1 < files.size(); ++t)
+        threads.emplace_back(work);
+    work();
+    for (std::thread &t : threads)
+        t.join();
     return out;
 }
 
