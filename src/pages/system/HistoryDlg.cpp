@@ -99,7 +99,9 @@ void HistoryDlg::Fill()
         const QString what = !v.readable     ? tr("unreadable: %1").arg(v.error)
                              : v.changes < 0 ? tr("unknown")
                                              : tr("%n change(s)", nullptr, v.changes);
-        table_->setItem(row, 1, new QTableWidgetItem(what));
+        auto *item = new QTableWidgetItem(what);
+        item->setToolTip(what);
+        table_->setItem(row, 1, item);
     }
     restore_->setEnabled(false);
     if (versions_.isEmpty())
