@@ -5,6 +5,7 @@
 // keeps it for the next start. With ZQ_SHOT_DIR set, pictures of both
 // dialogs are saved in each language.
 
+#include "CustomMsgBox.h"
 #include "EditPath.h"
 #include "HistoryDlg.h"
 #include "MainWindow.h"
@@ -16,6 +17,7 @@
 #include "RecoveryDlg.h"
 #include "TestCore.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -98,6 +100,7 @@ private slots:
     void historyListsRestoresAndUndoes();
     void recoveryOfferedAndAccepted();
     void declinedRecoveryIsOfferedAgain();
+    void savesKeepVersionsAndClearTheRecovery();
     void pictures_data();
     void pictures();
 
@@ -253,6 +256,43 @@ void TestShowKeeping::declinedRecoveryIsOfferedAgain()
     QVERIFY(window->Keeper().Save(project_).saved);
     QVERIFY(window->Keeper().LeftBehind().isEmpty());
     QVERIFY(!WithDialog<RecoveryDlg>([](RecoveryDlg *d) { d->reject(); }, [&] { window->OfferRecovery(); }));
+}
+
+// The system page's save and the save at exit go through the keeper: each
+// keeps the version it replaces, and once saved nothing is left to recover.
+// A save that fails keeps the changes for recovery.
+void TestShowKeeping::savesKeepVersionsAndClearTheRecovery()
+{
+    auto window = MakeWindow();
+    auto *misc = static_cast<MiscDlg *>(window->Page(SystemPage));
+    ProjectKeeper &keeper = window->Keeper();
+    Edit(Record());
+    keeper.WriteNow();
+    keeper.Flush();
+    QCOMPARE(keeper.Unsaved(), 3);
+
+    QVERIFY(misc->SaveProjectFile(project_));
+    keeper.Flush();
+    QCOMPARE(keeper.Unsaved(), 0);
+    QVERIFY(!QFile::exists(keeper.OwnFile()));
+    QCOMPARE(ListHistory(project_).size(), 1);
+
+    // A save that fails: the changes are written for recovery at once.
+    Record().BrightLevel = 9;
+    const QString nowhere = QDir(programDir_->path()).filePath(QStringLiteral("gone/show.OPrj"));
+    QVERIFY(WithDialog<CustomMsgBox>([](CustomMsgBox *box) { box->Button(QMessageBox::Ok)->click(); },
+                                     [&] { QVERIFY(!misc->SaveProjectFile(nowhere)); }));
+    keeper.Flush();
+    QVERIFY(QFile::exists(keeper.OwnFile()));
+
+    // "Exit System?" Ok: saved to the project opened at start, one more version.
+    QVERIFY(WithDialog<CustomMsgBox>([](CustomMsgBox *box) { box->Button(QMessageBox::Ok)->click(); },
+                                     [&] { QVERIFY(window->close()); }));
+    QCOMPARE(ListHistory(project_).size(), 2);
+    MachineData saved;
+    QVERIFY(LoadProject(project_, saved));
+    QCOMPARE(saved.BrightLevel, quint8(9));
+    QVERIFY(!QFile::exists(keeper.OwnFile()));
 }
 
 void TestShowKeeping::pictures_data()
