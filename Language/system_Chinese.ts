@@ -898,11 +898,11 @@ Nothing already saved was changed.</source>
         <translation>暂不</translation>
     </message>
     <message>
-        <source>The application did not close normally. Changes that were not saved were kept:
+        <source>An earlier session ended without saving these changes:
 %1
 
 Recover them? &quot;Not Now&quot; keeps them until the next save.</source>
-        <translation>程序上次未正常关闭。未保存的更改已保留：
+        <translation>上次运行结束时有未保存的更改：
 %1
 
 是否恢复？选择“暂不”将保留这些更改直到下次保存。</translation>

@@ -898,11 +898,11 @@ Nothing already saved was changed.</source>
         <translation>暫不</translation>
     </message>
     <message>
-        <source>The application did not close normally. Changes that were not saved were kept:
+        <source>An earlier session ended without saving these changes:
 %1
 
 Recover them? &quot;Not Now&quot; keeps them until the next save.</source>
-        <translation>程式上次未正常關閉。未儲存的變更已保留：
+        <translation>上次執行結束時有未儲存的變更：
 %1
 
 是否恢復？選擇「暫不」將保留這些變更直到下次儲存。</translation>

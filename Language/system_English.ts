@@ -899,11 +899,11 @@ Nothing already saved was changed.</translation>
         <translation>Not Now</translation>
     </message>
     <message>
-        <source>The application did not close normally. Changes that were not saved were kept:
+        <source>An earlier session ended without saving these changes:
 %1
 
 Recover them? &quot;Not Now&quot; keeps them until the next save.</source>
-        <translation>The application did not close normally. Changes that were not saved were kept:
+        <translation>An earlier session ended without saving these changes:
 %1
 
 Recover them? &quot;Not Now&quot; keeps them until the next save.</translation>

@@ -32,8 +32,9 @@ RecoveryDlg::RecoveryDlg(QWidget *parent, const RecoveryRecord &record, const Pr
     setFixedSize(kWidth, kCollapsedHeight);
 
     text_->setWordWrap(true);
-    text_->setText(tr("The application did not close normally. Changes that were not saved were kept:\n%1\n\n"
-                      "Recover them? \"Not Now\" keeps them until the next save.")
+    text_->setText(tr("An earlier session ended without saving these changes:\n%1\n\nRecover them? \"Not "
+                      "Now\" keeps them "
+                      "until the next save.")
                        .arg(Summary(record)));
     changes_->setReadOnly(true);
     changes_->setPlainText(DiffReport(diff).join(QLatin1Char('\n')));
