@@ -57,6 +57,18 @@
 <context>
     <name>MainWindow</name>
     <message>
+        <source>The changes could not be recovered: %1</source>
+        <translation>无法恢复更改：%1</translation>
+    </message>
+    <message>
+        <source>The configuration could not be saved to %1.
+%2
+The changes are kept and offered at the next start.</source>
+        <translation>配置无法保存到 %1。
+%2
+更改已保留，将在下次启动时提供恢复。</translation>
+    </message>
+    <message>
         <source>图像设置</source>
         <translation>图像设置</translation>
     </message>

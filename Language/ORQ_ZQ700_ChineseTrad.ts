@@ -57,6 +57,18 @@
 <context>
     <name>MainWindow</name>
     <message>
+        <source>The changes could not be recovered: %1</source>
+        <translation>無法恢復變更：%1</translation>
+    </message>
+    <message>
+        <source>The configuration could not be saved to %1.
+%2
+The changes are kept and offered at the next start.</source>
+        <translation>配置無法儲存到 %1。
+%2
+變更已保留，將在下次啟動時提供恢復。</translation>
+    </message>
+    <message>
         <source>图像设置</source>
         <translation>影像設定</translation>
     </message>

@@ -57,6 +57,18 @@
 <context>
     <name>MainWindow</name>
     <message>
+        <source>The changes could not be recovered: %1</source>
+        <translation>The changes could not be recovered: %1</translation>
+    </message>
+    <message>
+        <source>The configuration could not be saved to %1.
+%2
+The changes are kept and offered at the next start.</source>
+        <translation>The configuration could not be saved to %1.
+%2
+The changes are kept and offered at the next start.</translation>
+    </message>
+    <message>
         <source>图像设置</source>
         <translation>Picture</translation>
     </message>

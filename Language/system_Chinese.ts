@@ -75,6 +75,16 @@
 <context>
     <name>MiscDlg</name>
     <message>
+        <source>History...</source>
+        <translation>历史版本...</translation>
+    </message>
+    <message>
+        <source>The project could not be saved to %1: %2
+Nothing already saved was changed.</source>
+        <translation>无法保存工程到 %1：%2
+已保存的内容未被更改。</translation>
+    </message>
+    <message>
         <source>MISC.</source>
         <translation>系统</translation>
     </message>
@@ -800,6 +810,150 @@
     <message>
         <source>Eth Board: V%1</source>
         <translation>网络板: V%1</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryDlg</name>
+    <message>
+        <source>Restore</source>
+        <translation>恢复</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>No project has been opened or saved yet.</source>
+        <translation>尚未打开或保存工程。</translation>
+    </message>
+    <message>
+        <source>Versions of %1 kept before each save:</source>
+        <translation>每次保存前保留的 %1 版本：</translation>
+    </message>
+    <message>
+        <source>Saved</source>
+        <translation>保存时间</translation>
+    </message>
+    <message>
+        <source>Changes</source>
+        <translation>更改</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>历史版本</translation>
+    </message>
+    <message>
+        <source>unreadable: %1</source>
+        <translation>无法读取：%1</translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <translation>未知</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n change(s)</source>
+        <translation>
+            <numerusform>%n 处改动</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>No versions are kept yet: each save keeps the one it replaces.</source>
+        <translation>尚无保留的版本：每次保存都会保留被替换的版本。</translation>
+    </message>
+    <message>
+        <source>This version cannot be read: %1</source>
+        <translation>无法读取此版本：%1</translation>
+    </message>
+    <message>
+        <source>Tips</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>The state now could not be kept as a version, so nothing was restored.
+%1</source>
+        <translation>当前状态无法保留为版本，因此未恢复任何内容。
+%1</translation>
+    </message>
+    <message>
+        <source>Restore the version of %1</source>
+        <translation>恢复 %1 的版本</translation>
+    </message>
+</context>
+<context>
+    <name>RecoveryDlg</name>
+    <message>
+        <source>Recover</source>
+        <translation>恢复更改</translation>
+    </message>
+    <message>
+        <source>Show Changes</source>
+        <translation>显示更改</translation>
+    </message>
+    <message>
+        <source>Hide Changes</source>
+        <translation>隐藏更改</translation>
+    </message>
+    <message>
+        <source>Not Now</source>
+        <translation>暂不</translation>
+    </message>
+    <message>
+        <source>An earlier session ended without saving these changes:
+%1
+
+Recover them? &quot;Not Now&quot; keeps them until the next save.</source>
+        <translation>上次运行结束时有未保存的更改：
+%1
+
+是否恢复？选择“暂不”将保留这些更改直到下次保存。</translation>
+    </message>
+    <message>
+        <source>no project</source>
+        <translation>无工程</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1, %2, %n change(s)</source>
+        <translation>
+            <numerusform>%1，%2，%n 处改动</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Tips</source>
+        <translation>提示</translation>
+    </message>
+</context>
+<context>
+    <name>ProjectHistory</name>
+    <message>
+        <source>The history folder %1 cannot be made.</source>
+        <translation>无法创建历史文件夹 %1。</translation>
+    </message>
+    <message>
+        <source>Cannot write %1: %2</source>
+        <translation>无法写入 %1：%2</translation>
+    </message>
+    <message>
+        <source>The file %1 cannot be read to keep it: %2</source>
+        <translation>无法读取文件 %1 以保留它：%2</translation>
+    </message>
+    <message>
+        <source>The version it replaces could not be kept, so nothing was saved. %1</source>
+        <translation>无法保留被替换的版本，因此未保存任何内容。%1</translation>
+    </message>
+</context>
+<context>
+    <name>ProjectKeeper</name>
+    <message>
+        <source>not a recovery file</source>
+        <translation>不是恢复文件</translation>
+    </message>
+    <message>
+        <source>The recovery folder %1 cannot be made.</source>
+        <translation>无法创建恢复文件夹 %1。</translation>
+    </message>
+    <message>
+        <source>The recovery file %1 cannot be locked.</source>
+        <translation>无法锁定恢复文件 %1。</translation>
     </message>
 </context>
 </TS>

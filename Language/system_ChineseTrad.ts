@@ -75,6 +75,16 @@
 <context>
     <name>MiscDlg</name>
     <message>
+        <source>History...</source>
+        <translation>歷史版本...</translation>
+    </message>
+    <message>
+        <source>The project could not be saved to %1: %2
+Nothing already saved was changed.</source>
+        <translation>無法儲存工程到 %1：%2
+已儲存的內容未被變更。</translation>
+    </message>
+    <message>
         <source>MISC.</source>
         <translation>系統</translation>
     </message>
@@ -800,6 +810,150 @@
     <message>
         <source>Eth Board: V%1</source>
         <translation>網路板: V%1</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryDlg</name>
+    <message>
+        <source>Restore</source>
+        <translation>恢復</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>關閉</translation>
+    </message>
+    <message>
+        <source>No project has been opened or saved yet.</source>
+        <translation>尚未開啟或儲存工程。</translation>
+    </message>
+    <message>
+        <source>Versions of %1 kept before each save:</source>
+        <translation>每次儲存前保留的 %1 版本：</translation>
+    </message>
+    <message>
+        <source>Saved</source>
+        <translation>儲存時間</translation>
+    </message>
+    <message>
+        <source>Changes</source>
+        <translation>變更</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>歷史版本</translation>
+    </message>
+    <message>
+        <source>unreadable: %1</source>
+        <translation>無法讀取：%1</translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <translation>未知</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n change(s)</source>
+        <translation>
+            <numerusform>%n 處改動</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>No versions are kept yet: each save keeps the one it replaces.</source>
+        <translation>尚無保留的版本：每次儲存都會保留被取代的版本。</translation>
+    </message>
+    <message>
+        <source>This version cannot be read: %1</source>
+        <translation>無法讀取此版本：%1</translation>
+    </message>
+    <message>
+        <source>Tips</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>The state now could not be kept as a version, so nothing was restored.
+%1</source>
+        <translation>目前狀態無法保留為版本，因此未恢復任何內容。
+%1</translation>
+    </message>
+    <message>
+        <source>Restore the version of %1</source>
+        <translation>恢復 %1 的版本</translation>
+    </message>
+</context>
+<context>
+    <name>RecoveryDlg</name>
+    <message>
+        <source>Recover</source>
+        <translation>恢復變更</translation>
+    </message>
+    <message>
+        <source>Show Changes</source>
+        <translation>顯示變更</translation>
+    </message>
+    <message>
+        <source>Hide Changes</source>
+        <translation>隱藏變更</translation>
+    </message>
+    <message>
+        <source>Not Now</source>
+        <translation>暫不</translation>
+    </message>
+    <message>
+        <source>An earlier session ended without saving these changes:
+%1
+
+Recover them? &quot;Not Now&quot; keeps them until the next save.</source>
+        <translation>上次執行結束時有未儲存的變更：
+%1
+
+是否恢復？選擇「暫不」將保留這些變更直到下次儲存。</translation>
+    </message>
+    <message>
+        <source>no project</source>
+        <translation>無工程</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1, %2, %n change(s)</source>
+        <translation>
+            <numerusform>%1，%2，%n 處改動</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Tips</source>
+        <translation>提示</translation>
+    </message>
+</context>
+<context>
+    <name>ProjectHistory</name>
+    <message>
+        <source>The history folder %1 cannot be made.</source>
+        <translation>無法建立歷史資料夾 %1。</translation>
+    </message>
+    <message>
+        <source>Cannot write %1: %2</source>
+        <translation>無法寫入 %1：%2</translation>
+    </message>
+    <message>
+        <source>The file %1 cannot be read to keep it: %2</source>
+        <translation>無法讀取檔案 %1 以保留它：%2</translation>
+    </message>
+    <message>
+        <source>The version it replaces could not be kept, so nothing was saved. %1</source>
+        <translation>無法保留被取代的版本，因此未儲存任何內容。%1</translation>
+    </message>
+</context>
+<context>
+    <name>ProjectKeeper</name>
+    <message>
+        <source>not a recovery file</source>
+        <translation>不是恢復檔案</translation>
+    </message>
+    <message>
+        <source>The recovery folder %1 cannot be made.</source>
+        <translation>無法建立恢復資料夾 %1。</translation>
+    </message>
+    <message>
+        <source>The recovery file %1 cannot be locked.</source>
+        <translation>無法鎖定恢復檔案 %1。</translation>
     </message>
 </context>
 </TS>

@@ -75,6 +75,16 @@
 <context>
     <name>MiscDlg</name>
     <message>
+        <source>History...</source>
+        <translation>History...</translation>
+    </message>
+    <message>
+        <source>The project could not be saved to %1: %2
+Nothing already saved was changed.</source>
+        <translation>The project could not be saved to %1: %2
+Nothing already saved was changed.</translation>
+    </message>
+    <message>
         <source>MISC.</source>
         <translation>MISC.</translation>
     </message>
@@ -800,6 +810,152 @@
     <message>
         <source>Eth Board: V%1</source>
         <translation>Eth Board: V%1</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryDlg</name>
+    <message>
+        <source>Restore</source>
+        <translation>Restore</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>No project has been opened or saved yet.</source>
+        <translation>No project has been opened or saved yet.</translation>
+    </message>
+    <message>
+        <source>Versions of %1 kept before each save:</source>
+        <translation>Versions of %1 kept before each save:</translation>
+    </message>
+    <message>
+        <source>Saved</source>
+        <translation>Saved</translation>
+    </message>
+    <message>
+        <source>Changes</source>
+        <translation>Changes</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>History</translation>
+    </message>
+    <message>
+        <source>unreadable: %1</source>
+        <translation>unreadable: %1</translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <translation>unknown</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n change(s)</source>
+        <translation>
+            <numerusform>%n change</numerusform>
+            <numerusform>%n changes</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>No versions are kept yet: each save keeps the one it replaces.</source>
+        <translation>No versions are kept yet: each save keeps the one it replaces.</translation>
+    </message>
+    <message>
+        <source>This version cannot be read: %1</source>
+        <translation>This version cannot be read: %1</translation>
+    </message>
+    <message>
+        <source>Tips</source>
+        <translation>Tips</translation>
+    </message>
+    <message>
+        <source>The state now could not be kept as a version, so nothing was restored.
+%1</source>
+        <translation>The state now could not be kept as a version, so nothing was restored.
+%1</translation>
+    </message>
+    <message>
+        <source>Restore the version of %1</source>
+        <translation>Restore the version of %1</translation>
+    </message>
+</context>
+<context>
+    <name>RecoveryDlg</name>
+    <message>
+        <source>Recover</source>
+        <translation>Recover</translation>
+    </message>
+    <message>
+        <source>Show Changes</source>
+        <translation>Show Changes</translation>
+    </message>
+    <message>
+        <source>Hide Changes</source>
+        <translation>Hide Changes</translation>
+    </message>
+    <message>
+        <source>Not Now</source>
+        <translation>Not Now</translation>
+    </message>
+    <message>
+        <source>An earlier session ended without saving these changes:
+%1
+
+Recover them? &quot;Not Now&quot; keeps them until the next save.</source>
+        <translation>An earlier session ended without saving these changes:
+%1
+
+Recover them? &quot;Not Now&quot; keeps them until the next save.</translation>
+    </message>
+    <message>
+        <source>no project</source>
+        <translation>no project</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1, %2, %n change(s)</source>
+        <translation>
+            <numerusform>%1, %2, %n change</numerusform>
+            <numerusform>%1, %2, %n changes</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Tips</source>
+        <translation>Tips</translation>
+    </message>
+</context>
+<context>
+    <name>ProjectHistory</name>
+    <message>
+        <source>The history folder %1 cannot be made.</source>
+        <translation>The history folder %1 cannot be made.</translation>
+    </message>
+    <message>
+        <source>Cannot write %1: %2</source>
+        <translation>Cannot write %1: %2</translation>
+    </message>
+    <message>
+        <source>The file %1 cannot be read to keep it: %2</source>
+        <translation>The file %1 cannot be read to keep it: %2</translation>
+    </message>
+    <message>
+        <source>The version it replaces could not be kept, so nothing was saved. %1</source>
+        <translation>The version it replaces could not be kept, so nothing was saved. %1</translation>
+    </message>
+</context>
+<context>
+    <name>ProjectKeeper</name>
+    <message>
+        <source>not a recovery file</source>
+        <translation>not a recovery file</translation>
+    </message>
+    <message>
+        <source>The recovery folder %1 cannot be made.</source>
+        <translation>The recovery folder %1 cannot be made.</translation>
+    </message>
+    <message>
+        <source>The recovery file %1 cannot be locked.</source>
+        <translation>The recovery file %1 cannot be locked.</translation>
     </message>
 </context>
 </TS>

@@ -17,7 +17,10 @@
 #include "ORQ_ShowVideoDlg.h"
 #include "PresetDlg.h"
 #include "ProgramDirectory.h"
+#include "ProjectDiff.h"
 #include "ProjectFile.h"
+#include "ProjectKeeper.h"
+#include "RecoveryDlg.h"
 #include "ResourcePaths.h"
 #include "ScheduleTaskDlg.h"
 #include "StyleLoader.h"
@@ -132,6 +135,7 @@ MainWindow::MainWindow(Core &core, const MainWindowOptions &options, QWidget *pa
     LoadApplicationStyle(qApp);
     MiddleHandler *handler = &core.Handler();
     LoadStartupProject();
+    StartKeeper();
     On_sigLanguageChange(LANGUAGE_CHINESE);
 
     statusTimer_.setInterval(kStatusTickMs);
@@ -282,6 +286,49 @@ void MainWindow::LoadStartupProject()
                 tr("The project %1 could not be loaded and will not be written over.\n%2").arg(path, error));
         });
     }
+    UiRefreshAll();
+}
+
+void MainWindow::StartKeeper()
+{
+    keeper_ = new ProjectKeeper(core_, RecoveryDirectory(), this);
+    QString error;
+    if (!keeper_->Start(AutosaveSeconds() * 1000, &error))
+        qDebug("no recovery for this session: %s", qPrintable(error));
+    keeper_->Opened(ExitSavePath());
+    misc_->SetProjectKeeper(keeper_);
+}
+
+void MainWindow::OfferRecovery()
+{
+    QStringList unreadable;
+    const QVector<RecoveryRecord> left = keeper_->LeftBehind(&unreadable);
+    for (const QString &u : unreadable)
+        qDebug("recovery file not readable: %s", qPrintable(u));
+    if (left.isEmpty())
+        return;
+    const RecoveryRecord &r = left.first();
+    MachineData saved;
+    MachineData recovered;
+    QString error;
+    if (!keeper_->Read(r, &saved, &recovered, &error)) {
+        qDebug("recovery %s not readable: %s", qPrintable(r.file), qPrintable(error));
+        return;
+    }
+    RecoveryDlg dialog(this, r, CompareProjects(saved, recovered, DiffScope::Carried));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (!keeper_->Recover(r, &error)) {
+        CustomMsgBox::ShowNotice(this, tr("Tips"), tr("The changes could not be recovered: %1").arg(error));
+        return;
+    }
+    // The recovered changes belong to their project: it is the one saved at exit.
+    if (!r.projectPath.isEmpty() && r.projectPath != ReadLastProjectPath(SettingsFilePath()) &&
+        !WriteLastProjectPath(SettingsFilePath(), r.projectPath, &error))
+        qDebug("cannot record the last project: %s", qPrintable(error));
+    if (r.projectPath == damagedProjectPath_)
+        damagedProjectPath_.clear();
+    edits_->ClearHistory();
     UiRefreshAll();
 }
 
@@ -521,13 +568,20 @@ void MainWindow::closeEvent(QCloseEvent *event)
         upgrade_->Abort();
     // A project opened or saved by name since start-up is the one recorded now.
     const QString path = ExitSavePath();
-    QString error;
-    if (!path.isEmpty() && !SaveProject(path, core_.Data(), &error)) {
-        qDebug("Save project %s: %s", qPrintable(path), qPrintable(error));
-        CustomMsgBox::Ask(this, tr("Tips"),
-                          tr("The configuration could not be saved to %1.\n%2").arg(path, error),
-                          QMessageBox::Ok, QMessageBox::Ok);
+    if (!path.isEmpty()) {
+        const SaveOutcome saved = keeper_->Save(path);
+        if (!saved.saved) {
+            qDebug("Save project %s: %s", qPrintable(path), qPrintable(saved.error));
+            CustomMsgBox::Ask(this, tr("Tips"),
+                              tr("The configuration could not be saved to %1.\n%2\nThe changes are kept "
+                                 "and offered at the next start.")
+                                  .arg(path, saved.error),
+                              QMessageBox::Ok, QMessageBox::Ok);
+        }
     }
+    // What is still unsaved is on disk before the window goes.
+    keeper_->WriteNow();
+    keeper_->Flush();
     videoWindow_->close();
     event->accept();
 }

@@ -23,6 +23,7 @@ class DestinationDlg;
 class ORQ_OpSetDlg;
 class ORQ_ShowVideoDlg;
 class PresetDlg;
+class ProjectKeeper;
 class MiscDlg;
 class TitleBar;
 class UsbHotplugWatcher;
@@ -105,6 +106,12 @@ public:
     // Where the configuration is saved at exit; empty when the start-up
     // project could not be loaded (its file is never written over).
     QString ExitSavePath() const;
+    // Unsaved changes, written for recovery and offered at the next start
+    // after a session that ended without saving them.
+    ProjectKeeper &Keeper() const { return *keeper_; }
+    // Offers the newest recovery left by an earlier session, if any: the
+    // program calls it once the window is shown.
+    void OfferRecovery();
 
 public slots:
     void On_sigVideoShow();
@@ -137,6 +144,7 @@ private:
     void RefreshWorkModeCaption();
     void SetStatusIcon(int index, const QString &path);
     void BuildHealthBar();
+    void StartKeeper();
 
     zq::Core &core_;
     zq::EditPath *edits_ = nullptr;
@@ -164,6 +172,7 @@ private:
 
     zq::HealthBar *healthBar_ = nullptr;
     QString damagedProjectPath_;
+    ProjectKeeper *keeper_ = nullptr;
 
     UsbKeyHandler *keyHandler_ = nullptr;
     std::unique_ptr<UsbHotplugWatcher> hotplug_;

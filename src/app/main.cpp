@@ -111,6 +111,9 @@ int main(int argc, char *argv[])
         const QRect area = screen->geometry();
         window.move((area.width() - window.width()) / 2, (area.height() - window.height()) / 2);
         window.show();
+        // Changes an earlier session did not save are offered once the window
+        // stands, so the question has its parent on screen.
+        QTimer::singleShot(0, &window, &MainWindow::OfferRecovery);
         // Measured from the first turn of the event loop: building the window
         // before it is start-up time, which bench/startup measures.
         if (measureStalls)

@@ -6,12 +6,16 @@
 #include "MachineDataJson.h"
 #include "ProjectDiff.h"
 #include "ProjectFile.h"
+#include "ProjectHistory.h"
 #include "ZqVersion.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QTextStream>
 #include <QXmlStreamReader>
 
@@ -91,6 +95,55 @@ bool LoadProjectFile(const QString &path, MachineData &data, QString *error)
     return LoadProject(path, data, error);
 }
 
+// The versions kept for a project, newest first; no processor needed.
+int RunHistory(const QString &project, bool json)
+{
+    if (!QFileInfo::exists(project) && !QFileInfo::exists(HistoryDirectory(project)))
+        return Fail(kExitFile, QStringLiteral("no such project: %1").arg(project));
+    const QVector<HistoryVersion> versions = ListHistory(project);
+    if (json) {
+        QJsonArray list;
+        for (const HistoryVersion &v : versions) {
+            QJsonObject o{{QStringLiteral("path"), v.path},
+                          {QStringLiteral("saved"), v.saved.toString(Qt::ISODateWithMs)},
+                          {QStringLiteral("readable"), v.readable}};
+            if (v.readable)
+                o.insert(QStringLiteral("changes"), v.changes);
+            else
+                o.insert(QStringLiteral("error"), v.error);
+            list.append(o);
+        }
+        out() << QJsonDocument(list).toJson(QJsonDocument::Indented);
+    } else {
+        for (const HistoryVersion &v : versions) {
+            out() << v.saved.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) << "  ";
+            if (v.readable)
+                out() << (v.changes < 0 ? QStringLiteral("?") : QString::number(v.changes)) << " changes";
+            else
+                out() << "unreadable (" << v.error << ")";
+            out() << "  " << v.path << '\n';
+        }
+    }
+    out().flush();
+    return kExitOk;
+}
+
+// What opening FILE_B over FILE_A would change, as "A → B" lines.
+int RunFileDiff(const QString &fileA, const QString &fileB)
+{
+    QString error;
+    MachineData a = WithEveryInputSlotFitted();
+    MachineData b = a;
+    if (!LoadProjectFile(fileA, a, &error))
+        return Fail(kExitFile, QStringLiteral("cannot load %1: %2").arg(fileA, error));
+    if (!LoadProjectFile(fileB, b, &error))
+        return Fail(kExitFile, QStringLiteral("cannot load %1: %2").arg(fileB, error));
+    for (const QString &line : DiffReport(CompareProjects(a, b, DiffScope::Carried)))
+        out() << line << '\n';
+    out().flush();
+    return kExitOk;
+}
+
 // `send` verbs: name, the command it sends, and how many numbers it takes.
 int RunSend(CtlSession &session, const QString &ip, const QStringList &args)
 {
@@ -164,6 +217,8 @@ int main(int argc, char *argv[])
         "  save-project --ip A FILE      read a processor back and save it as a project file\n"
         "  send-project --ip A FILE      send a project file's configuration to a processor\n"
         "  diff --ip A FILE              show what sending the project file would change\n"
+        "  diff FILE_A FILE_B            show what differs from FILE_A to FILE_B (no processor)\n"
+        "  history FILE [--json]         list the versions kept of a project (no processor)\n"
         "  send --ip A VERB [N...]       take | freeze | preset-load N | preset-save N |\n"
         "                                workmode 0|2|4 | layer-geometry LAYER X Y W H\n\n"
         "Exit codes:\n"
@@ -176,7 +231,7 @@ int main(int argc, char *argv[])
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("command"),
                                  QStringLiteral("discover, readback, save-project, "
-                                                "send-project, diff or send"));
+                                                "send-project, diff, history or send"));
     const QCommandLineOption ipOption(QStringLiteral("ip"), QStringLiteral("The processor's address."),
                                       QStringLiteral("address"));
     const QCommandLineOption localOption(QStringLiteral("local"),
@@ -214,6 +269,18 @@ int main(int argc, char *argv[])
     if (!timeoutOk || timeoutSeconds < 1)
         return Fail(kExitUsage, QStringLiteral("--timeout needs a whole number of seconds, 1 or more"));
     const int timeoutMs = timeoutSeconds * 1000;
+
+    // Files only: nothing goes on the network.
+    if (command == QLatin1String("history")) {
+        if (args.size() != 2)
+            return Fail(kExitUsage, QStringLiteral("history needs a file name"));
+        return RunHistory(args[1], parser.isSet(jsonOption));
+    }
+    if (command == QLatin1String("diff") && ip.isEmpty()) {
+        if (args.size() != 3)
+            return Fail(kExitUsage, QStringLiteral("diff needs two file names, or --ip and one file name"));
+        return RunFileDiff(args[1], args[2]);
+    }
 
     const bool withProject = command == QLatin1String("send-project") || command == QLatin1String("diff");
     if (command != QLatin1String("discover")) {

@@ -17,35 +17,50 @@ QString Tr(const char *text)
 }
 
 struct Leaf {
-    QStringList path; // element names below the root, the leaf last
+    QString key; // element names below the root joined by '/', the leaf last
+    int nameAt;  // where the leaf's own name starts in `key`
     QString text;
-    bool isName = false;
 };
 
 // The leaves of a project as the project file holds them. Serialising through
 // the file's own writer keeps this comparison to exactly what a project carries.
+// Paths are kept joined: they are split only for the few values that differ.
 QVector<Leaf> LeavesOf(const MachineData &data)
 {
     QBuffer buffer;
     buffer.open(QIODevice::ReadWrite);
     SaveProject(&buffer, data);
     QVector<Leaf> leaves;
-    QStringList stack;
+    leaves.reserve(4096);
+    QString key;
+    QVector<int> starts; // where each open element's name starts in `key`
+    int depth = 0;
     bool open = false; // the innermost element has no child yet
     QString text;
     QXmlStreamReader reader(buffer.data());
     while (!reader.atEnd()) {
         reader.readNext();
         if (reader.isStartElement()) {
-            stack << reader.name().toString();
+            // The root is not part of any path.
+            if (depth++ > 0) {
+                starts.push_back(key.size());
+                if (!key.isEmpty())
+                    key += QLatin1Char('/');
+                key += reader.name();
+            }
             open = true;
             text.clear();
         } else if (reader.isCharacters()) {
             text += reader.text();
         } else if (reader.isEndElement()) {
-            if (open && stack.size() > 1)
-                leaves.push_back({stack.mid(1), text, false});
-            stack.removeLast();
+            if (--depth > 0) {
+                const int start = starts.takeLast();
+                if (open) {
+                    const int nameAt = start == 0 ? 0 : start + 1;
+                    leaves.push_back({key, nameAt, text});
+                }
+                key.truncate(start);
+            }
             open = false;
             text.clear();
         }
@@ -250,20 +265,30 @@ int ProjectDiff::Total() const
 ProjectDiff CompareProjects(const MachineData &processor, const MachineData &project, DiffScope scope,
                             int firstFew)
 {
+    return ProjectComparer(processor).With(project, scope, firstFew);
+}
+
+ProjectComparer::ProjectComparer(const MachineData &processor)
+{
+    const QVector<Leaf> leaves = LeavesOf(processor);
+    before_.reserve(leaves.size());
+    for (const Leaf &leaf : leaves)
+        before_.insert(leaf.key, leaf.text);
+}
+
+ProjectDiff ProjectComparer::With(const MachineData &project, DiffScope scope, int firstFew) const
+{
     ProjectDiff diff;
     for (DiffArea area : {DiffArea::System, DiffArea::Outputs, DiffArea::Layers, DiffArea::Inputs,
                           DiffArea::Picture, DiffArea::Presets, DiffArea::Tasks})
         diff.areas.push_back({area, 0, {}});
-
-    QHash<QString, QString> before;
-    for (const Leaf &leaf : LeavesOf(processor))
-        before.insert(leaf.path.join(QLatin1Char('/')), leaf.text);
+    const QHash<QString, QString> &before = before_;
 
     for (const Leaf &leaf : LeavesOf(project)) {
-        const QString base = LeafBase(leaf.path.last());
+        const QString base = LeafBase(leaf.key.mid(leaf.nameAt));
         if (IsHardware(base) || (scope == DiffScope::Sent && IsUnsent(base)))
             continue;
-        const auto old = before.constFind(leaf.path.join(QLatin1Char('/')));
+        const auto old = before.constFind(leaf.key);
         if (old == before.constEnd() || *old == leaf.text)
             continue;
         const auto label = Labels().constFind(base);
@@ -273,7 +298,7 @@ ProjectDiff CompareProjects(const MachineData &processor, const MachineData &pro
         ++area.count;
         if (area.first.size() < firstFew) {
             const bool isName = base == QLatin1String("INPUTRENAME") || base == QLatin1String("PRESET_NAME");
-            const QString place = Place(leaf.path);
+            const QString place = Place(leaf.key.split(QLatin1Char('/')));
             const QString what =
                 place.isEmpty() ? Tr(label->label) : place + QLatin1Char(' ') + Tr(label->label);
             area.first << QStringLiteral("%1 %2 \u2192 %3")

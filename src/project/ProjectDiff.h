@@ -10,6 +10,7 @@
 
 #include "MachineData.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -46,6 +47,18 @@ constexpr int kDiffFirstFew = 3;
 // an empty input slot) are not compared.
 ProjectDiff CompareProjects(const MachineData &processor, const MachineData &project, DiffScope scope,
                             int firstFew = kDiffFirstFew);
+
+// Many comparisons with one record (every version of a project with the
+// project now): that record's values are read once.
+class ProjectComparer
+{
+public:
+    explicit ProjectComparer(const MachineData &processor);
+    ProjectDiff With(const MachineData &project, DiffScope scope, int firstFew = kDiffFirstFew) const;
+
+private:
+    QHash<QString, QString> before_; // value by element path
+};
 
 // Translated area name ("Layers").
 QString AreaName(DiffArea area);

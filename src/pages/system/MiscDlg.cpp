@@ -3,12 +3,14 @@
 
 #include "Core.h"
 #include "CustomMsgBox.h"
+#include "HistoryDlg.h"
 #include "LogoSettingDlg.h"
 #include "MiddleHandler.h"
 #include "NeoSliderComb.h"
 #include "ProgressWithTimeout.h"
 #include "ProjectDiffDlg.h"
 #include "ProjectFile.h"
+#include "ProjectKeeper.h"
 #include "ReadBackInto.h"
 #include "SendsSystem.h"
 #include "StatusInfoDlg.h"
@@ -19,6 +21,7 @@
 #include <QButtonGroup>
 #include <QFileDialog>
 #include <QProgressDialog>
+#include <QPushButton>
 
 namespace {
 
@@ -48,6 +51,12 @@ MiscDlg::MiscDlg(zq::Core &core, zq::EditPath &edits, QWidget *parent)
       languages_(new QButtonGroup(this)), readBack_(new zq::ReadBackInto(core, this))
 {
     ui->setupUi(this);
+    // Beside "save project": the versions each save keeps.
+    history_ = new QPushButton(ui->groupBox_5);
+    history_->setObjectName(QStringLiteral("historyButton"));
+    history_->setMinimumSize(ui->pushButton_15->minimumSize());
+    ui->groupBox_5_layout->insertWidget(ui->groupBox_5_layout->indexOf(ui->pushButton_15) + 1, history_);
+    connect(history_, &QPushButton::clicked, this, &MiscDlg::ShowHistory);
     zq::LoadWidgetStyle(this, QStringLiteral(":/res/qss/system.qss"));
 
     slider_->setObjectName(QStringLiteral("0"));
@@ -367,6 +376,8 @@ bool MiscDlg::OpenProjectFile(const QString &path)
         qDebug("cannot record the last project: %s", qPrintable(error));
     Data() = loaded;
     Edits().ClearHistory();
+    if (keeper_)
+        keeper_->Opened(path);
     emit sigUIRefreshAll();
     RefreshAll();
     return true;
@@ -382,12 +393,30 @@ void MiscDlg::on_pushButton_15_clicked()
 
 bool MiscDlg::SaveProjectFile(const QString &path)
 {
-    QString error;
-    if (SaveProject(path, Data(), &error))
+    const SaveOutcome o = keeper_ ? keeper_->Save(path) : SaveProjectKeepingHistory(path, Data());
+    if (o.saved)
         return true;
-    CustomMsgBox::Ask(this, tr("Tips"), tr("The project could not be saved to %1: %2").arg(path, error),
-                      QMessageBox::Ok);
+    CustomMsgBox::Ask(
+        this, tr("Tips"),
+        tr("The project could not be saved to %1: %2\nNothing already saved was changed.").arg(path, o.error),
+        QMessageBox::Ok);
     return false;
+}
+
+QString MiscDlg::HistoryProject() const
+{
+    if (keeper_ && !keeper_->ProjectPath().isEmpty())
+        return keeper_->ProjectPath();
+    return ReadLastProjectPath(SettingsFilePath());
+}
+
+void MiscDlg::ShowHistory()
+{
+    HistoryDlg dialog(this, Edits(), HistoryProject(), [this] {
+        emit sigUIRefreshAll();
+        RefreshAll();
+    });
+    dialog.exec();
 }
 
 // ---- sub-pages and the network video entry points ----
@@ -503,6 +532,7 @@ void MiscDlg::RefreshAll()
 void MiscDlg::Retranslate()
 {
     ui->retranslateUi(this);
+    history_->setText(tr("History..."));
     // A button shows "&" only doubled (a single one marks a shortcut).
     ui->pushButton_3->setText(ui->pushButton_3->text().replace(QLatin1Char('&'), QStringLiteral("&&")));
     slider_->SetLabelText(tr("Test Pattern"));

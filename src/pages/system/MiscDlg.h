@@ -19,9 +19,11 @@
 #include <functional>
 
 class LogoSettingDlg;
+class ProjectKeeper;
 class NeoSliderComb;
 class ProgressWithTimeout;
 class QButtonGroup;
+class QPushButton;
 class StatusInfoDlg;
 
 namespace zq {
@@ -64,9 +66,20 @@ public:
     // record only on confirmation.
     void SendDataToDestination();
 
-    // Reading and writing project files, the file dialogs aside.
+    // Reading and writing project files, the file dialogs aside. A save keeps
+    // the version it replaces.
     bool OpenProjectFile(const QString &path);
     bool SaveProjectFile(const QString &path);
+
+    // The keeper of the open project's unsaved changes, handed in by the main
+    // window; told of every open and save. Without one, saves still keep
+    // their history.
+    void SetProjectKeeper(ProjectKeeper *keeper) { keeper_ = keeper; }
+    // The project "History…" shows: the keeper's, else the last one recorded.
+    QString HistoryProject() const;
+    // "History…": the versions of the project, with their comparison and restore.
+    void ShowHistory();
+    QPushButton *HistoryButton() const { return history_; }
 
     StatusInfoDlg *StatusPage() const { return status_; }
     LogoSettingDlg *LogoPage() const { return logo_; }
@@ -131,6 +144,8 @@ private:
     StatusInfoDlg *status_;
     LogoSettingDlg *logo_;
     QWidget *schedule_ = nullptr;
+    QPushButton *history_;
+    ProjectKeeper *keeper_ = nullptr;
     QButtonGroup *workModes_;
     QButtonGroup *syncLocks_;
     QButtonGroup *languages_;
