@@ -6,6 +6,7 @@
 #include "ProjectDiff.h"
 #include "ProjectFile.h"
 #include "StyleLoader.h"
+#include "SystemTexts.h"
 #include "TitleBar.h"
 
 #include <QFileInfo>
@@ -95,7 +96,7 @@ void HistoryDlg::Fill()
     table_->setRowCount(versions_.size());
     for (int row = 0; row < versions_.size(); ++row) {
         const HistoryVersion &v = versions_[row];
-        table_->setItem(row, 0, new QTableWidgetItem(QLocale().toString(v.saved, QLocale::ShortFormat)));
+        table_->setItem(row, 0, new QTableWidgetItem(zq::SavedTimeText(v.saved)));
         const QString what = !v.readable     ? tr("unreadable: %1").arg(v.error)
                              : v.changes < 0 ? tr("unknown")
                                              : tr("%n change(s)", nullptr, v.changes);
@@ -161,8 +162,7 @@ bool HistoryDlg::Restore(int row)
             refresh();
         return zq::SendResult::Queued;
     };
-    const QString text =
-        tr("Restore the version of %1").arg(QLocale().toString(v.saved, QLocale::ShortFormat));
+    const QString text = tr("Restore the version of %1").arg(zq::SavedTimeText(v.saved));
     return edits_.Do(
         text, [put, restored] { return put(restored); }, [put, before] { return put(before); });
 }

@@ -2,6 +2,7 @@
 
 #include "PageBase.h"
 #include "StyleLoader.h"
+#include "SystemTexts.h"
 #include "TitleBar.h"
 
 #include <QFileInfo>
@@ -79,7 +80,7 @@ QString RecoveryDlg::Summary(const RecoveryRecord &record)
     const QString project =
         record.projectPath.isEmpty() ? tr("no project") : QFileInfo(record.projectPath).fileName();
     return tr("%1, %2, %n change(s)", nullptr, record.changes)
-        .arg(project, QLocale().toString(record.written, QLocale::ShortFormat));
+        .arg(project, zq::SavedTimeText(record.written));
 }
 
 QString RecoveryDlg::Text() const

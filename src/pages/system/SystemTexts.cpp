@@ -140,4 +140,9 @@ QString ProjectSendText(const ProjectSendReport &report)
         .arg(project, out.join(separator), left.join(separator));
 }
 
+QString SavedTimeText(const QDateTime &when)
+{
+    return when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
 } // namespace zq

@@ -7,6 +7,7 @@
 #include "MachineData.h"
 #include "SendsSystem.h"
 
+#include <QDateTime>
 #include <QString>
 
 namespace zq {
@@ -39,5 +40,9 @@ QString VoltageRowText(qint16 standard, qint16 measured);
 // What a project send is called in "Sent: …" and "Not sent: …": "project",
 // and for a send that stopped part-way, which parts went out and which did not.
 QString ProjectSendText(const ProjectSendReport &report);
+
+// When a version or a recovery was written, in the same digits in every
+// language (and as `zq770ctl history` prints it): 2026-12-14 06:13:18.
+QString SavedTimeText(const QDateTime &when);
 
 } // namespace zq
