@@ -127,6 +127,8 @@ void TestShowVideoDlg::mediaOptions()
     if (!portRange.isEmpty())
         QVERIFY(pipeline.contains(portRange));
     QVERIFY(pipeline.endsWith("appsink name=sink sync=true max-buffers=2 drop=true"));
+    // Falling behind drops old pictures rather than delaying the new ones.
+    QVERIFY(pipeline.contains(" drop-on-latency=true "));
 }
 
 void TestShowVideoDlg::pictureFits_data()

@@ -39,8 +39,12 @@ QString VideoPipelineDescription(const QString &url, const VideoOptions &options
     // Quotes in an address would end the property; an RTSP address has none.
     QString safeUrl = url;
     safeUrl.remove(QLatin1Char('"'));
-    QString src =
-        QStringLiteral("rtspsrc name=src location=\"%1\" latency=%2").arg(safeUrl).arg(options.latencyMs);
+    // A preview shows the newest picture: when decoding falls behind (a busy
+    // PC), the jitter buffer drops what is older than its latency instead of
+    // growing without bound and showing the wall seconds late.
+    QString src = QStringLiteral("rtspsrc name=src location=\"%1\" latency=%2 drop-on-latency=true")
+                      .arg(safeUrl)
+                      .arg(options.latencyMs);
     // RTP takes an even port and RTCP the odd one above it: four ports from
     // the one asked for always hold such a pair.
     if (options.rtpPortFirst > 0)
