@@ -1,6 +1,7 @@
 // zq770ctl: the processor protocol from the command line, for integrators and
 // for end-to-end tests.
 
+#include "ApiCommands.h"
 #include "CommandCatalogue.h"
 #include "CtlSession.h"
 #include "MachineDataJson.h"
@@ -165,7 +166,11 @@ int main(int argc, char *argv[])
         "  send-project --ip A FILE      send a project file's configuration to a processor\n"
         "  diff --ip A FILE              show what sending the project file would change\n"
         "  send --ip A VERB [N...]       take | freeze | preset-load N | preset-save N |\n"
-        "                                workmode 0|2|4 | layer-geometry LAYER X Y W H\n\n"
+        "                                workmode 0|2|4 | layer-geometry LAYER X Y W H\n"
+        "  serve --ip A [--ip B...]      serve the automation API (docs/api.md) for these\n"
+        "        [--listen ADDR:PORT]    processors; loopback port 4477 by default, any other\n"
+        "        [--token-file F]        address needs a token file readable by its owner only\n"
+        "  watch [--connect URL]         print the API's events as JSON lines\n\n"
         "Exit codes:\n"
         "  0  done\n"
         "  1  wrong command line\n"
@@ -176,7 +181,7 @@ int main(int argc, char *argv[])
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("command"),
                                  QStringLiteral("discover, readback, save-project, "
-                                                "send-project, diff or send"));
+                                                "send-project, diff, send, serve or watch"));
     const QCommandLineOption ipOption(QStringLiteral("ip"), QStringLiteral("The processor's address."),
                                       QStringLiteral("address"));
     const QCommandLineOption localOption(QStringLiteral("local"),
@@ -195,7 +200,23 @@ int main(int argc, char *argv[])
     // Long form only: -v is --verbose.
     const QCommandLineOption versionOption(QStringLiteral("version"),
                                            QStringLiteral("Show the version and exit."));
-    parser.addOptions({ipOption, localOption, jsonOption, timeoutOption, verboseOption, versionOption});
+    const QCommandLineOption listenOption(QStringLiteral("listen"),
+                                          QStringLiteral("serve: the address and port to listen on."),
+                                          QStringLiteral("addr:port"));
+    const QCommandLineOption tokenOption(QStringLiteral("token-file"),
+                                         QStringLiteral("serve, watch: the file holding the API token."),
+                                         QStringLiteral("file"));
+    const QCommandLineOption originOption(QStringLiteral("allow-origin"),
+                                          QStringLiteral("serve: a browser origin let in (repeatable)."),
+                                          QStringLiteral("origin"));
+    const QCommandLineOption connectOption(
+        QStringLiteral("connect"), QStringLiteral("watch: the API's address (default ws://127.0.0.1:4477)."),
+        QStringLiteral("url"));
+    const QCommandLineOption eventsOption(
+        QStringLiteral("events"), QStringLiteral("watch: the event subscription mask (default: all)."),
+        QStringLiteral("mask"));
+    parser.addOptions({ipOption, localOption, jsonOption, timeoutOption, verboseOption, versionOption,
+                       listenOption, tokenOption, originOption, connectOption, eventsOption});
     parser.process(app);
     if (parser.isSet(versionOption)) {
         out() << "zq770ctl " << ZQ_VERSION << Qt::endl;
@@ -214,6 +235,20 @@ int main(int argc, char *argv[])
     if (!timeoutOk || timeoutSeconds < 1)
         return Fail(kExitUsage, QStringLiteral("--timeout needs a whole number of seconds, 1 or more"));
     const int timeoutMs = timeoutSeconds * 1000;
+
+    if (command == QLatin1String("serve")) {
+        if (parser.values(ipOption).isEmpty())
+            return Fail(kExitUsage, QStringLiteral("serve needs --ip"));
+        return RunServe({parser.values(ipOption), local, parser.value(listenOption),
+                         parser.value(tokenOption), parser.values(originOption)});
+    }
+    if (command == QLatin1String("watch")) {
+        bool maskOk = true;
+        const quint32 mask = parser.isSet(eventsOption) ? parser.value(eventsOption).toUInt(&maskOk, 0) : 0;
+        if (!maskOk)
+            return Fail(kExitUsage, QStringLiteral("--events needs a number"));
+        return RunWatch({parser.value(connectOption), parser.value(tokenOption), mask, timeoutMs});
+    }
 
     const bool withProject = command == QLatin1String("send-project") || command == QLatin1String("diff");
     if (command != QLatin1String("discover")) {

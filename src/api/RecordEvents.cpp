@@ -1,0 +1,245 @@
+#include "RecordEvents.h"
+
+#include "ApiProtocol.h"
+#include "Core.h"
+#include "MiddleHandler.h"
+#include "ProjectDiff.h"
+
+#include <QJsonArray>
+
+namespace zq::api {
+
+namespace {
+
+constexpr int kSilenceCheckMs = 500;
+
+// The subscription bit of each area of the comparison, in DiffArea order.
+constexpr quint32 kAreaBits[] = {EventRecordSystem,  EventRecordOutputs, EventRecordLayers, EventRecordInputs,
+                                 EventRecordPicture, EventRecordPresets, EventRecordTasks};
+
+QString AreaKey(DiffArea area)
+{
+    switch (area) {
+    case DiffArea::System:
+        return QStringLiteral("system");
+    case DiffArea::Outputs:
+        return QStringLiteral("outputs");
+    case DiffArea::Layers:
+        return QStringLiteral("layers");
+    case DiffArea::Inputs:
+        return QStringLiteral("inputs");
+    case DiffArea::Picture:
+        return QStringLiteral("picture");
+    case DiffArea::Presets:
+        return QStringLiteral("presets");
+    case DiffArea::Tasks:
+        return QStringLiteral("tasks");
+    }
+    return QString();
+}
+
+} // namespace
+
+RecordEvents::RecordEvents(Core &core, QObject *parent) : QObject(parent), core_(core)
+{
+    clock_.start();
+    MiddleHandler &h = core.Handler();
+    snapshot_ = core.Data();
+    snapshotOf_ = core.CurrentIp();
+
+    connect(&h, &MiddleHandler::SigHpsEvent, this, [this](const QString &ip) { SeenAlive(ip); });
+    connect(&h, &MiddleHandler::SigAcknowledged, this, [this](const QString &ip, int roundTripMs) {
+        Processor &p = At(ip);
+        p.health.Acknowledged(roundTripMs);
+        p.healthDirty = true;
+        SeenAlive(ip);
+    });
+    connect(&h, &MiddleHandler::SigResent, this, [this](const QString &ip, bool flushed) {
+        Processor &p = At(ip);
+        p.health.Resent(flushed, clock_.elapsed());
+        p.healthDirty = true;
+        if (flushed)
+            GoOffLine(ip, QStringLiteral("time-out"));
+    });
+    connect(&h, &MiddleHandler::SigCurrentMachineChanged, this, [this] {
+        snapshot_ = core_.Data();
+        snapshotOf_ = core_.CurrentIp();
+        expectedLoad_ = -1;
+        emit SigEvent(EventProcessors, QStringLiteral("CurrentProcessorChanged"),
+                      QJsonObject{{QStringLiteral("address"), snapshotOf_}});
+    });
+    connect(&h, &MiddleHandler::SigReadBackStarted, this, [this](const QString &ip) {
+        readBackStartMs_ = clock_.elapsed();
+        emit SigEvent(EventReadBack, QStringLiteral("ReadBackStarted"),
+                      QJsonObject{{QStringLiteral("address"), ip}});
+    });
+    connect(&h, &MiddleHandler::SigUIRefreshRequstCmdEnd, this, [this] {
+        // The areas the read-back changed go out before its end.
+        Compare();
+        emit SigEvent(EventReadBack, QStringLiteral("ReadBackEnded"),
+                      QJsonObject{{QStringLiteral("address"), core_.CurrentIp()},
+                                  {QStringLiteral("ms"), clock_.elapsed() - readBackStartMs_}});
+    });
+    connect(&h, &MiddleHandler::SigUiRefreshPresetOPResult, this, [this](int slot) {
+        if (slot != expectedLoad_)
+            return;
+        expectedLoad_ = -1;
+        const QString ip = core_.CurrentIp();
+        At(ip).livePreset = slot;
+        emit SigEvent(EventPresets, QStringLiteral("PresetLoaded"),
+                      QJsonObject{{QStringLiteral("address"), ip}, {QStringLiteral("slot"), slot + 1}});
+    });
+    connect(&h, &MiddleHandler::SigUiRefreshTakeStatus, this, [this](int status) {
+        if (status == 0)
+            emit SigEvent(EventTake, QStringLiteral("TakeDone"),
+                          QJsonObject{{QStringLiteral("address"), core_.CurrentIp()}});
+    });
+
+    // Every refresh of the current record: the comparison runs once the
+    // reports that arrived together are all in.
+    auto compare = [this] { ScheduleCompare(); };
+    connect(&h, &MiddleHandler::SigUIRefreshAllCfg, this, compare);
+    connect(&h, &MiddleHandler::SigUIRefreshFreeze, this, compare);
+    connect(&h, &MiddleHandler::SigUiRefreshPresetValid, this, compare);
+    connect(&h, &MiddleHandler::SigUIRefreshInputCfg, this, compare);
+    connect(&h, &MiddleHandler::SigUIRefreshInputCrop, this, compare);
+    connect(&h, &MiddleHandler::SigUIRefreshInputTile, this, compare);
+    connect(&h, &MiddleHandler::SigUIRefreshInputEdid, this, compare);
+    connect(&h, &MiddleHandler::SigUIRefreshOutputReso, this, compare);
+    connect(&h, &MiddleHandler::SigUIRefreshOutputWindow, this, compare);
+    connect(&h, &MiddleHandler::SigUIRefreshOutputHdmiSetting, this, compare);
+    connect(&h, &MiddleHandler::SigUIRefreshLayerData, this, compare);
+    connect(&h, &MiddleHandler::SigUIRefreshPictureData, this, compare);
+    connect(&h, &MiddleHandler::SigUIRefreshLayerZoomData, this, compare);
+    connect(&h, &MiddleHandler::SigUIRefreshLayerChromaKey, this, compare);
+    connect(&h, &MiddleHandler::SigUIRefreshTakeData, this, compare);
+    connect(&h, &MiddleHandler::SigUIRefreshLogoData, this, compare);
+    connect(&h, &MiddleHandler::SigUIRefreshTaskData, this, compare);
+
+    silenceTimer_.setInterval(kSilenceCheckMs);
+    connect(&silenceTimer_, &QTimer::timeout, this, [this] { CheckSilence(); });
+    silenceTimer_.start();
+    healthTimer_.setInterval(kHealthPeriodMs);
+    connect(&healthTimer_, &QTimer::timeout, this, [this] { PublishHealth(); });
+    healthTimer_.start();
+}
+
+RecordEvents::Processor &RecordEvents::At(const QString &address)
+{
+    return processors_[address];
+}
+
+RecordEvents::Health RecordEvents::HealthOf(const QString &address) const
+{
+    Health h;
+    const auto it = processors_.constFind(address);
+    if (it == processors_.constEnd())
+        return h;
+    const qint64 now = clock_.elapsed();
+    h.onLine = it->health.OnLine();
+    h.roundTripMs = it->health.LastRoundTripMs();
+    h.resends = it->health.ResendsInLastMinute(now);
+    h.timeouts = it->health.TimeoutsInLastMinute(now);
+    return h;
+}
+
+int RecordEvents::LivePreset(const QString &address) const
+{
+    const auto it = processors_.constFind(address);
+    return it == processors_.constEnd() ? -1 : it->livePreset;
+}
+
+void RecordEvents::ExpectPresetLoad(int slot)
+{
+    expectedLoad_ = slot;
+}
+
+QJsonObject RecordEvents::HealthJson(const QString &address, Processor &p) const
+{
+    const qint64 now = clock_.elapsed();
+    return QJsonObject{{QStringLiteral("address"), address},
+                       {QStringLiteral("onLine"), p.health.OnLine()},
+                       {QStringLiteral("roundTripMs"), p.health.LastRoundTripMs()},
+                       {QStringLiteral("resends"), p.health.ResendsInLastMinute(now)},
+                       {QStringLiteral("timeouts"), p.health.TimeoutsInLastMinute(now)}};
+}
+
+void RecordEvents::SeenAlive(const QString &address)
+{
+    Processor &p = At(address);
+    p.lastSeenMs = clock_.elapsed();
+    if (p.health.OnLine())
+        return;
+    p.health.SetOnLine(true);
+    p.healthDirty = true;
+    emit SigEvent(EventProcessors, QStringLiteral("ProcessorOnLine"),
+                  QJsonObject{{QStringLiteral("address"), address}});
+}
+
+void RecordEvents::GoOffLine(const QString &address, const QString &reason)
+{
+    Processor &p = At(address);
+    if (!p.health.OnLine())
+        return;
+    p.health.SetOnLine(false);
+    p.healthDirty = true;
+    if (address == core_.CurrentIp())
+        p.livePreset = -1;
+    emit SigEvent(EventProcessors, QStringLiteral("ProcessorOffLine"),
+                  QJsonObject{{QStringLiteral("address"), address}, {QStringLiteral("reason"), reason}});
+    PublishHealth();
+}
+
+void RecordEvents::CheckSilence()
+{
+    const qint64 now = clock_.elapsed();
+    QStringList silent;
+    for (auto it = processors_.begin(); it != processors_.end(); ++it)
+        if (it->health.OnLine() && it->lastSeenMs >= 0 && now - it->lastSeenMs > kSilentMs)
+            silent << it.key();
+    for (const QString &address : silent)
+        GoOffLine(address, QStringLiteral("silent"));
+}
+
+void RecordEvents::PublishHealth()
+{
+    for (auto it = processors_.begin(); it != processors_.end(); ++it) {
+        if (!it->healthDirty)
+            continue;
+        it->healthDirty = false;
+        emit SigEvent(EventHealth, QStringLiteral("HealthChanged"), HealthJson(it.key(), *it));
+    }
+}
+
+void RecordEvents::ScheduleCompare()
+{
+    if (comparePending_)
+        return;
+    comparePending_ = true;
+    QTimer::singleShot(0, this, [this] { Compare(); });
+}
+
+void RecordEvents::Compare()
+{
+    comparePending_ = false;
+    const MachineData &now = core_.Data();
+    const QString address = core_.CurrentIp();
+    if (address != snapshotOf_) {
+        snapshot_ = now;
+        snapshotOf_ = address;
+        return;
+    }
+    const ProjectDiff diff = CompareProjects(snapshot_, now, DiffScope::Carried, kChangesListed);
+    snapshot_ = now;
+    for (const AreaDiff &a : diff.areas) {
+        if (a.count == 0)
+            continue;
+        emit SigEvent(kAreaBits[int(a.area)], QStringLiteral("RecordChanged"),
+                      QJsonObject{{QStringLiteral("address"), address},
+                                  {QStringLiteral("area"), AreaKey(a.area)},
+                                  {QStringLiteral("count"), a.count},
+                                  {QStringLiteral("changes"), QJsonArray::fromStringList(a.first)}});
+    }
+}
+
+} // namespace zq::api
