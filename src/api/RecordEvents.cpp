@@ -38,6 +38,29 @@ QString AreaKey(DiffArea area)
     return QString();
 }
 
+// The slots in use travel in no project file, so the comparison does not see
+// them; a client showing preset buttons needs them.
+QStringList PresetSlotChanges(const MachineData &before, const MachineData &after)
+{
+    static const struct {
+        int mode;
+        const char *name;
+    } modes[] = {{WORKMODE_MOSAIC, "Mosaic"}, {WORKMODE_SWITCH, "Switch"}, {WORKMODE_BACKUP, "Backup"}};
+    QStringList out;
+    for (const auto &m : modes)
+        for (int i = 0; i < kPresetCount; ++i) {
+            const int a = before.PresetValid[m.mode][i] ? 1 : 0;
+            const int b = after.PresetValid[m.mode][i] ? 1 : 0;
+            if (a != b)
+                out << QStringLiteral("%1 preset %2 in use %3 \u2192 %4")
+                           .arg(QLatin1String(m.name))
+                           .arg(i + 1)
+                           .arg(a)
+                           .arg(b);
+        }
+    return out;
+}
+
 } // namespace
 
 RecordEvents::RecordEvents(Core &core, QObject *parent) : QObject(parent), core_(core)
@@ -229,9 +252,13 @@ void RecordEvents::Compare()
         snapshotOf_ = address;
         return;
     }
-    const ProjectDiff diff = CompareProjects(snapshot_, now, DiffScope::Carried, kChangesListed);
+    ProjectDiff diff = CompareProjects(snapshot_, now, DiffScope::Carried, kChangesListed);
+    const QStringList slotChanges = PresetSlotChanges(snapshot_, now);
     snapshot_ = now;
-    for (const AreaDiff &a : diff.areas) {
+    AreaDiff &presets = diff.areas[int(DiffArea::Presets)];
+    presets.count += slotChanges.size();
+    presets.first += slotChanges.mid(0, kChangesListed - presets.first.size());
+    for (const AreaDiff &a : qAsConst(diff.areas)) {
         if (a.count == 0)
             continue;
         emit SigEvent(kAreaBits[int(a.area)], QStringLiteral("RecordChanged"),

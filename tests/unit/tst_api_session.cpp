@@ -13,7 +13,7 @@
 #include "SendsSystem.h"
 #include "TypedSends.h"
 
-#include "QueuedFrames.h"
+#include "ApiFixture.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -26,33 +26,9 @@
 
 using namespace zq;
 using namespace zq::api;
+using namespace zq::api::test;
 
 namespace {
-
-const QString kProcessor = QStringLiteral("192.168.1.5");
-
-// A core with one current processor in the mosaic working mode, whose preset
-// 3 is in use and whose layer 2 sits at (100, 50) 640 x 360.
-std::unique_ptr<Core> MakeCoreWithRecord()
-{
-    std::unique_ptr<Core> core = MakeTestCore();
-    MachineEntry e;
-    e.IpAddr = kProcessor;
-    e.IsCurrent = 1;
-    e.MacAddr[5] = 0x15;
-    MachineData &d = e.Data;
-    d.SystemWork = WORKMODE_MOSAIC;
-    d.PresetValid[WORKMODE_MOSAIC][2] = 1;
-    LayerCfg &l = d.MosaicLayer.Layer[1];
-    l.OnOff = 1;
-    l.HS = 100;
-    l.VS = 50;
-    l.HAct = 640;
-    l.VAct = 360;
-    d.MosaicLayer.DurationTime = 2;
-    CoreTestAccess::Machines(*core).Append(e);
-    return core;
-}
 
 struct Fixture {
     explicit Fixture(const QString &token = {}, RateLimit rate = {})
@@ -375,16 +351,9 @@ void TestApiSession::reportsBecomeEvents()
                 seen.append({type, data});
             });
 
-    quint8 p[kParamSize];
-    std::fill(std::begin(p), std::end(p), 0);
     // Layer 2 of the mosaic set, moved from x 100 to 1920.
-    p[2] = 1;
-    p[4] = 1;
-    WriteLe32(p + 16, 1920);
-    WriteLe32(p + 20, 50);
-    WriteLe32(p + 24, 640);
-    WriteLe32(p + 28, 360);
-    f.core->Handler().DispatchReply(p, op::LayerReport, kParamSize, kProcessor);
+    const Params p = LayerReport(1, 1920);
+    Report(*f.core, op::LayerReport, p);
     QTRY_VERIFY(seen.size() >= 2);
     QCOMPARE(seen[0].first, QString("ProcessorOnLine"));
     QCOMPARE(seen[1].first, QString("RecordChanged"));
@@ -394,7 +363,7 @@ void TestApiSession::reportsBecomeEvents()
 
     // The same report again changes nothing: no event.
     seen.clear();
-    f.core->Handler().DispatchReply(p, op::LayerReport, kParamSize, kProcessor);
+    Report(*f.core, op::LayerReport, p);
     QTest::qWait(20);
     QCOMPARE(seen.size(), 0);
 }
@@ -409,8 +378,7 @@ void TestApiSession::presetLoadedOnlyOnTheProcessorsReport()
     QCOMPARE(Code(f.Send(Request("LoadPreset", R"({"slot":3})"))), int(Status::Success));
     QCOMPARE(f.events.LivePreset(kProcessor), -1);
 
-    quint8 p[kParamSize] = {1, 1, 2};
-    f.core->Handler().DispatchReply(p, op::PresetResult, kParamSize, kProcessor);
+    Report(*f.core, op::PresetResult, Params{1, 1, 2});
     QVERIFY(types.contains("PresetLoaded"));
     QCOMPARE(f.events.LivePreset(kProcessor), 2);
     const QJsonObject list = f.Send(Request("GetProcessorList", "{}"));
@@ -418,7 +386,7 @@ void TestApiSession::presetLoadedOnlyOnTheProcessorsReport()
 }
 
 // Every "→" line of docs/api.md's examples, sent in order on one connection
-// over the record MakeCoreWithRecord describes, gets the "←" lines that follow it.
+// over the scene of ApiFixture.h, gets the "←" lines that follow it.
 void TestApiSession::docsExamplesHold()
 {
     QFile doc(QStringLiteral(ZQ_SOURCE_DIR "/docs/api.md"));
