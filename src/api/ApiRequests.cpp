@@ -226,7 +226,7 @@ RequestResult ApiRequests::Layer(const QString &type, const QJsonObject &d)
         after.GId = quint8(Int(d, "port") - 1);
         after.AId = quint8(Int(d, "channel", 1) - 1);
         sub = LAYERSET_SOURCE;
-        text = tr("Layer Source");
+        text = tr("Layer Input");
     }
     auto write = [layer](const LayerCfg &value) {
         return [layer, value](MachineData &m) { m.MosaicLayer.Layer[layer] = value; };
