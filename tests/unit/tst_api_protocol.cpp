@@ -145,7 +145,8 @@ void TestApiProtocol::identifyReadsVersionAuthAndMask()
 void TestApiProtocol::authenticationAnswerNeedsTheToken()
 {
     const QString answer = AuthenticationAnswer("secret", "salt", "challenge");
-    QCOMPARE(answer, AuthenticationAnswer("secret", "salt", "challenge"));
+    // The Companion module's tests pin its answer to the same text.
+    QCOMPARE(answer, QString("39cfhx7et2iyoMZvoQ6o3OPLNSKgtMmy48GQ7jnvsdE="));
     QVERIFY(answer != AuthenticationAnswer("Secret", "salt", "challenge"));
     QVERIFY(answer != AuthenticationAnswer("secret", "salt", "challengf"));
     QVERIFY(answer != AuthenticationAnswer("secret", "salu", "challenge"));
