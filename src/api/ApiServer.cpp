@@ -6,6 +6,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTimer>
 #include <QWebSocket>
 #include <QWebSocketCorsAuthenticator>
@@ -66,11 +68,23 @@ bool ApiServer::Listen(QString *error)
                 auth->setAllowed(origin.isEmpty() || options_.allowedOrigins.contains(origin));
             });
     connect(server_.get(), &QWebSocketServer::newConnection, this, &ApiServer::Accept);
-    if (!server_->listen(options_.address, options_.port)) {
+    // The connections are taken here first: an event is a few hundred bytes
+    // right behind a response, and Nagle's algorithm would hold it back until
+    // the client's delayed acknowledgement, tens of milliseconds later.
+    listener_ = std::make_unique<QTcpServer>();
+    connect(listener_.get(), &QTcpServer::newConnection, this, [this] {
+        while (listener_->hasPendingConnections()) {
+            QTcpSocket *socket = listener_->nextPendingConnection();
+            socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+            server_->handleConnection(socket);
+        }
+    });
+    if (!listener_->listen(options_.address, options_.port)) {
         *error = QStringLiteral("cannot listen on %1:%2: %3")
                      .arg(options_.address.toString())
                      .arg(options_.port)
-                     .arg(server_->errorString());
+                     .arg(listener_->errorString());
+        listener_.reset();
         server_.reset();
         return false;
     }
@@ -86,24 +100,25 @@ void ApiServer::Close()
         c->socket->deleteLater();
     }
     clients_.clear();
-    if (server_)
-        server_->close();
+    if (listener_)
+        listener_->close();
+    listener_.reset();
     server_.reset();
 }
 
 bool ApiServer::IsListening() const
 {
-    return server_ && server_->isListening();
+    return listener_ && listener_->isListening();
 }
 
 quint16 ApiServer::Port() const
 {
-    return server_ ? server_->serverPort() : 0;
+    return listener_ ? listener_->serverPort() : 0;
 }
 
 QString ApiServer::Address() const
 {
-    const QHostAddress a = server_ ? server_->serverAddress() : options_.address;
+    const QHostAddress a = listener_ ? listener_->serverAddress() : options_.address;
     const QString host = a.protocol() == QAbstractSocket::IPv6Protocol
                              ? QStringLiteral("[%1]").arg(a.toString())
                              : a.toString();

@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+class QTcpServer;
 class QWebSocket;
 class QWebSocketServer;
 
@@ -71,6 +72,7 @@ private:
     ApiRequests &requests_;
     RecordEvents &events_;
     ServerOptions options_;
+    std::unique_ptr<QTcpServer> listener_;
     std::unique_ptr<QWebSocketServer> server_;
     std::vector<std::unique_ptr<Client>> clients_;
 };

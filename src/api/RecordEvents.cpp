@@ -5,7 +5,10 @@
 #include "MiddleHandler.h"
 #include "ProjectDiff.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
+
+#include <algorithm>
 
 namespace zq::api {
 
@@ -120,7 +123,8 @@ RecordEvents::RecordEvents(Core &core, QObject *parent) : QObject(parent), core_
 
     // Every refresh of the current record: the comparison runs once the
     // reports that arrived together are all in.
-    auto compare = [this] { ScheduleCompare(); };
+    auto compare = [this] { ScheduleCompare(TouchedOther); };
+    connect(&h, &MiddleHandler::SigUIRefreshLayerData, this, [this] { ScheduleCompare(TouchedLayers); });
     connect(&h, &MiddleHandler::SigUIRefreshAllCfg, this, compare);
     connect(&h, &MiddleHandler::SigUIRefreshFreeze, this, compare);
     connect(&h, &MiddleHandler::SigUiRefreshPresetValid, this, compare);
@@ -131,7 +135,6 @@ RecordEvents::RecordEvents(Core &core, QObject *parent) : QObject(parent), core_
     connect(&h, &MiddleHandler::SigUIRefreshOutputReso, this, compare);
     connect(&h, &MiddleHandler::SigUIRefreshOutputWindow, this, compare);
     connect(&h, &MiddleHandler::SigUIRefreshOutputHdmiSetting, this, compare);
-    connect(&h, &MiddleHandler::SigUIRefreshLayerData, this, compare);
     connect(&h, &MiddleHandler::SigUIRefreshPictureData, this, compare);
     connect(&h, &MiddleHandler::SigUIRefreshLayerZoomData, this, compare);
     connect(&h, &MiddleHandler::SigUIRefreshLayerChromaKey, this, compare);
@@ -234,8 +237,9 @@ void RecordEvents::PublishHealth()
     }
 }
 
-void RecordEvents::ScheduleCompare()
+void RecordEvents::ScheduleCompare(int touched)
 {
+    touched_ |= touched;
     if (comparePending_)
         return;
     comparePending_ = true;
@@ -245,11 +249,17 @@ void RecordEvents::ScheduleCompare()
 void RecordEvents::Compare()
 {
     comparePending_ = false;
+    const int touched = touched_;
+    touched_ = 0;
     const MachineData &now = core_.Data();
     const QString address = core_.CurrentIp();
     if (address != snapshotOf_) {
         snapshot_ = now;
         snapshotOf_ = address;
+        return;
+    }
+    if (touched == TouchedLayers) {
+        CompareLayers();
         return;
     }
     ProjectDiff diff = CompareProjects(snapshot_, now, DiffScope::Carried, kChangesListed);
@@ -267,6 +277,70 @@ void RecordEvents::Compare()
                                   {QStringLiteral("count"), a.count},
                                   {QStringLiteral("changes"), QJsonArray::fromStringList(a.first)}});
     }
+}
+
+void RecordEvents::CompareLayers()
+{
+    MachineData &now = core_.Data();
+    const QStringList changes = LayerRecordChanges(snapshot_, now);
+    // Only the layer records move into the snapshot: whatever else changed
+    // meanwhile is for the next full comparison to tell.
+    std::copy(std::begin(now.MosaicLayer.Layer), std::end(now.MosaicLayer.Layer),
+              std::begin(snapshot_.MosaicLayer.Layer));
+    for (int g = 0; g < kSwitchGroupCount; ++g)
+        std::copy(std::begin(now.SwitchLayer.Layer[g]), std::end(now.SwitchLayer.Layer[g]),
+                  std::begin(snapshot_.SwitchLayer.Layer[g]));
+    std::copy(std::begin(now.BackupLayer.Layer), std::end(now.BackupLayer.Layer),
+              std::begin(snapshot_.BackupLayer.Layer));
+    if (changes.isEmpty())
+        return;
+    emit SigEvent(
+        EventRecordLayers, QStringLiteral("RecordChanged"),
+        QJsonObject{{QStringLiteral("address"), snapshotOf_},
+                    {QStringLiteral("area"), AreaKey(DiffArea::Layers)},
+                    {QStringLiteral("count"), changes.size()},
+                    {QStringLiteral("changes"), QJsonArray::fromStringList(changes.mid(0, kChangesListed))}});
+}
+
+QStringList LayerRecordChanges(const MachineData &before, const MachineData &after)
+{
+    auto tr = [](const char *text) { return QCoreApplication::translate("ProjectDiff", text); };
+    QStringList out;
+    auto compare = [&](const QString &place, const LayerCfg &a, const LayerCfg &b) {
+        // In the order the project file lists a layer's fields.
+        const struct {
+            const char *label;
+            qint64 a, b;
+        } fields[] = {
+            {QT_TRANSLATE_NOOP("ProjectDiff", "On"), a.OnOff, b.OnOff},
+            {QT_TRANSLATE_NOOP("ProjectDiff", "Logo"), a.LogoOnOff, b.LogoOnOff},
+            {QT_TRANSLATE_NOOP("ProjectDiff", "Input"), a.GId, b.GId},
+            {QT_TRANSLATE_NOOP("ProjectDiff", "Channel"), a.AId, b.AId},
+            {QT_TRANSLATE_NOOP("ProjectDiff", "Tile"), a.TileEnable, b.TileEnable},
+            {QT_TRANSLATE_NOOP("ProjectDiff", "Tile Number"), a.TId, b.TId},
+            {QT_TRANSLATE_NOOP("ProjectDiff", "Rotation"), a.Rotation, b.Rotation},
+            {QT_TRANSLATE_NOOP("ProjectDiff", "Alpha"), a.Alpha, b.Alpha},
+            {QT_TRANSLATE_NOOP("ProjectDiff", "Main"), a.BMain, b.BMain},
+            {QT_TRANSLATE_NOOP("ProjectDiff", "Hpos"), a.HS, b.HS},
+            {QT_TRANSLATE_NOOP("ProjectDiff", "Vpos"), a.VS, b.VS},
+            {QT_TRANSLATE_NOOP("ProjectDiff", "Width"), a.HAct, b.HAct},
+            {QT_TRANSLATE_NOOP("ProjectDiff", "Height"), a.VAct, b.VAct},
+        };
+        for (const auto &f : fields)
+            if (f.a != f.b)
+                out << QStringLiteral("%1 %2 %3 \u2192 %4").arg(place, tr(f.label)).arg(f.a).arg(f.b);
+    };
+    for (int i = 0; i < kMosaicLayerCount; ++i)
+        compare(tr(QT_TRANSLATE_NOOP("ProjectDiff", "Layer %1")).arg(i + 1), before.MosaicLayer.Layer[i],
+                after.MosaicLayer.Layer[i]);
+    for (int g = 0; g < kSwitchGroupCount; ++g)
+        for (int i = 0; i < kSwitchLayerCount; ++i)
+            compare(tr(QT_TRANSLATE_NOOP("ProjectDiff", "Switch Group %1 Layer %2")).arg(g + 1).arg(i + 1),
+                    before.SwitchLayer.Layer[g][i], after.SwitchLayer.Layer[g][i]);
+    for (int i = 0; i < kBackupLayerCount; ++i)
+        compare(tr(QT_TRANSLATE_NOOP("ProjectDiff", "Backup Layer %1")).arg(i + 1),
+                before.BackupLayer.Layer[i], after.BackupLayer.Layer[i]);
+    return out;
 }
 
 } // namespace zq::api

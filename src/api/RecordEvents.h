@@ -22,6 +22,12 @@ class Core;
 
 namespace zq::api {
 
+// The changes between the layer records (position, size, input, on/off …) of
+// two records, worded as the project comparison words them ("Layer 2 Hpos
+// 100 → 1920"), without its walk over the whole record: a layer report is the
+// most frequent report by far, and the full comparison takes milliseconds.
+QStringList LayerRecordChanges(const MachineData &before, const MachineData &after);
+
 class RecordEvents : public QObject
 {
     Q_OBJECT
@@ -64,8 +70,11 @@ private:
     void GoOffLine(const QString &address, const QString &reason);
     void CheckSilence();
     void PublishHealth();
-    void ScheduleCompare();
+    // What the reports since the last comparison touched.
+    enum Touched { TouchedLayers = 1, TouchedOther = 2 };
+    void ScheduleCompare(int touched);
     void Compare();
+    void CompareLayers();
     QJsonObject HealthJson(const QString &address, Processor &p) const;
 
     Core &core_;
@@ -76,6 +85,7 @@ private:
     MachineData snapshot_;
     QString snapshotOf_;
     bool comparePending_ = false;
+    int touched_ = 0;
     int expectedLoad_ = -1;
     qint64 readBackStartMs_ = 0;
 };

@@ -7,6 +7,7 @@
 #include "ApiProtocol.h"
 #include "ApiRequests.h"
 #include "ApiSession.h"
+#include "ProjectDiff.h"
 #include "RecordEvents.h"
 #include "SendsInput.h"
 #include "SendsLayers.h"
@@ -77,6 +78,7 @@ using PageSend = std::function<void(Core &core)>;
 } // namespace
 
 Q_DECLARE_METATYPE(PageSend)
+Q_DECLARE_METATYPE(std::function<void(MachineData &)>)
 
 class TestApiSession : public QObject
 {
@@ -92,6 +94,8 @@ private slots:
     void identification_data();
     void identification();
     void rateLimitRefusesBeyondTheBurstAndRecovers();
+    void layerChangesAreWordedAsTheComparisonWordsThem_data();
+    void layerChangesAreWordedAsTheComparisonWordsThem();
     void reportsBecomeEvents();
     void presetLoadedOnlyOnTheProcessorsReport();
     void docsExamplesHold();
@@ -340,6 +344,44 @@ void TestApiSession::rateLimitRefusesBeyondTheBurstAndRecovers()
         ok += Code(f.Send(Request("GetApiInfo", "{}"), 30)) == int(Status::Success);
     QCOMPARE(ok, 20);
     QVERIFY(f.closes.isEmpty());
+}
+
+using RecordEdit = std::function<void(MachineData &)>;
+
+void TestApiSession::layerChangesAreWordedAsTheComparisonWordsThem_data()
+{
+    QTest::addColumn<RecordEdit>("edit");
+    QTest::newRow("mosaic position") << RecordEdit([](MachineData &d) { d.MosaicLayer.Layer[1].HS = 1920; });
+    QTest::newRow("mosaic on, input, channel") << RecordEdit([](MachineData &d) {
+        d.MosaicLayer.Layer[3].OnOff = 1;
+        d.MosaicLayer.Layer[3].GId = 4;
+        d.MosaicLayer.Layer[3].AId = 2;
+    });
+    QTest::newRow("switch group 2 layer 3 size") << RecordEdit([](MachineData &d) {
+        d.SwitchLayer.Layer[1][2].HAct = 800;
+        d.SwitchLayer.Layer[1][2].VAct = 600;
+    });
+    QTest::newRow("backup alpha, rotation, tile, main") << RecordEdit([](MachineData &d) {
+        d.BackupLayer.Layer[1].Alpha = 7;
+        d.BackupLayer.Layer[1].Rotation = 3;
+        d.BackupLayer.Layer[1].TileEnable = 1;
+        d.BackupLayer.Layer[1].TId = 1;
+        d.BackupLayer.Layer[1].BMain = 1;
+        d.BackupLayer.Layer[0].LogoOnOff = 1;
+        d.BackupLayer.Layer[0].VS = 9;
+    });
+    QTest::newRow("nothing") << RecordEdit([](MachineData &) {});
+}
+
+void TestApiSession::layerChangesAreWordedAsTheComparisonWordsThem()
+{
+    QFETCH(RecordEdit, edit);
+    auto core = MakeCoreWithRecord();
+    const MachineData before = core->Data();
+    MachineData after = before;
+    edit(after);
+    const ProjectDiff diff = CompareProjects(before, after, DiffScope::Carried, 100);
+    QCOMPARE(LayerRecordChanges(before, after), diff.Of(DiffArea::Layers).first);
 }
 
 void TestApiSession::reportsBecomeEvents()
