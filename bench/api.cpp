@@ -216,10 +216,26 @@ int Drive(const QString &url, const QString &wirePath)
         },
         20000);
     const double seconds = double(NowUs() - start) / 1e6;
+    const int changesOk = ok, changesRefused = refused;
+    // The API's own ceiling, where no frame waits for a processor's
+    // acknowledgement: requests that only read, pipelined.
+    ok = refused = 0;
+    const qint64 readStart = NowUs();
+    int reads = 0;
+    while (reads < kThroughputRequests) {
+        while (reads < kThroughputRequests && reads - (ok + refused) < 256) {
+            client.Request(QStringLiteral("GetProcessorList"));
+            ++reads;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    }
+    Spin([&] { return ok + refused >= kThroughputRequests; }, 20000);
+    const double readSeconds = double(NowUs() - readStart) / 1e6;
+    std::printf("api_reads_per_s: %.0f (GetProcessorList, %d refused)\n", double(ok) / readSeconds, refused);
     std::printf("api_request_to_wire_us: %.0f\n", Median(toWire));
     std::printf("api_report_to_event_us: %.0f\n", Median(toEvent));
     std::printf("api_requests_sent: %d  answered ok: %d  refused: %d  frames on the wire: %d\n",
-                kThroughputRequests, ok, refused, wire.geometryFrames - before);
+                kThroughputRequests, changesOk, changesRefused, wire.geometryFrames - before);
     std::printf("api_requests_per_s: %.0f\n", double(wire.geometryFrames - before) / seconds);
     return 0;
 }

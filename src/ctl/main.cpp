@@ -12,7 +12,9 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QTextStream>
 #include <QXmlStreamReader>
 
@@ -160,7 +162,7 @@ int main(int argc, char *argv[])
     parser.setApplicationDescription(QStringLiteral(
         "Talks to ZQ770 processors on the LAN.\n\n"
         "Commands:\n"
-        "  discover                      list the processors that answer a discovery broadcast\n"
+        "  discover [--json]             list the processors that answer a discovery broadcast\n"
         "  readback --ip A [--json]      read a processor's whole state and print it\n"
         "  save-project --ip A FILE      read a processor back and save it as a project file\n"
         "  send-project --ip A FILE      send a project file's configuration to a processor\n"
@@ -275,9 +277,18 @@ int main(int argc, char *argv[])
         const DiscoveryResult found = session.Discover(local);
         if (found.listed.isEmpty() && found.unconfirmed.isEmpty())
             return Fail(kExitNoAnswer, QStringLiteral("no processor answered"));
-        for (const ListedMachine &m : found.listed)
-            out() << m.ip << "  mac " << m.mac << (m.boardIp.isEmpty() ? QString() : "  board " + m.boardIp)
-                  << '\n';
+        if (parser.isSet(jsonOption)) {
+            QJsonArray list;
+            for (const ListedMachine &m : found.listed)
+                list.append(QJsonObject{{QStringLiteral("ip"), m.ip},
+                                        {QStringLiteral("mac"), m.mac},
+                                        {QStringLiteral("board"), m.boardIp}});
+            out() << QJsonDocument(list).toJson(QJsonDocument::Indented);
+        } else {
+            for (const ListedMachine &m : found.listed)
+                out() << m.ip << "  mac " << m.mac
+                      << (m.boardIp.isEmpty() ? QString() : "  board " + m.boardIp) << '\n';
+        }
         out().flush();
         for (const UnconfirmedMachine &m : found.unconfirmed)
             Fail(kExitNotRenumbered,
