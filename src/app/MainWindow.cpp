@@ -1,6 +1,8 @@
 #include "MainWindow.h"
 #include "ui_MainWindow.h"
 
+#include "ApiHost.h"
+#include "ApiSwitch.h"
 #include "Core.h"
 #include "CustomMsgBox.h"
 #include "DestinationDlg.h"
@@ -228,6 +230,8 @@ void MainWindow::BuildHealthBar()
     statusBar()->setObjectName(QStringLiteral("HealthBar"));
     statusBar()->setSizeGripEnabled(false);
     statusBar()->addWidget(healthBar_, 1);
+    apiHost_ = new ApiHost(core_, *edits_, this);
+    statusBar()->addPermanentWidget(new ApiSwitch(*apiHost_, statusBar()));
     connect(edits_, &EditPath::SigNotSent, this, [this](const QString &what) {
         statusBar()->showMessage(tr("Not sent: %1").arg(what), kNotSentMessageMs);
     });

@@ -34,6 +34,7 @@ class MainWindow;
 
 namespace zq {
 
+class ApiHost;
 class Core;
 class EditPath;
 class HealthBar;
@@ -103,6 +104,8 @@ public:
     // Every operator change of every page, undone with Ctrl+Z and redone with
     // Ctrl+Shift+Z or Ctrl+Y.
     zq::EditPath &Edits() const { return *edits_; }
+    // The automation API, served while the status bar's switch is on.
+    zq::ApiHost &Api() const { return *apiHost_; }
     // Where the configuration is saved at exit; empty when the start-up
     // project could not be loaded (its file is never written over).
     QString ExitSavePath() const;
@@ -148,6 +151,7 @@ private:
 
     zq::Core &core_;
     zq::EditPath *edits_ = nullptr;
+    zq::ApiHost *apiHost_ = nullptr;
     Ui::MainWindow *ui;
     QButtonGroup *navigation_ = nullptr;
     TitleBar *titleBar_ = nullptr;

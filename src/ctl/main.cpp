@@ -1,6 +1,7 @@
 // zq770ctl: the processor protocol from the command line, for integrators and
 // for end-to-end tests.
 
+#include "ApiCommands.h"
 #include "CommandCatalogue.h"
 #include "CtlSession.h"
 #include "MachineDataJson.h"
@@ -212,7 +213,7 @@ int main(int argc, char *argv[])
     parser.setApplicationDescription(QStringLiteral(
         "Talks to ZQ770 processors on the LAN.\n\n"
         "Commands:\n"
-        "  discover                      list the processors that answer a discovery broadcast\n"
+        "  discover [--json]             list the processors that answer a discovery broadcast\n"
         "  readback --ip A [--json]      read a processor's whole state and print it\n"
         "  save-project --ip A FILE      read a processor back and save it as a project file\n"
         "  send-project --ip A FILE      send a project file's configuration to a processor\n"
@@ -220,7 +221,11 @@ int main(int argc, char *argv[])
         "  diff FILE_A FILE_B            show what differs from FILE_A to FILE_B (no processor)\n"
         "  history FILE [--json]         list the versions kept of a project (no processor)\n"
         "  send --ip A VERB [N...]       take | freeze | preset-load N | preset-save N |\n"
-        "                                workmode 0|2|4 | layer-geometry LAYER X Y W H\n\n"
+        "                                workmode 0|2|4 | layer-geometry LAYER X Y W H\n"
+        "  serve --ip A [--ip B...]      serve the automation API (docs/api.md) for these\n"
+        "        [--listen ADDR:PORT]    processors; loopback port 4477 by default, any other\n"
+        "        [--token-file F]        address needs a token file readable by its owner only\n"
+        "  watch [--connect URL]         print the API's events as JSON lines\n\n"
         "Exit codes:\n"
         "  0  done\n"
         "  1  wrong command line\n"
@@ -231,7 +236,7 @@ int main(int argc, char *argv[])
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("command"),
                                  QStringLiteral("discover, readback, save-project, "
-                                                "send-project, diff, history or send"));
+                                                "send-project, diff, history, send, serve or watch"));
     const QCommandLineOption ipOption(QStringLiteral("ip"), QStringLiteral("The processor's address."),
                                       QStringLiteral("address"));
     const QCommandLineOption localOption(QStringLiteral("local"),
@@ -250,7 +255,23 @@ int main(int argc, char *argv[])
     // Long form only: -v is --verbose.
     const QCommandLineOption versionOption(QStringLiteral("version"),
                                            QStringLiteral("Show the version and exit."));
-    parser.addOptions({ipOption, localOption, jsonOption, timeoutOption, verboseOption, versionOption});
+    const QCommandLineOption listenOption(QStringLiteral("listen"),
+                                          QStringLiteral("serve: the address and port to listen on."),
+                                          QStringLiteral("addr:port"));
+    const QCommandLineOption tokenOption(QStringLiteral("token-file"),
+                                         QStringLiteral("serve, watch: the file holding the API token."),
+                                         QStringLiteral("file"));
+    const QCommandLineOption originOption(QStringLiteral("allow-origin"),
+                                          QStringLiteral("serve: a browser origin let in (repeatable)."),
+                                          QStringLiteral("origin"));
+    const QCommandLineOption connectOption(
+        QStringLiteral("connect"), QStringLiteral("watch: the API's address (default ws://127.0.0.1:4477)."),
+        QStringLiteral("url"));
+    const QCommandLineOption eventsOption(
+        QStringLiteral("events"), QStringLiteral("watch: the event subscription mask (default: all)."),
+        QStringLiteral("mask"));
+    parser.addOptions({ipOption, localOption, jsonOption, timeoutOption, verboseOption, versionOption,
+                       listenOption, tokenOption, originOption, connectOption, eventsOption});
     parser.process(app);
     if (parser.isSet(versionOption)) {
         out() << "zq770ctl " << ZQ_VERSION << Qt::endl;
@@ -281,6 +302,19 @@ int main(int argc, char *argv[])
             return Fail(kExitUsage, QStringLiteral("diff needs two file names, or --ip and one file name"));
         return RunFileDiff(args[1], args[2]);
     }
+    if (command == QLatin1String("serve")) {
+        if (parser.values(ipOption).isEmpty())
+            return Fail(kExitUsage, QStringLiteral("serve needs --ip"));
+        return RunServe({parser.values(ipOption), local, parser.value(listenOption),
+                         parser.value(tokenOption), parser.values(originOption)});
+    }
+    if (command == QLatin1String("watch")) {
+        bool maskOk = true;
+        const quint32 mask = parser.isSet(eventsOption) ? parser.value(eventsOption).toUInt(&maskOk, 0) : 0;
+        if (!maskOk)
+            return Fail(kExitUsage, QStringLiteral("--events needs a number"));
+        return RunWatch({parser.value(connectOption), parser.value(tokenOption), mask, timeoutMs});
+    }
 
     const bool withProject = command == QLatin1String("send-project") || command == QLatin1String("diff");
     if (command != QLatin1String("discover")) {
@@ -307,9 +341,18 @@ int main(int argc, char *argv[])
         const DiscoveryResult found = session.Discover(local);
         if (found.listed.isEmpty() && found.unconfirmed.isEmpty())
             return Fail(kExitNoAnswer, QStringLiteral("no processor answered"));
-        for (const ListedMachine &m : found.listed)
-            out() << m.ip << "  mac " << m.mac << (m.boardIp.isEmpty() ? QString() : "  board " + m.boardIp)
-                  << '\n';
+        if (parser.isSet(jsonOption)) {
+            QJsonArray list;
+            for (const ListedMachine &m : found.listed)
+                list.append(QJsonObject{{QStringLiteral("ip"), m.ip},
+                                        {QStringLiteral("mac"), m.mac},
+                                        {QStringLiteral("board"), m.boardIp}});
+            out() << QJsonDocument(list).toJson(QJsonDocument::Indented);
+        } else {
+            for (const ListedMachine &m : found.listed)
+                out() << m.ip << "  mac " << m.mac
+                      << (m.boardIp.isEmpty() ? QString() : "  board " + m.boardIp) << '\n';
+        }
         out().flush();
         for (const UnconfirmedMachine &m : found.unconfirmed)
             Fail(kExitNotRenumbered,

@@ -7,6 +7,9 @@
 #include "CommandCatalogue.h"
 #include "ProjectFile.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -64,6 +67,7 @@ private slots:
     void unloadableProjectIsRefusedBeforeAnythingIsSent();
     void diffShowsWhatSendingWouldChangeAndSendsNothing();
     void silentProcessorEndsWithinTheDefaultTimeout();
+    void discoverPrintsJsonWhenAsked();
     void discoverNamesAProcessorThatDidNotTakeItsAddress();
 
 private:
@@ -190,6 +194,15 @@ void TestLabCtl::silentProcessorEndsWithinTheDefaultTimeout()
 
     const Run bad = Ctl({"readback", "--ip", kSim, "--timeout", "ten"});
     QVERIFY2(bad.code == 1, qPrintable(Describe(bad)));
+}
+
+void TestLabCtl::discoverPrintsJsonWhenAsked()
+{
+    const Run r = Ctl({"discover", "--json", "--local", "192.168.1.7"});
+    QVERIFY2(r.code == 0, qPrintable(Describe(r)));
+    const QJsonArray list = QJsonDocument::fromJson(r.out.toUtf8()).array();
+    QCOMPARE(list.size(), 1);
+    QCOMPARE(list[0].toObject(), (QJsonObject{{"ip", kSim}, {"mac", "02-00-00-00-00-15"}, {"board", ""}}));
 }
 
 // A processor outside the PC's subnet is asked to move into it; this one keeps
