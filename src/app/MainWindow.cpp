@@ -195,8 +195,7 @@ void MainWindow::BuildPages()
     });
     connect(keyHandler_, &UsbKeyHandler::SigPresetKey, presets_,
             [this](int button) { presets_->PressPresetKey(kFirstPresetKey + button - 1); });
-    connect(keyHandler_, &UsbKeyHandler::SigTimedTake, this,
-            [this] { static_cast<LayerSettingDlg *>(layout_->LayerPanel())->CutTake(); });
+    connect(keyHandler_, &UsbKeyHandler::SigTimedTake, this, [this] { layout_->LayerPanel()->CutTake(); });
     // The keyboard's freeze and take tell the operator, as the panel's buttons do.
     keyHandler_->SetActor(
         [this](const QString &text, const std::function<zq::SendResult()> &send,

@@ -350,13 +350,13 @@ void LayerSettingDlg::AnnounceLayer(int idx, unsigned what)
     if (!l)
         return;
     if (what & AnnounceOnOff)
-        emit sigLayerOnoff(l, idx);
+        emit sigLayerOnoff(idx);
     if (what & AnnounceLogo)
-        emit sigLayerLogoOnOff(l, idx);
+        emit sigLayerLogoOnOff(idx);
     if ((what & AnnounceRotation) && data.SystemWork == WORKMODE_MOSAIC)
         emit sigLayerRotationSet(idx, RoationType(l->Rotation));
     if (what & AnnouncePos)
-        emit sigLayerPosChange(l, idx);
+        emit sigLayerPosChange(idx);
     if (what & AnnounceInput) {
         const int gid = l->TileEnable ? kTileInputBase + l->TId : l->GId;
         EmitInputOf(idx, gid, l->TileEnable ? 0 : l->AId, false);
@@ -645,7 +645,7 @@ void LayerSettingDlg::On_SigLayerInputSrcChange(int idx, int Gid, int AreadId)
         if (!before.OnOff) {
             // A layer that is off may hold an input it cannot show yet.
             *l = after;
-            emit sigLayerOnoff(l, idx);
+            emit sigLayerOnoff(idx);
         } else {
             const int gid = before.TileEnable ? kTileInputBase + before.TId : before.GId;
             EmitInputOf(idx, gid, before.TileEnable ? 0 : before.AId, false);
