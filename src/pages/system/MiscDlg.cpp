@@ -10,6 +10,7 @@
 #include "ProjectDiffDlg.h"
 #include "ProjectFile.h"
 #include "ReadBackInto.h"
+#include "ScheduleTaskDlg.h"
 #include "SendsSystem.h"
 #include "StatusInfoDlg.h"
 #include "StyleLoader.h"
@@ -113,7 +114,7 @@ MiscDlg::~MiscDlg()
     delete ui;
 }
 
-void MiscDlg::SetSchedulePage(QWidget *page)
+void MiscDlg::SetSchedulePage(ScheduleTaskDlg *page)
 {
     schedule_ = page;
     ui->pushButton_3->setEnabled(page != nullptr);
@@ -121,7 +122,7 @@ void MiscDlg::SetSchedulePage(QWidget *page)
         return;
     ui->subPageLayout->addWidget(page);
     page->hide();
-    connect(page, SIGNAL(DlgClose()), this, SLOT(onSchTaskDlgClose()));
+    connect(page, &ScheduleTaskDlg::DlgClose, this, &MiscDlg::onSchTaskDlgClose);
 }
 
 void MiscDlg::EnableEthOutput(const QString &boardAddress)
@@ -396,14 +397,16 @@ void MiscDlg::ShowSubPage(QWidget *page)
 {
     ui->groups->hide();
     ui->topButtons->hide();
-    for (QWidget *p : {static_cast<QWidget *>(status_), static_cast<QWidget *>(logo_), schedule_})
+    for (QWidget *p :
+         {static_cast<QWidget *>(status_), static_cast<QWidget *>(logo_), static_cast<QWidget *>(schedule_)})
         if (p)
             p->setVisible(p == page);
 }
 
 void MiscDlg::CloseSubPages()
 {
-    for (QWidget *p : {static_cast<QWidget *>(status_), static_cast<QWidget *>(logo_), schedule_})
+    for (QWidget *p :
+         {static_cast<QWidget *>(status_), static_cast<QWidget *>(logo_), static_cast<QWidget *>(schedule_)})
         if (p)
             p->hide();
     ui->groups->show();

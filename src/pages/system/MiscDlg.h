@@ -22,6 +22,7 @@ class LogoSettingDlg;
 class NeoSliderComb;
 class ProgressWithTimeout;
 class QButtonGroup;
+class ScheduleTaskDlg;
 class StatusInfoDlg;
 
 namespace zq {
@@ -46,7 +47,7 @@ public:
     // The schedule page lives in another family; the main window hands it in.
     // It is embedded hidden and shown by "Schedule & Task"; its DlgClose()
     // brings the page back.
-    void SetSchedulePage(QWidget *page);
+    void SetSchedulePage(ScheduleTaskDlg *page);
 
     // The "Eth Output" group is shown, enabled, while the current processor has
     // a video board (its address not empty).
@@ -130,7 +131,7 @@ private:
     ProgressWithTimeout *progress_;
     StatusInfoDlg *status_;
     LogoSettingDlg *logo_;
-    QWidget *schedule_ = nullptr;
+    ScheduleTaskDlg *schedule_ = nullptr;
     QButtonGroup *workModes_;
     QButtonGroup *syncLocks_;
     QButtonGroup *languages_;
