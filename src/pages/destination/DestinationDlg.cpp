@@ -13,6 +13,7 @@ DestinationDlg::DestinationDlg(zq::Core &core, zq::EditPath &edits, QWidget *par
     : PageBase(core, edits, parent), ui(new Ui::DestinationDlg)
 {
     ui->setupUi(this);
+    connect(ui->pushButton, &QAbstractButton::clicked, this, &DestinationDlg::on_pushButton_clicked);
     zq::SetUpFrameless(this);
 
     hooks_.localAddresses = [] { return MiddleHandler::LocalAddresses(); };

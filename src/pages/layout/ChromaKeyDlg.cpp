@@ -37,6 +37,7 @@ ChromaKeyDlg::ChromaKeyDlg(zq::Core &core, zq::EditPath &edits, QWidget *parent)
       quickSets_(new QButtonGroup(this))
 {
     ui->setupUi(this);
+    connect(ui->pushButton, &QAbstractButton::clicked, this, &ChromaKeyDlg::on_pushButton_clicked);
     titleBar_ = AddPanelTitleBar(this);
 
     quickSets_->setExclusive(true);

@@ -16,7 +16,9 @@
 
 #include <QButtonGroup>
 #include <QIntValidator>
+#include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QStandardItemModel>
 #include <QTimer>
@@ -52,6 +54,24 @@ LayerSettingDlg::LayerSettingDlg(zq::Core &core, zq::EditPath &edits, QWidget *p
 {
     qRegisterMetaType<RoationType>("RoationType");
     ui->setupUi(this);
+    connect(ui->LayerOnOffBtn, &QAbstractButton::clicked, this, &LayerSettingDlg::on_LayerOnOffBtn_clicked);
+    connect(ui->pushButton_9, &QAbstractButton::clicked, this, &LayerSettingDlg::on_pushButton_9_clicked);
+    connect(ui->LOGOOnOffBtn, &QAbstractButton::clicked, this, &LayerSettingDlg::on_LOGOOnOffBtn_clicked);
+    connect(ui->lineEdit, &QLineEdit::editingFinished, this, &LayerSettingDlg::on_lineEdit_editingFinished);
+    connect(ui->lineEdit_2, &QLineEdit::editingFinished, this,
+            &LayerSettingDlg::on_lineEdit_2_editingFinished);
+    connect(ui->lineEdit_3, &QLineEdit::editingFinished, this,
+            &LayerSettingDlg::on_lineEdit_3_editingFinished);
+    connect(ui->lineEdit_4, &QLineEdit::editingFinished, this,
+            &LayerSettingDlg::on_lineEdit_4_editingFinished);
+    connect(ui->TakeBtn, &QAbstractButton::clicked, this, &LayerSettingDlg::on_TakeBtn_clicked);
+    connect(ui->FadeInBtn, &QAbstractButton::clicked, this, &LayerSettingDlg::on_FadeInBtn_clicked);
+    connect(ui->FadeOutBtn, &QAbstractButton::clicked, this, &LayerSettingDlg::on_FadeOutBtn_clicked);
+    connect(ui->Freeze_Btn, &QAbstractButton::clicked, this, &LayerSettingDlg::on_Freeze_Btn_clicked);
+    connect(ui->AutoBackupBtn, &QAbstractButton::clicked, this, &LayerSettingDlg::on_AutoBackupBtn_clicked);
+    connect(ui->ZoomSetBtn, &QAbstractButton::clicked, this, &LayerSettingDlg::on_ZoomSetBtn_clicked);
+    connect(ui->ColorKeyerBtn, &QAbstractButton::clicked, this, &LayerSettingDlg::on_ColorKeyerBtn_clicked);
+    connect(ui->LayerGroupBtn, &QAbstractButton::clicked, this, &LayerSettingDlg::on_LayerGroupBtn_clicked);
     // The style sheet's ground is painted only for widgets that ask for it.
     setAttribute(Qt::WA_StyledBackground);
     zq::LoadWidgetStyle(this, QStringLiteral(":/res/qss/layers.qss"));

@@ -11,12 +11,16 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QProgressDialog>
+#include <QPushButton>
 
 LogoSettingDlg::LogoSettingDlg(zq::Core &core, zq::EditPath &edits, QWidget *parent)
     : zq::PageBase(core, edits, parent), ui(new Ui::LogoSettingDlg), titleBar_(nullptr),
       layers_(new QButtonGroup(this)), views_(new QButtonGroup(this)), progress_(nullptr)
 {
     ui->setupUi(this);
+    connect(ui->pushButton_6, &QAbstractButton::clicked, this, &LogoSettingDlg::on_pushButton_6_clicked);
+    connect(ui->pushButton_9, &QAbstractButton::clicked, this, &LogoSettingDlg::on_pushButton_9_clicked);
+    connect(ui->pushButton, &QAbstractButton::clicked, this, &LogoSettingDlg::on_pushButton_clicked);
     titleBar_ = new TitleBar(this);
     titleBar_->SetButtonMode(TitleBar::RemoveMinimizeAndMaximize);
     zq::SetStyleState(ui->lineEdit, "role", QStringLiteral("readonly"));

@@ -20,6 +20,7 @@
 #include <QButtonGroup>
 #include <QFileDialog>
 #include <QProgressDialog>
+#include <QPushButton>
 
 namespace {
 
@@ -49,6 +50,17 @@ MiscDlg::MiscDlg(zq::Core &core, zq::EditPath &edits, QWidget *parent)
       languages_(new QButtonGroup(this)), readBack_(new zq::ReadBackInto(core, this))
 {
     ui->setupUi(this);
+    connect(ui->pushButton, &QAbstractButton::clicked, this, &MiscDlg::on_pushButton_clicked);
+    connect(ui->pushButton_2, &QAbstractButton::clicked, this, &MiscDlg::on_pushButton_2_clicked);
+    connect(ui->pushButton_3, &QAbstractButton::clicked, this, &MiscDlg::on_pushButton_3_clicked);
+    connect(ui->pushButton_4, &QAbstractButton::clicked, this, &MiscDlg::on_pushButton_4_clicked);
+    connect(ui->pushButton_14, &QAbstractButton::clicked, this, &MiscDlg::on_pushButton_14_clicked);
+    connect(ui->pushButton_15, &QAbstractButton::clicked, this, &MiscDlg::on_pushButton_15_clicked);
+    connect(ui->pushButton_16, &QAbstractButton::clicked, this, &MiscDlg::on_pushButton_16_clicked);
+    connect(ui->pushButton_17, &QAbstractButton::clicked, this, &MiscDlg::on_pushButton_17_clicked);
+    connect(ui->pushButton_18, &QAbstractButton::clicked, this, &MiscDlg::on_pushButton_18_clicked);
+    connect(ui->pushButton_19, &QAbstractButton::clicked, this, &MiscDlg::on_pushButton_19_clicked);
+    connect(ui->pushButton_20, &QAbstractButton::clicked, this, &MiscDlg::on_pushButton_20_clicked);
     zq::LoadWidgetStyle(this, QStringLiteral(":/res/qss/system.qss"));
 
     slider_->setObjectName(QStringLiteral("0"));
