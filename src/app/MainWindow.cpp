@@ -65,7 +65,6 @@ constexpr int kNavigationWeight = 80;
 constexpr int kVideoWindowTop = 50;
 constexpr int kNotSentMessageMs = 5000;
 constexpr int kBorderWidth = 2;
-constexpr QRgb kBorderColor = qRgb(16, 16, 16);
 
 // The translator installed by the last language change; process-wide, as the
 // application has one.
@@ -488,8 +487,8 @@ void MainWindow::paintEvent(QPaintEvent *event)
 {
     Q_UNUSED(event);
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(kContentColor));
-    QPen pen{QColor(kBorderColor)};
+    painter.fillRect(rect(), PaletteColor(QStringLiteral("content")));
+    QPen pen{PaletteColor(QStringLiteral("deep"))};
     pen.setWidth(kBorderWidth);
     pen.setJoinStyle(Qt::MiterJoin);
     painter.setPen(pen);
