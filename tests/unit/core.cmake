@@ -13,6 +13,7 @@ set(core_unit_tests
   tst_health
   tst_datagram_inbox
   tst_stallmeter
+  tst_sendslink
 )
 
 foreach(t ${core_unit_tests})

@@ -2,12 +2,12 @@
 
 #include "ui_DestinationDlg.h"
 
-#include "CommandCatalogue.h"
 #include "Core.h"
 #include "DestinationGroups.h"
 #include "Ipv4Text.h"
 #include "MachinePageDlg.h"
 #include "ProgressWithTimeout.h"
+#include "SendsLink.h"
 
 DestinationDlg::DestinationDlg(zq::Core &core, zq::EditPath &edits, QWidget *parent)
     : PageBase(core, edits, parent), ui(new Ui::DestinationDlg)
@@ -20,7 +20,7 @@ DestinationDlg::DestinationDlg(zq::Core &core, zq::EditPath &edits, QWidget *par
     hooks_.bindBroadcast = [&core](const QString &address) {
         return core.Handler().BindBroadcast(address, zq::kBroadcastLocalPort);
     };
-    hooks_.sendDiscovery = [&core](quint8 *octets) { core.Send(SEND_DISCOVERCMD, octets); };
+    hooks_.sendDiscovery = [&core](quint8 *octets) { zq::SendDiscovery(core, octets); };
 
     MiddleHandler *handler = &core.Handler();
     connect(handler, &MiddleHandler::SigMachineIPEvent, this, &DestinationDlg::On_MachineIpEvent);
