@@ -129,7 +129,7 @@ MainWindow::MainWindow(Core &core, const MainWindowOptions &options, QWidget *pa
     BuildHealthBar();
 
     LoadApplicationStyle(qApp);
-    MiddleHandler *handler = &core.Handler();
+    zq::RecordEvents *events = &core.Events();
     LoadStartupProject();
     On_sigLanguageChange(LANGUAGE_CHINESE);
 
@@ -137,9 +137,9 @@ MainWindow::MainWindow(Core &core, const MainWindowOptions &options, QWidget *pa
     connect(&statusTimer_, &QTimer::timeout, this, &MainWindow::On_StatusOnLine);
     statusTimer_.start();
 
-    connect(handler, &MiddleHandler::SigUIRefreshSyncLock, this, &MainWindow::On_SigUIRefreshSyncLock);
-    connect(handler, &MiddleHandler::SigUIRefreshAllCfg, this, &MainWindow::On_SigUIRefreshAllCfg);
-    connect(handler, &MiddleHandler::SigUsbNormalToPc, this, &MainWindow::On_SigUsbNormalToPc);
+    connect(events, &zq::RecordEvents::SyncLockReported, this, &MainWindow::On_SigUIRefreshSyncLock);
+    connect(events, &zq::RecordEvents::AllSettingsChanged, this, &MainWindow::On_SigUIRefreshAllCfg);
+    connect(events, &zq::RecordEvents::KeyboardReported, this, &MainWindow::On_SigUsbNormalToPc);
 
     if (options_.searchProcessors)
         destination_->StartSearch();
@@ -212,7 +212,7 @@ void MainWindow::BuildPages()
                                         titleBar_->geometry().bottom(),
                                         ui->OuterLayout->contentsMargins().right(), 0);
 
-    connect(&core_.Handler(), &MiddleHandler::SigUIRefreshOutputReso, this,
+    connect(&core_.Events(), &zq::RecordEvents::OutputResolutionChanged, this,
             &MainWindow::On_SigUIRefreshOutputReso);
 }
 

@@ -14,6 +14,7 @@ set(core_unit_tests
   tst_datagram_inbox
   tst_stallmeter
   tst_sendslink
+  tst_recordevents
 )
 
 foreach(t ${core_unit_tests})

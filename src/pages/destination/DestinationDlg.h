@@ -5,8 +5,8 @@
 // destinations, then destination groups 1-4), and passes the choice of the
 // processor the application drives on to the main window.
 
-#include "MiddleHandler.h"
 #include "PageBase.h"
+#include "RecordEvents.h"
 
 #include <QStringList>
 #include <QTimer>

@@ -106,7 +106,7 @@ MachineCell *MachinePageDlg::AddCell(const QString &ip, const QString &mac, cons
 void MachinePageDlg::MakeCurrent(const QString &ip, const QString &ethIp)
 {
     emit sigInquireMachineData(ip);
-    if (!Handler().AttachMachine(ip))
+    if (!GetCore().AttachMachine(ip))
         qDebug("Cannot bind the unicast link for %s", qPrintable(ip));
     if (!ethIp.isEmpty())
         emit sigConnectEthBoard(ethIp);
@@ -129,7 +129,7 @@ void MachinePageDlg::On_sigClickMachineCell(MachineCell *cell)
         return;
 
     emit sigInquireMachineData(ip);
-    if (!Handler().AttachMachine(ip))
+    if (!GetCore().AttachMachine(ip))
         qDebug("Cannot bind the unicast link for %s", qPrintable(ip));
     zq::SendHostIp(GetCore(), ip);
     zq::SendInquire(GetCore(), ip);

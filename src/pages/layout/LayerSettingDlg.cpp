@@ -6,7 +6,6 @@
 #include "CustomMsgBox.h"
 #include "KeyboardState.h"
 #include "LayerZoomDlg.h"
-#include "MiddleHandler.h"
 #include "NeoSliderComb.h"
 #include "ORQ_LayerGroupDlg.h"
 #include "ProgressWithTimeout.h"
@@ -139,18 +138,18 @@ LayerSettingDlg::LayerSettingDlg(zq::Core &core, zq::EditPath &edits, QWidget *p
     // The take ends on the processor's report or by itself, without a message.
     takeProgress_->SetTimeoutBoxEnabled(false);
 
-    MiddleHandler &h = Handler();
-    connect(&h, &MiddleHandler::SigUIRefreshFreeze, this, &LayerSettingDlg::On_SigUIRefreshFreeze);
+    zq::RecordEvents &h = Events();
+    connect(&h, &zq::RecordEvents::FreezeChanged, this, &LayerSettingDlg::On_SigUIRefreshFreeze);
     // The panel redraws when it is shown; the keyboard's freeze lamp follows
     // a replaced record at once, on screen or not.
-    connect(&h, &MiddleHandler::SigUIRefreshAllCfg, this, &LayerSettingDlg::On_SigUIRefreshFreeze);
-    connect(&h, &MiddleHandler::SigUIRefreshRequstCmdEnd, this, &LayerSettingDlg::On_SigUIRefreshFreeze);
-    connect(&h, &MiddleHandler::SigCurrentMachineChanged, this, &LayerSettingDlg::On_SigUIRefreshFreeze);
-    connect(&h, &MiddleHandler::SigUIRefreshTakeData, this, &LayerSettingDlg::On_SigUIRefreshTakeData);
-    connect(&h, &MiddleHandler::SigUIRefreshLayerData, this, &LayerSettingDlg::On_SigUIRefreshLayerData);
-    connect(&h, &MiddleHandler::SigUiRefreshTakeStatus, this, &LayerSettingDlg::On_SigUIRefreshTakeStatus);
-    connect(&h, &MiddleHandler::SigUIRefreshInputCfg, this, &LayerSettingDlg::On_SigUIRefreshInputCfg);
-    connect(&h, &MiddleHandler::SigUIRefreshInputSignal, this, &LayerSettingDlg::On_SigUIRefreshInputSignal);
+    connect(&h, &zq::RecordEvents::AllSettingsChanged, this, &LayerSettingDlg::On_SigUIRefreshFreeze);
+    connect(&h, &zq::RecordEvents::ReadBackEnded, this, &LayerSettingDlg::On_SigUIRefreshFreeze);
+    connect(&h, &zq::RecordEvents::CurrentProcessorChanged, this, &LayerSettingDlg::On_SigUIRefreshFreeze);
+    connect(&h, &zq::RecordEvents::TakeSettingsChanged, this, &LayerSettingDlg::On_SigUIRefreshTakeData);
+    connect(&h, &zq::RecordEvents::LayerChanged, this, &LayerSettingDlg::On_SigUIRefreshLayerData);
+    connect(&h, &zq::RecordEvents::TakeStatusReported, this, &LayerSettingDlg::On_SigUIRefreshTakeStatus);
+    connect(&h, &zq::RecordEvents::InputsChanged, this, &LayerSettingDlg::On_SigUIRefreshInputCfg);
+    connect(&h, &zq::RecordEvents::InputSignalChanged, this, &LayerSettingDlg::On_SigUIRefreshInputSignal);
     Retranslate();
 }
 

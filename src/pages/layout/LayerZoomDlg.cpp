@@ -3,7 +3,6 @@
 
 #include "Core.h"
 #include "LayerRules.h"
-#include "MiddleHandler.h"
 #include "PanelTitleBar.h"
 #include "ResizeShowComponent.h"
 #include "SendsLayers.h"
@@ -44,7 +43,7 @@ LayerZoomDlg::LayerZoomDlg(zq::Core &core, zq::EditPath &edits, QWidget *parent)
 
     preview_ = new ResizeShowComponent(ui->PreviewArea);
     connect(preview_, &ResizeShowComponent::SigRealSize, this, &LayerZoomDlg::On_SigRealSize);
-    connect(&Handler(), &MiddleHandler::SigUIRefreshLayerZoomData, this,
+    connect(&Events(), &zq::RecordEvents::LayerZoomChanged, this,
             &LayerZoomDlg::On_SigUIRefreshLayerZoomData);
 }
 

@@ -4,7 +4,6 @@
 #include "LayerSettingDlg.h"
 
 #include "LayoutRules.h"
-#include "MiddleHandler.h"
 #include "OpParamSet.h"
 #include "OutputResoDlg.h"
 #include "OutputRules.h"
@@ -113,11 +112,11 @@ ORQ_OpSetDlg::ORQ_OpSetDlg(zq::Core &core, zq::EditPath &edits, QWidget *parent)
     for (int i = 0; i < kCanvasOutputs; ++i)
         canvas_->SetOutputRect(i, kInitialOutputs[i]);
 
-    MiddleHandler &h = Handler();
-    connect(&h, &MiddleHandler::SigUIRefreshOutputWindow, this, &ORQ_OpSetDlg::On_SigUIRefreshOutputWindow);
-    connect(&h, &MiddleHandler::SigUIRefreshOutputReso, this, &ORQ_OpSetDlg::On_SigUIRefreshOutputReso);
-    connect(&h, &MiddleHandler::SigUIRefreshLayerData, this, &ORQ_OpSetDlg::On_SigUIRefreshLayerData);
-    connect(&h, &MiddleHandler::SigUIRefreshOutputCfg, outputPanel_, &OpParamSet::On_SigUIRefreshOutputCfg);
+    zq::RecordEvents &h = Events();
+    connect(&h, &zq::RecordEvents::OutputWindowChanged, this, &ORQ_OpSetDlg::On_SigUIRefreshOutputWindow);
+    connect(&h, &zq::RecordEvents::OutputResolutionChanged, this, &ORQ_OpSetDlg::On_SigUIRefreshOutputReso);
+    connect(&h, &zq::RecordEvents::LayerChanged, this, &ORQ_OpSetDlg::On_SigUIRefreshLayerData);
+    connect(&h, &zq::RecordEvents::OutputsChanged, outputPanel_, &OpParamSet::On_SigUIRefreshOutputCfg);
 
     connect(canvas_, &PaintCellCtrl::SigClickOutputCell, outputPanel_, &OpParamSet::On_SigClickOutputCell);
     connect(canvas_, &PaintCellCtrl::SigClickOutputCell, this, &ORQ_OpSetDlg::On_SigClickOutputCell);

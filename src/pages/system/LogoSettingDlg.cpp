@@ -3,7 +3,6 @@
 
 #include "Core.h"
 #include "CustomMsgBox.h"
-#include "MiddleHandler.h"
 #include "ProgressWithTimeout.h"
 #include "SendsSystem.h"
 #include "TitleBar.h"
@@ -41,9 +40,9 @@ LogoSettingDlg::LogoSettingDlg(zq::Core &core, zq::EditPath &edits, QWidget *par
     progress_->setValue(100);
 
     Retranslate();
-    MiddleHandler &h = Handler();
-    connect(&h, &MiddleHandler::SigUIRefreshLogoData, this, &LogoSettingDlg::On_SigUIRefreshLogoData);
-    connect(&h, &MiddleHandler::SigUIRefreshAllCfg, this, &LogoSettingDlg::On_SigUIRefreshAllCfg);
+    zq::RecordEvents &h = Events();
+    connect(&h, &zq::RecordEvents::LogoChanged, this, &LogoSettingDlg::On_SigUIRefreshLogoData);
+    connect(&h, &zq::RecordEvents::AllSettingsChanged, this, &LogoSettingDlg::On_SigUIRefreshAllCfg);
     On_SigUIRefreshAllCfg();
 }
 

@@ -4,7 +4,6 @@
 #include "Core.h"
 #include "CustomMsgBox.h"
 #include "LogoSettingDlg.h"
-#include "MiddleHandler.h"
 #include "NeoSliderComb.h"
 #include "ProgressWithTimeout.h"
 #include "ProjectDiffDlg.h"
@@ -104,17 +103,17 @@ MiscDlg::MiscDlg(zq::Core &core, zq::EditPath &edits, QWidget *parent)
     ui->groupBox_6->hide();
     ui->pushButton_3->setEnabled(false);
 
-    progress_->FinishOnRequestEnd(&Handler());
+    progress_->FinishOnRequestEnd(Events());
     // The comparison opens after the report that ended the read-back has been
     // handled, never inside its handling.
     connect(readBack_, &zq::ReadBackInto::SigDone, this, &MiscDlg::OnReadBackDone, Qt::QueuedConnection);
 
-    MiddleHandler &h = Handler();
-    connect(&h, &MiddleHandler::SigUIRefreshAllCfg, this, &MiscDlg::On_SigUIRefreshAllCfg);
-    connect(&h, &MiddleHandler::SigUIRefreshTestPattern, this, &MiscDlg::On_SigUIRefreshTestPattern);
-    connect(&h, &MiddleHandler::SigUIRefreshResetFactory, this, &MiscDlg::On_SigUIRefreshResetFactory);
-    connect(&h, &MiddleHandler::SigUIRefreshRequstCmdEnd, this, &MiscDlg::On_SigUIRefreshRequstCmdEnd);
-    connect(&h, &MiddleHandler::SigUIRefreshMachineVer, this, &MiscDlg::On_SigUIRefreshMachineVer);
+    zq::RecordEvents &h = Events();
+    connect(&h, &zq::RecordEvents::AllSettingsChanged, this, &MiscDlg::On_SigUIRefreshAllCfg);
+    connect(&h, &zq::RecordEvents::TestPatternReported, this, &MiscDlg::On_SigUIRefreshTestPattern);
+    connect(&h, &zq::RecordEvents::FactoryResetReported, this, &MiscDlg::On_SigUIRefreshResetFactory);
+    connect(&h, &zq::RecordEvents::ReadBackEnded, this, &MiscDlg::On_SigUIRefreshRequstCmdEnd);
+    connect(&h, &zq::RecordEvents::VersionReported, this, &MiscDlg::On_SigUIRefreshMachineVer);
     connect(this, &MiscDlg::SigUpgradeMessage, this, &MiscDlg::On_SigUpgradeMessage);
 
     Retranslate();
