@@ -66,7 +66,7 @@ signals:
     void sigLayerRotationSet(int idx, RoationType Rtype);
 
 public slots:
-    // From MiddleHandler.
+    // From the record events.
     void On_SigUIRefreshAllCfg();
     void On_SigUIRefreshFreeze();
     void On_SigUIRefreshTakeData();
