@@ -70,7 +70,6 @@ constexpr int kNavigationWeight = 80;
 constexpr int kVideoWindowTop = 50;
 constexpr int kNotSentMessageMs = 5000;
 constexpr int kBorderWidth = 2;
-constexpr QRgb kBorderColor = qRgb(16, 16, 16);
 
 // The translator installed by the last language change; process-wide, as the
 // application has one.
@@ -135,7 +134,7 @@ MainWindow::MainWindow(Core &core, const MainWindowOptions &options, QWidget *pa
     BuildHealthBar();
 
     LoadApplicationStyle(qApp);
-    MiddleHandler *handler = &core.Handler();
+    zq::RecordEvents *events = &core.Events();
     LoadStartupProject();
     StartKeeper();
     On_sigLanguageChange(LANGUAGE_CHINESE);
@@ -144,9 +143,9 @@ MainWindow::MainWindow(Core &core, const MainWindowOptions &options, QWidget *pa
     connect(&statusTimer_, &QTimer::timeout, this, &MainWindow::On_StatusOnLine);
     statusTimer_.start();
 
-    connect(handler, &MiddleHandler::SigUIRefreshSyncLock, this, &MainWindow::On_SigUIRefreshSyncLock);
-    connect(handler, &MiddleHandler::SigUIRefreshAllCfg, this, &MainWindow::On_SigUIRefreshAllCfg);
-    connect(handler, &MiddleHandler::SigUsbNormalToPc, this, &MainWindow::On_SigUsbNormalToPc);
+    connect(events, &zq::RecordEvents::SyncLockReported, this, &MainWindow::On_SigUIRefreshSyncLock);
+    connect(events, &zq::RecordEvents::AllSettingsChanged, this, &MainWindow::On_SigUIRefreshAllCfg);
+    connect(events, &zq::RecordEvents::KeyboardReported, this, &MainWindow::On_SigUsbNormalToPc);
 
     if (options_.searchProcessors)
         destination_->StartSearch();
@@ -201,8 +200,7 @@ void MainWindow::BuildPages()
     });
     connect(keyHandler_, &UsbKeyHandler::SigPresetKey, presets_,
             [this](int button) { presets_->PressPresetKey(kFirstPresetKey + button - 1); });
-    connect(keyHandler_, &UsbKeyHandler::SigTimedTake, this,
-            [this] { static_cast<LayerSettingDlg *>(layout_->LayerPanel())->CutTake(); });
+    connect(keyHandler_, &UsbKeyHandler::SigTimedTake, this, [this] { layout_->LayerPanel()->CutTake(); });
     // The keyboard's freeze and take tell the operator, as the panel's buttons do.
     keyHandler_->SetActor(
         [this](const QString &text, const std::function<zq::SendResult()> &send,
@@ -220,7 +218,7 @@ void MainWindow::BuildPages()
                                         titleBar_->geometry().bottom(),
                                         ui->OuterLayout->contentsMargins().right(), 0);
 
-    connect(&core_.Handler(), &MiddleHandler::SigUIRefreshOutputReso, this,
+    connect(&core_.Events(), &zq::RecordEvents::OutputResolutionChanged, this,
             &MainWindow::On_SigUIRefreshOutputReso);
 }
 
@@ -537,8 +535,8 @@ void MainWindow::paintEvent(QPaintEvent *event)
 {
     Q_UNUSED(event);
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(kContentColor));
-    QPen pen{QColor(kBorderColor)};
+    painter.fillRect(rect(), PaletteColor(QStringLiteral("content")));
+    QPen pen{PaletteColor(QStringLiteral("deep"))};
     pen.setWidth(kBorderWidth);
     pen.setJoinStyle(Qt::MiterJoin);
     painter.setPen(pen);

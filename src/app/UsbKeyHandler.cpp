@@ -1,11 +1,11 @@
 #include "UsbKeyHandler.h"
 
-#include "CommandCatalogue.h"
 #include "Core.h"
 #include "KeyLamps.h"
 #include "KeyboardState.h"
 #include "MiddleHandler.h"
 #include "SendsLayers.h"
+#include "SendsLink.h"
 #include "UsbHotplug.h"
 
 #include <QDebug>
@@ -80,8 +80,7 @@ bool UsbKeyHandler::HandleUsbDevice(quint16 vendorId, quint16 productId, bool re
     if (!link_.open(vendorId, productId))
         return false;
     open_ = true;
-    quint8 hello = 1;
-    core_.Send(SEND_USBHELLOCMD, &hello);
+    zq::SendUsbHello(core_);
     zq::ResetKeyLamps(core_);
     emit SigKeyboardOpen(true);
     return true;

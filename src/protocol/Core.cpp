@@ -37,6 +37,9 @@ Core::Core(Options options, QObject *parent)
     if (g_current)
         qWarning("A second core was made while another is alive; the old entry points reach the newer one");
     g_current = this;
+    // First of all receivers: everything that listens to the events hears a
+    // report in the order it connected, before anything else in the process.
+    events_.Follow(*handler_);
 }
 
 Core::~Core()
@@ -56,6 +59,46 @@ MachineData &Core::Data()
 {
     MachineData *data = handler_->GetMachineData();
     return data ? *data : handler_->DefaultMachineData();
+}
+
+bool Core::AttachMachine(const QString &ip)
+{
+    return handler_->AttachMachine(ip);
+}
+
+bool Core::BindBroadcast(const QString &localAddress)
+{
+    return handler_->BindBroadcast(localAddress, kBroadcastLocalPort);
+}
+
+QStringList Core::LocalAddresses()
+{
+    return MiddleHandler::LocalAddresses();
+}
+
+int Core::MachineCount() const
+{
+    return handler_->GetMachineCount();
+}
+
+const MachineEntry *Core::MachineAt(int index) const
+{
+    return handler_->MachineAt(index);
+}
+
+bool Core::ConnectTcp(const QString &address, quint16 port)
+{
+    return handler_->ConnectTcp(address, port);
+}
+
+bool Core::SendTcp(const char *bytes, int length)
+{
+    return handler_->SendTcp(bytes, length);
+}
+
+void Core::DisconnectTcp()
+{
+    handler_->DisconnectTcp();
 }
 
 QString Core::CurrentIp() const

@@ -10,14 +10,17 @@
 #include "CommandCatalogue.h"
 #include "DestinationGroups.h"
 #include "KeyLamps.h"
+#include "RecordEvents.h"
 #include "SendResult.h"
 
 #include <QObject>
+#include <QStringList>
 
 #include <memory>
 
 class MiddleHandler;
 struct MachineData;
+struct MachineEntry;
 
 namespace zq {
 
@@ -43,6 +46,8 @@ public:
     static Core *Current();
 
     MiddleHandler &Handler() { return *handler_; }
+    // What happened to the record; what pages and widgets listen to.
+    RecordEvents &Events() { return events_; }
     KeyLampTable &KeyLamps() { return keyLamps_; }
     CommandContext &Context() { return context_; }
     DestinationGroups &Groups() { return groups_; }
@@ -50,6 +55,22 @@ public:
     // The current processor's record, or the default record while none is current.
     MachineData &Data();
     QString CurrentIp() const;
+
+    // The few link calls the destination browser needs: point the unicast
+    // link at processor `ip`, bind the search's broadcast link to the local
+    // address `localAddress` (on the search's own port), and the PC's own
+    // addresses.
+    bool AttachMachine(const QString &ip);
+    bool BindBroadcast(const QString &localAddress);
+    static QStringList LocalAddresses();
+    // The processors and video boards the searches found, in order.
+    int MachineCount() const;
+    const MachineEntry *MachineAt(int index) const;
+    // The TCP link to a video board (its upgrade): blocking connect and
+    // writes; disconnecting ends a connect or write under way.
+    bool ConnectTcp(const QString &address, quint16 port);
+    bool SendTcp(const char *bytes, int length);
+    void DisconnectTcp();
 
     // Queues command `type` (0-37) built from record `obj` and extra bytes `X`
     // for `address` (empty: the current processor).
@@ -62,6 +83,7 @@ private:
     CommandContext context_;
     DestinationGroups groups_;
     std::unique_ptr<MiddleHandler> handler_;
+    RecordEvents events_;
 };
 
 } // namespace zq

@@ -10,13 +10,13 @@ ReadBackInto::ReadBackInto(Core &core, QObject *parent) : QObject(parent), core_
 {
     timeout_.setSingleShot(true);
     connect(&timeout_, &QTimer::timeout, this, [this] { End(false); });
-    MiddleHandler &h = core_.Handler();
-    connect(&h, &MiddleHandler::SigUIRefreshRequstCmdEnd, this, [this] {
+    zq::RecordEvents &h = core_.Events();
+    connect(&h, &RecordEvents::ReadBackEnded, this, [this] {
         if (IsRunning())
             End(true);
     });
     // Another processor's record is not ours to put back.
-    connect(&h, &MiddleHandler::SigCurrentMachineChanged, this, [this] {
+    connect(&h, &RecordEvents::CurrentProcessorChanged, this, [this] {
         if (IsRunning()) {
             record_ = nullptr;
             timeout_.stop();

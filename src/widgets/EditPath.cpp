@@ -1,7 +1,5 @@
 #include "EditPath.h"
 
-#include "MiddleHandler.h"
-
 #include <QUndoCommand>
 
 namespace zq {
@@ -13,8 +11,8 @@ class EditStep : public QUndoCommand
 public:
     EditStep(EditPath &path, const QString &text, std::function<SendResult()> redo,
              std::function<SendResult()> undo, int mergeKey, StepGuard guard)
-        : QUndoCommand(text), path_(path), redo_(std::move(redo)), undo_(std::move(undo)), guard_(std::move(guard)),
-          mergeKey_(mergeKey)
+        : QUndoCommand(text), path_(path), redo_(std::move(redo)), undo_(std::move(undo)),
+          guard_(std::move(guard)), mergeKey_(mergeKey)
     {
     }
 
@@ -66,10 +64,10 @@ private:
 
 EditPath::EditPath(Core &core, QObject *parent) : QObject(parent), core_(core)
 {
-    MiddleHandler &handler = core.Handler();
-    connect(&handler, &MiddleHandler::SigCurrentMachineChanged, this, &EditPath::ClearHistory);
-    connect(&handler, &MiddleHandler::SigReadBackStarted, this, &EditPath::ClearHistory);
-    connect(&handler, &MiddleHandler::SigUIRefreshRequstCmdEnd, this, &EditPath::ClearHistory);
+    RecordEvents &events = core.Events();
+    connect(&events, &RecordEvents::CurrentProcessorChanged, this, &EditPath::ClearHistory);
+    connect(&events, &RecordEvents::ReadBackStarted, this, &EditPath::ClearHistory);
+    connect(&events, &RecordEvents::ReadBackEnded, this, &EditPath::ClearHistory);
 }
 
 EditPath::~EditPath() = default;

@@ -1,7 +1,6 @@
 #include "HealthBar.h"
 
 #include "Core.h"
-#include "MiddleHandler.h"
 #include "PageBase.h"
 
 #include <QDateTime>
@@ -19,30 +18,30 @@ qint64 Now()
 HealthBar::HealthBar(Core &core, QWidget *parent) : QLabel(parent), core_(core)
 {
     setObjectName(QStringLiteral("HealthLabel"));
-    MiddleHandler &handler = core.Handler();
-    connect(&handler, &MiddleHandler::SigAcknowledged, this, [this](QString ip, int ms) {
+    RecordEvents &events = core.Events();
+    connect(&events, &RecordEvents::Acknowledged, this, [this](QString ip, int ms) {
         if (IsCurrent(ip)) {
             health_.Acknowledged(ms);
             Refresh();
         }
     });
-    connect(&handler, &MiddleHandler::SigResent, this, [this](QString ip, bool flushed) {
+    connect(&events, &RecordEvents::Resent, this, [this](QString ip, bool flushed) {
         if (IsCurrent(ip)) {
             health_.Resent(flushed, Now());
             Refresh();
         }
     });
-    connect(&handler, &MiddleHandler::SigReadBackStarted, this, [this](QString ip) {
+    connect(&events, &RecordEvents::ReadBackStarted, this, [this](QString ip) {
         if (IsCurrent(ip)) {
             health_.ReadBackStarted(Now());
             Refresh();
         }
     });
-    connect(&handler, &MiddleHandler::SigUIRefreshRequstCmdEnd, this, [this] {
+    connect(&events, &RecordEvents::ReadBackEnded, this, [this] {
         health_.ReadBackEnded(Now());
         Refresh();
     });
-    connect(&handler, &MiddleHandler::SigCurrentMachineChanged, this, [this] {
+    connect(&events, &RecordEvents::CurrentProcessorChanged, this, [this] {
         const bool onLine = health_.OnLine();
         health_.Reset();
         health_.SetOnLine(onLine);

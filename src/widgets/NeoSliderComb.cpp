@@ -12,34 +12,9 @@
 
 namespace {
 
-constexpr char kSliderStyle[] =
-    "QSlider::groove:horizontal {"
-    "  height: 12px;"
-    "  border-width: 0px 6px 0px 6px;"
-    "  border-image: url(:/res/Image/slider_channel.png) 0 6 0 6 stretch stretch;"
-    "}"
-    "QSlider::sub-page:horizontal {"
-    "  border-width: 0px 6px 0px 6px;"
-    "  border-image: url(:/res/Image/slider_channelBk.png) 0 6 0 6 stretch stretch;"
-    "}"
-    "QSlider::add-page:horizontal { background: transparent; }"
-    "QSlider::handle:horizontal {"
-    "  image: url(:/res/Image/slider_thumb.png);"
-    "  width: 25px;"
-    "  height: 28px;"
-    "  margin: -8px -6px;"
-    "}";
-
-constexpr char kFieldStyle[] = "QLineEdit {"
-                               "  background-color: #242424;"
-                               "  color: rgb(239, 156, 0);"
-                               "  border-width: 6px;"
-                               "  border-image: url(:/res/Image/HPageOn.png) 6 6 6 6 stretch stretch;"
-                               "  padding: 0px;"
-                               "}"
-                               "QLineEdit:disabled { color: rgb(128, 128, 128); }";
-
-constexpr char kLabelStyle[] = "color: rgb(239, 156, 0)";
+constexpr char kSliderStyleSheet[] = ":/res/qss/slider_track.qss";
+constexpr char kFieldStyleSheet[] = ":/res/qss/slider_field.qss";
+constexpr char kLabelStyleSheet[] = ":/res/qss/slider_label.qss";
 constexpr char kDefaultLabel[] = "BrightLevel";
 constexpr int kFieldPointSize = 12;
 constexpr int kFieldWeight = 80;
@@ -54,18 +29,18 @@ NeoSliderComb::NeoSliderComb(QWidget *parent)
 
     label_->setObjectName(QStringLiteral("SliderCombLabel"));
     label_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label_->setStyleSheet(QString::fromLatin1(kLabelStyle));
+    zq::LoadWidgetStyle(label_, QString::fromLatin1(kLabelStyleSheet));
     label_->setFont(zq::UiFont(kFieldPointSize, kFieldWeight));
 
     slider_->setObjectName(QStringLiteral("SliderCombSlider"));
     slider_->setFixedSize(kSliderWidth, kRowHeight);
     slider_->setSingleStep(1);
-    slider_->setStyleSheet(QString::fromLatin1(kSliderStyle));
+    zq::LoadWidgetStyle(slider_, QString::fromLatin1(kSliderStyleSheet));
 
     field_->setObjectName(QStringLiteral("SliderCombField"));
     field_->setFixedSize(kFieldWidth, kRowHeight);
     field_->setAlignment(Qt::AlignCenter);
-    field_->setStyleSheet(QString::fromLatin1(kFieldStyle));
+    zq::LoadWidgetStyle(field_, QString::fromLatin1(kFieldStyleSheet));
     field_->setFont(zq::UiFont(kFieldPointSize, kFieldWeight));
 
     auto *row = new QHBoxLayout(this);

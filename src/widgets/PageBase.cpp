@@ -1,7 +1,6 @@
 #include "PageBase.h"
 
 #include "Core.h"
-#include "MiddleHandler.h"
 
 #include <QEvent>
 #include <QStyle>
@@ -16,10 +15,7 @@ namespace {
 class RefreshWhenShown : public QObject
 {
 public:
-    explicit RefreshWhenShown(PageBase *page) : QObject(page), page_(page)
-    {
-        page->installEventFilter(this);
-    }
+    explicit RefreshWhenShown(PageBase *page) : QObject(page), page_(page) { page->installEventFilter(this); }
 
     void Request()
     {
@@ -49,17 +45,17 @@ private:
 
 PageBase::PageBase(Core &core, EditPath &edits, QWidget *parent) : QWidget(parent), core_(core), edits_(edits)
 {
-    MiddleHandler &handler = core.Handler();
+    RecordEvents &events = core.Events();
     auto *refresh = new RefreshWhenShown(this);
     const auto request = [refresh] { refresh->Request(); };
-    connect(&handler, &MiddleHandler::SigUIRefreshAllCfg, refresh, request);
-    connect(&handler, &MiddleHandler::SigUIRefreshRequstCmdEnd, refresh, request);
-    connect(&handler, &MiddleHandler::SigCurrentMachineChanged, refresh, request);
+    connect(&events, &RecordEvents::AllSettingsChanged, refresh, request);
+    connect(&events, &RecordEvents::ReadBackEnded, refresh, request);
+    connect(&events, &RecordEvents::CurrentProcessorChanged, refresh, request);
 }
 
-MiddleHandler &PageBase::Handler() const
+RecordEvents &PageBase::Events() const
 {
-    return core_.Handler();
+    return core_.Events();
 }
 
 MachineData &PageBase::Data() const

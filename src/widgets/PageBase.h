@@ -10,12 +10,12 @@
 #include <QVariant>
 #include <QWidget>
 
-class MiddleHandler;
 struct MachineData;
 
 namespace zq {
 
 class Core;
+class RecordEvents;
 
 class PageBase : public QWidget
 {
@@ -30,7 +30,8 @@ public:
     void RefreshFromRecord() { RefreshAll(); }
 
 protected:
-    MiddleHandler &Handler() const;
+    // What happened to the record: what a page listens to.
+    RecordEvents &Events() const;
     // The current processor's record (the default record while none is current).
     MachineData &Data() const;
 

@@ -12,10 +12,8 @@ namespace zq {
 
 inline void LoadPageStyles(QWidget *page, const char *familyStyleSheet)
 {
-    QString common, own;
-    ReadStyleSheet(QString::fromLatin1(res::kOpParamStyleSheet), &common);
-    ReadStyleSheet(QString::fromLatin1(familyStyleSheet), &own);
-    page->setStyleSheet(common + QStringLiteral("\n") + own);
+    LoadWidgetStyle(page, QStringList{QString::fromLatin1(res::kOpParamStyleSheet),
+                                      QString::fromLatin1(familyStyleSheet)});
 }
 
 } // namespace zq

@@ -1,7 +1,7 @@
 #include "ProgressWithTimeout.h"
 
 #include "CustomMsgBox.h"
-#include "MiddleHandler.h"
+#include "RecordEvents.h"
 #include "StyleLoader.h"
 
 #include <QEvent>
@@ -40,9 +40,9 @@ ProgressWithTimeout::~ProgressWithTimeout()
         delete dialog_.data();
 }
 
-void ProgressWithTimeout::FinishOnRequestEnd(MiddleHandler *handler)
+void ProgressWithTimeout::FinishOnRequestEnd(zq::RecordEvents &events)
 {
-    FinishOn(handler, &MiddleHandler::SigUIRefreshRequstCmdEnd);
+    FinishOn(&events, &zq::RecordEvents::ReadBackEnded);
 }
 
 void ProgressWithTimeout::SetCancelText(const QString &text)

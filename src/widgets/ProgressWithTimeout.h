@@ -14,7 +14,9 @@
 #include <QString>
 #include <QTimer>
 
-class MiddleHandler;
+namespace zq {
+class RecordEvents;
+}
 class QWidget;
 
 class ProgressWithTimeout : public QObject
@@ -48,7 +50,7 @@ public:
         connect(sender, signal, this, &ProgressWithTimeout::Finish);
     }
     // The usual end: the processor's end-of-request report.
-    void FinishOnRequestEnd(MiddleHandler *handler);
+    void FinishOnRequestEnd(zq::RecordEvents &events);
 
     bool IsRunning() const { return timer_.isActive(); }
     int Counter() const { return counter_; }

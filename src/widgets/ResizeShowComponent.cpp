@@ -1,5 +1,7 @@
 #include "ResizeShowComponent.h"
 
+#include "StyleLoader.h"
+
 #include <QDebug>
 #include <QFrame>
 #include <QMouseEvent>
@@ -10,7 +12,7 @@
 #include <cmath>
 
 namespace {
-constexpr char kBodyStyle[] = "background-color:rgb(166,166,166);border-radius:0px;";
+constexpr char kBodyStyleSheet[] = ":/res/qss/resize_body.qss";
 
 int clampInt(int value, int low, int high)
 {
@@ -28,7 +30,7 @@ int truncated(double value)
 ResizeShowComponent::ResizeShowComponent(QWidget *previewArea) : QWidget(previewArea), body_(new QFrame(this))
 {
     body_->setObjectName(QStringLiteral("ResizeShowBody"));
-    body_->setStyleSheet(QString::fromLatin1(kBodyStyle));
+    zq::LoadWidgetStyle(body_, QString::fromLatin1(kBodyStyleSheet));
     body_->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto *fill = new QVBoxLayout(this);
     fill->setContentsMargins(0, 0, 0, 0);

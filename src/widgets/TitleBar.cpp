@@ -15,11 +15,8 @@ namespace {
 constexpr int kButtonSize = 28;
 constexpr int kButtonIconSize = 20;
 // Transparent over the bar whatever the application style gives buttons.
-constexpr char kTransparentButton[] =
-    "QPushButton { background-color: transparent; border: none; border-image: none; "
-    "padding: 0px; }"
-    "QPushButton:hover { background-color: rgb(64, 64, 64); border-radius: 3px; }";
-constexpr char kCaptionStyle[] = "color:rgb(239, 156, 0)";
+constexpr char kButtonStyleSheet[] = ":/res/qss/titlebar_button.qss";
+constexpr char kCaptionStyleSheet[] = ":/res/qss/titlebar_caption.qss";
 // Point sizes of the four captions, largest first.
 constexpr int kCaptionPointSize[TitleBar::kTextLabelCount] = {14, 12, 10, 10};
 
@@ -32,7 +29,7 @@ QPushButton *makeButton(QWidget *parent, const char *name, const char *icon)
     button->setIconSize(QSize(kButtonIconSize, kButtonIconSize));
     button->setFocusPolicy(Qt::NoFocus);
     button->setFlat(true);
-    button->setStyleSheet(QString::fromLatin1(kTransparentButton));
+    zq::LoadWidgetStyle(button, QString::fromLatin1(kButtonStyleSheet));
     return button;
 }
 
@@ -56,7 +53,7 @@ TitleBar::TitleBar(QWidget *window) : QWidget(window), window_(window)
     for (int i = 0; i < kTextLabelCount; ++i) {
         textLabels_[i] = new QLabel(this);
         textLabels_[i]->setObjectName(QStringLiteral("TitleText%1").arg(i));
-        textLabels_[i]->setStyleSheet(QString::fromLatin1(kCaptionStyle));
+        zq::LoadWidgetStyle(textLabels_[i], QString::fromLatin1(kCaptionStyleSheet));
         textLabels_[i]->setFont(zq::UiFont(kCaptionPointSize[i]));
     }
     for (int i = 0; i < kStatusIconCount; ++i)
@@ -81,7 +78,7 @@ TitleBar::TitleBar(QWidget *window) : QWidget(window), window_(window)
     row->addWidget(maxButton_);
     row->addWidget(closeButton_);
 
-    SetBarColor(QColor(zq::kBarColor));
+    SetBarColor(zq::PaletteColor(QStringLiteral("bar")));
     setFixedHeight(kBarHeight);
     if (window_)
         resize(window_->width(), kBarHeight);

@@ -325,7 +325,7 @@ void TestLayerSettingDlg::onOffAndRuleOne()
     QCOMPARE(f.Mosaic(0).OnOff, quint8(0));
     QCOMPARE(f.Sent(), (QStringList{"0650:00 55 00 00"}));
     QCOMPARE(onoff.count(), 1);
-    QCOMPARE(onoff.last().at(1).toInt(), 0);
+    QCOMPARE(onoff.last().at(0).toInt(), 0);
     f.edits.Stack().undo();
     QCOMPARE(f.Mosaic(0).OnOff, quint8(1));
     QCOMPARE(f.Sent(), (QStringList{"0650:00 55 00 01"}));

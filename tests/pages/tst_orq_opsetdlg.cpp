@@ -6,6 +6,7 @@
 #include "EditPath.h"
 #include "InputSrcCell.h"
 #include "InputSrcSetDlg.h"
+#include "LayerSettingDlg.h"
 #include "MiddleHandler.h"
 #include "ORQ_OpSetDlg.h"
 #include "OpParamSet.h"
@@ -138,6 +139,8 @@ private slots:
     void renameFromLayoutInputList();
     void inputListRefreshedOnLayerPage();
     void foreignDropChangesNothing();
+    void layerPanelEditsRedrawTheCanvas_data();
+    void layerPanelEditsRedrawTheCanvas();
 
 private:
     void load(const MachineData &m);
@@ -858,6 +861,71 @@ void TestOpSetDlg::foreignDropChangesNothing()
     for (int i = 0; i < 4; ++i)
         QVERIFY(!canvas->LayerCell(i)->IsOn());
     QCOMPARE(edits_->Stack().count(), 0);
+}
+
+// The layer panel says which layer changed; the page redraws that cell from
+// the record. Each row is one of the panel's own controls, so a lost
+// connection (form slot or panel to page) leaves the cell where it was.
+void TestOpSetDlg::layerPanelEditsRedrawTheCanvas_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QRect>("cell");
+    QTest::addColumn<bool>("on");
+    QTest::addColumn<QString>("note");
+    QTest::newRow("Hpos") << "lineEdit"
+                          << "200" << QRect(200, 100, 1280, 720) << true << "";
+    QTest::newRow("Vact") << "lineEdit_4"
+                          << "540" << QRect(0, 100, 1280, 540) << true << "";
+    QTest::newRow("LOGO on") << "LOGOOnOffBtn"
+                             << "" << QRect(0, 100, 400, 300) << true << "LOGO";
+    QTest::newRow("layer off") << "LayerOnOffBtn"
+                               << "" << QRect(0, 100, 1280, 720) << false << "";
+}
+
+void TestOpSetDlg::layerPanelEditsRedrawTheCanvas()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, text);
+    QFETCH(QRect, cell);
+    QFETCH(bool, on);
+    QFETCH(QString, note);
+    MachineData m = sim::BelievableMachineData();
+    m.SystemWork = WORKMODE_MOSAIC;
+    m.LogoCfg.ByteA = 1;
+    m.LogoCfg.Mode = WORKMODE_MOSAIC;
+    m.LogoCfg.Width = 400;
+    m.LogoCfg.Height = 300;
+    for (int i = 0; i < 4; ++i)
+        m.MosaicLayer.Layer[i].OnOff = 0;
+    LayerCfg &l = m.MosaicLayer.Layer[1];
+    l.OnOff = 1;
+    l.TileEnable = 0;
+    l.LogoOnOff = 0;
+    l.Rotation = 0;
+    l.HS = 0;
+    l.VS = 100;
+    l.HAct = 1280;
+    l.VAct = 720;
+    load(m);
+    page_->SetPageMode(1);
+    LayerSettingDlg *panel = page_->LayerPanel();
+    panel->On_SigClickLayerCell(1);
+    QCOMPARE(page_->Canvas()->LayerCell(1)->RealRect(), QRect(0, 100, 1280, 720));
+
+    if (auto *edit = panel->findChild<QLineEdit *>(control)) {
+        edit->setText(text);
+        emit edit->editingFinished();
+    } else {
+        panel->findChild<QPushButton *>(control)->click();
+    }
+    QVERIFY(!frames().isEmpty());
+    const PicVideoCell *c = page_->Canvas()->LayerCell(1);
+    QCOMPARE(c->IsOn(), on);
+    if (on)
+        QCOMPARE(c->RealRect(), cell);
+    QCOMPARE(c->Note(), note);
+    QCOMPARE(edits_->Stack().count(), 1);
 }
 
 QTEST_MAIN(TestOpSetDlg)

@@ -1,11 +1,11 @@
 // ProgressWithTimeout: ends on the processor's end-of-request report, or
 // after its step count with the stored message in a "Tips" box.
 
-#include "QueuedFrames.h"
-#include "TestCore.h"
 #include "CustomMsgBox.h"
 #include "MiddleHandler.h"
 #include "ProgressWithTimeout.h"
+#include "QueuedFrames.h"
+#include "TestCore.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -93,7 +93,7 @@ void TestProgressWithTimeout::endsOnRequestEnd()
     auto testCore = zq::MakeTestCore();
     MiddleHandler &handler = testCore->Handler();
     ProgressWithTimeout progress(owner_);
-    progress.FinishOnRequestEnd(&handler);
+    progress.FinishOnRequestEnd(testCore->Events());
     progress.SetTimeoutMessage(QStringLiteral("Switch Work Mode Timeout"));
     QSignalSpy finished(&progress, &ProgressWithTimeout::SigFinished);
     QSignalSpy timedOut(&progress, &ProgressWithTimeout::SigTimedOut);

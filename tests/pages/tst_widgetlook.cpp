@@ -34,11 +34,16 @@
 
 namespace {
 
+// The look as it must stay: the accent, the bars' and the content's grounds.
+const QColor kAccent(239, 156, 0);
+const QColor kBar(46, 46, 46);
+const QColor kContent(64, 64, 64);
+
 // Share of pixels close to the accent colour.
 double accentShare(const QImage &image)
 {
     const QImage img = image.convertToFormat(QImage::Format_ARGB32);
-    const QColor accent(zq::kAccentColor);
+    const QColor accent = kAccent;
     int hits = 0;
     for (int y = 0; y < img.height(); ++y) {
         for (int x = 0; x < img.width(); ++x) {
@@ -237,11 +242,11 @@ void TestWidgetLook::titleBarLook()
         QCOMPARE(label->font().pointSize(), sizes[i]);
     }
     const QImage shot = bar->grab().toImage();
-    QCOMPARE(shot.pixelColor(shot.width() / 2, 2), QColor(zq::kBarColor));
+    QCOMPARE(shot.pixelColor(shot.width() / 2, 2), kBar);
     // The window buttons show only their icons on the bar, not page buttons.
     const QRect close = bar->CloseButton()->geometry();
-    QCOMPARE(shot.pixelColor(close.topLeft() + QPoint(1, 1)), QColor(zq::kBarColor));
-    QCOMPARE(shot.pixelColor(close.left() + 1, close.center().y()), QColor(zq::kBarColor));
+    QCOMPARE(shot.pixelColor(close.topLeft() + QPoint(1, 1)), kBar);
+    QCOMPARE(shot.pixelColor(close.left() + 1, close.center().y()), kBar);
     QVERIFY(accentShare(shot) > 0.01);
     saveShot(&window, QStringLiteral("titlebar"));
 }
@@ -283,14 +288,14 @@ void TestWidgetLook::messageBoxLook()
     QVERIFY(QTest::qWaitForWindowExposed(&box));
     QCOMPARE(box.size(), QSize(432, 200));
     const QImage shot = box.grab().toImage();
-    QCOMPARE(shot.pixelColor(0, 0), QColor(zq::kAccentColor));
-    QCOMPARE(shot.pixelColor(200, 10), QColor(zq::kBarColor));
-    QCOMPARE(shot.pixelColor(20, 60), QColor(zq::kContentColor));
+    QCOMPARE(shot.pixelColor(0, 0), kAccent);
+    QCOMPARE(shot.pixelColor(200, 10), kBar);
+    QCOMPARE(shot.pixelColor(20, 60), kContent);
     // The message must stand out from its background.
     const QLabel *message = box.findChild<QLabel *>(QStringLiteral("MessageLabel"));
     QVERIFY(message);
     const QColor text = message->palette().color(QPalette::WindowText);
-    QVERIFY2(qAbs(text.lightness() - QColor(zq::kContentColor).lightness()) > 100, qPrintable(text.name()));
+    QVERIFY2(qAbs(text.lightness() - kContent.lightness()) > 100, qPrintable(text.name()));
     saveShot(&box, QStringLiteral("custommsgbox"));
 }
 
@@ -306,7 +311,7 @@ void TestWidgetLook::progressLook()
     progress.Dialog()->setValue(45);
     QCoreApplication::processEvents();
     const QImage shot = progress.Dialog()->grab().toImage();
-    QCOMPARE(shot.pixelColor(3, 3), QColor(zq::kBarColor));
+    QCOMPARE(shot.pixelColor(3, 3), kBar);
     QVERIFY(accentShare(shot) > 0.02);
     saveShot(progress.Dialog(), QStringLiteral("progress"));
     progress.Finish();

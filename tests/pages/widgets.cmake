@@ -9,6 +9,7 @@ set(widget_page_tests
   tst_custommsgbox
   tst_titlebar
   tst_widgetlook
+  tst_palette
 )
 
 foreach(t ${widget_page_tests})

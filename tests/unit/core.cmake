@@ -13,6 +13,8 @@ set(core_unit_tests
   tst_health
   tst_datagram_inbox
   tst_stallmeter
+  tst_sendslink
+  tst_recordevents
 )
 
 foreach(t ${core_unit_tests})

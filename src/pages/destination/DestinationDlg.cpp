@@ -2,34 +2,32 @@
 
 #include "ui_DestinationDlg.h"
 
-#include "CommandCatalogue.h"
 #include "Core.h"
 #include "DestinationGroups.h"
 #include "Ipv4Text.h"
 #include "MachinePageDlg.h"
 #include "ProgressWithTimeout.h"
+#include "SendsLink.h"
 
 DestinationDlg::DestinationDlg(zq::Core &core, zq::EditPath &edits, QWidget *parent)
     : PageBase(core, edits, parent), ui(new Ui::DestinationDlg)
 {
     ui->setupUi(this);
+    connect(ui->pushButton, &QAbstractButton::clicked, this, &DestinationDlg::on_pushButton_clicked);
     zq::SetUpFrameless(this);
 
-    hooks_.localAddresses = [] { return MiddleHandler::LocalAddresses(); };
-    hooks_.bindBroadcast = [&core](const QString &address) {
-        return core.Handler().BindBroadcast(address, zq::kBroadcastLocalPort);
-    };
-    hooks_.sendDiscovery = [&core](quint8 *octets) { core.Send(SEND_DISCOVERCMD, octets); };
+    hooks_.localAddresses = [] { return zq::Core::LocalAddresses(); };
+    hooks_.bindBroadcast = [&core](const QString &address) { return core.BindBroadcast(address); };
+    hooks_.sendDiscovery = [&core](quint8 *octets) { zq::SendDiscovery(core, octets); };
 
-    MiddleHandler *handler = &core.Handler();
-    connect(handler, &MiddleHandler::SigMachineIPEvent, this, &DestinationDlg::On_MachineIpEvent);
+    zq::RecordEvents *events = &core.Events();
+    connect(events, &zq::RecordEvents::ProcessorFound, this, &DestinationDlg::On_MachineIpEvent);
     for (int i = 0; i < kPageCount; ++i) {
         auto *page = new MachinePageDlg(core, edits, i, ui->tabWidget);
         pages_.append(page);
         ui->tabWidget->addTab(page, QString());
-        connect(handler, &MiddleHandler::SigHpsEvent, page, &MachinePageDlg::On_sigHpsEvent);
-        connect(handler, &MiddleHandler::SigUIRefreshRequstCmdEnd, page,
-                &MachinePageDlg::On_SigUIRefreshRequstCmdEnd);
+        connect(events, &zq::RecordEvents::ProcessorAnnounced, page, &MachinePageDlg::On_sigHpsEvent);
+        connect(events, &zq::RecordEvents::ReadBackEnded, page, &MachinePageDlg::On_SigUIRefreshRequstCmdEnd);
         connect(this, &DestinationDlg::SigSearchMachine, page, &MachinePageDlg::On_SigSearchMachine);
         connect(page, &MachinePageDlg::sigMachineOnOffLine, this, &DestinationDlg::On_sigMachineOnOffLine);
         connect(page, &MachinePageDlg::sigInquireMachineData, this,
@@ -44,7 +42,7 @@ DestinationDlg::DestinationDlg(zq::Core &core, zq::EditPath &edits, QWidget *par
     // processor current, the other pages select its tiles by address, so they
     // must already know the address the processor answered from.
     for (int i = kPageCount - 1; i >= 0; --i)
-        connect(handler, &MiddleHandler::SigMachineIPEvent, pages_[i], &MachinePageDlg::On_MachineIpEvent);
+        connect(events, &zq::RecordEvents::ProcessorFound, pages_[i], &MachinePageDlg::On_MachineIpEvent);
     RetranslatePages();
     ui->tabWidget->setCurrentIndex(0);
     connect(ui->tabWidget, &QTabWidget::currentChanged, this, &DestinationDlg::On_tabWidgetChanged);
@@ -150,10 +148,10 @@ void DestinationDlg::updateProgressDialog()
 int DestinationDlg::ProcessorCount() const
 {
     // Video boards have entries of their own; the groups are for processors.
-    const MiddleHandler &handler = Handler();
+    const zq::Core &core = GetCore();
     int count = 0;
-    for (int i = 0; i < handler.GetMachineCount(); ++i)
-        count += handler.MachineAt(i)->IsEthBoard ? 0 : 1;
+    for (int i = 0; i < core.MachineCount(); ++i)
+        count += core.MachineAt(i)->IsEthBoard ? 0 : 1;
     return count;
 }
 

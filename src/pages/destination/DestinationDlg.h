@@ -5,8 +5,8 @@
 // destinations, then destination groups 1-4), and passes the choice of the
 // processor the application drives on to the main window.
 
-#include "MiddleHandler.h"
 #include "PageBase.h"
+#include "RecordEvents.h"
 
 #include <QStringList>
 #include <QTimer>
@@ -33,7 +33,7 @@ public:
     static constexpr int kDiscoveryDelayMs = 500;
 
     // Where a search reaches the network. The defaults use the local address
-    // list, MiddleHandler's broadcast link and SEND_DISCOVERCMD; tests put
+    // list, the core's broadcast link and SendDiscovery; tests put
     // recorders here so that nothing is broadcast.
     struct SearchHooks {
         std::function<QStringList()> localAddresses;

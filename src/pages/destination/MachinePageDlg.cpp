@@ -2,12 +2,13 @@
 
 #include "ui_MachinePageDlg.h"
 
-#include "CommandCatalogue.h"
 #include "Core.h"
 #include "CustomMsgBox.h"
 #include "MachineCell.h"
 #include "ProgressWithTimeout.h"
+#include "SendsLink.h"
 #include "StyleLoader.h"
+#include "TypedSends.h"
 
 #include <QPainter>
 #include <QPointer>
@@ -105,12 +106,12 @@ MachineCell *MachinePageDlg::AddCell(const QString &ip, const QString &mac, cons
 void MachinePageDlg::MakeCurrent(const QString &ip, const QString &ethIp)
 {
     emit sigInquireMachineData(ip);
-    if (!Handler().AttachMachine(ip))
+    if (!GetCore().AttachMachine(ip))
         qDebug("Cannot bind the unicast link for %s", qPrintable(ip));
     if (!ethIp.isEmpty())
         emit sigConnectEthBoard(ethIp);
-    GetCore().Send(SEND_INQUIRECMD, nullptr, nullptr, ip);
-    GetCore().Send(SEND_TIMESYNCCMD, nullptr, nullptr, ip);
+    zq::SendInquire(GetCore(), ip);
+    zq::SendTimeSync(GetCore(), ip);
     StartReadback();
 }
 
@@ -128,10 +129,10 @@ void MachinePageDlg::On_sigClickMachineCell(MachineCell *cell)
         return;
 
     emit sigInquireMachineData(ip);
-    if (!Handler().AttachMachine(ip))
+    if (!GetCore().AttachMachine(ip))
         qDebug("Cannot bind the unicast link for %s", qPrintable(ip));
-    GetCore().Send(SEND_HOSTIPCMD, nullptr, nullptr, ip);
-    GetCore().Send(SEND_INQUIRECMD, nullptr, nullptr, ip);
+    zq::SendHostIp(GetCore(), ip);
+    zq::SendInquire(GetCore(), ip);
     StartReadback();
     SelectOnly(ip);
 }
@@ -164,7 +165,7 @@ void MachinePageDlg::On_sigHpsEvent(QString ip)
         if (cell->IsSelected() && !cell->IsShownOnline() && allDestinations_) {
             if (!cell->EthIp().isEmpty())
                 emit sigConnectEthBoard(cell->EthIp());
-            GetCore().Send(SEND_INQUIRECMD, nullptr, nullptr, ip);
+            zq::SendInquire(GetCore(), ip);
             StartReadback();
         }
         cell->SetOnline(true);

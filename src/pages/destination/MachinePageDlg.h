@@ -5,8 +5,8 @@
 // processor the application drives is chosen and read back; pages 1-4 add a
 // check button to each tile for the destination groups.
 
-#include "MiddleHandler.h"
 #include "PageBase.h"
+#include "RecordEvents.h"
 
 #include <QList>
 #include <QString>

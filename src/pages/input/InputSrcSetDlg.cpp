@@ -8,7 +8,6 @@
 #include "ImageCrop.h"
 #include "InputRules.h"
 #include "InputSrcCell.h"
-#include "MiddleHandler.h"
 #include "ResourcePaths.h"
 #include "SendsInput.h"
 #include "StyleLoader.h"
@@ -61,12 +60,12 @@ InputSrcSetDlg::InputSrcSetDlg(Core &core, EditPath &edits, QWidget *parent) : P
     zq::LoadPageStyles(this, ":/res/qss/input.qss");
     buildForm();
 
-    MiddleHandler &h = Handler();
-    connect(&h, &MiddleHandler::SigUIRefreshInputCfg, this, &InputSrcSetDlg::On_SigUIRefreshInputCfg);
-    connect(&h, &MiddleHandler::SigUIRefreshInputSignal, this, &InputSrcSetDlg::On_SigUIRefreshInputSignal);
-    connect(&h, &MiddleHandler::SigUIRefreshInputCrop, this, &InputSrcSetDlg::On_SigUIRefreshInputCrop);
-    connect(&h, &MiddleHandler::SigUIRefreshInputEdid, this, &InputSrcSetDlg::On_SigUIRefreshInputEdid);
-    connect(&h, &MiddleHandler::SigUIRefreshInputTile, this, &InputSrcSetDlg::On_SigUIRefreshInputTile);
+    zq::RecordEvents &h = Events();
+    connect(&h, &zq::RecordEvents::InputsChanged, this, &InputSrcSetDlg::On_SigUIRefreshInputCfg);
+    connect(&h, &zq::RecordEvents::InputSignalChanged, this, &InputSrcSetDlg::On_SigUIRefreshInputSignal);
+    connect(&h, &zq::RecordEvents::InputCropChanged, this, &InputSrcSetDlg::On_SigUIRefreshInputCrop);
+    connect(&h, &zq::RecordEvents::InputEdidChanged, this, &InputSrcSetDlg::On_SigUIRefreshInputEdid);
+    connect(&h, &zq::RecordEvents::InputTilesChanged, this, &InputSrcSetDlg::On_SigUIRefreshInputTile);
     // Undo and redo change the record without a report: show what it holds.
     connect(&Edits().Stack(), &QUndoStack::indexChanged, this, [this] {
         refreshPorts(false);

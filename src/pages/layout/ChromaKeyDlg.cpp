@@ -3,7 +3,6 @@
 
 #include "Core.h"
 #include "LayerRules.h"
-#include "MiddleHandler.h"
 #include "NeoSliderComb.h"
 #include "PanelTitleBar.h"
 #include "SendsLayers.h"
@@ -37,6 +36,7 @@ ChromaKeyDlg::ChromaKeyDlg(zq::Core &core, zq::EditPath &edits, QWidget *parent)
       quickSets_(new QButtonGroup(this))
 {
     ui->setupUi(this);
+    connect(ui->pushButton, &QAbstractButton::clicked, this, &ChromaKeyDlg::on_pushButton_clicked);
     titleBar_ = AddPanelTitleBar(this);
 
     quickSets_->setExclusive(true);
@@ -70,7 +70,7 @@ ChromaKeyDlg::ChromaKeyDlg(zq::Core &core, zq::EditPath &edits, QWidget *parent)
         connect(s->Slider(), &QSlider::sliderReleased, this, [this] { Edits().EndGesture(); });
     }
 
-    connect(&Handler(), &MiddleHandler::SigUIRefreshLayerChromaKey, this,
+    connect(&Events(), &zq::RecordEvents::ChromaKeyChanged, this,
             &ChromaKeyDlg::On_SigUIRefreshLayerChromaKey);
 }
 

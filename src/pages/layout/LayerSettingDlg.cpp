@@ -6,7 +6,6 @@
 #include "CustomMsgBox.h"
 #include "KeyboardState.h"
 #include "LayerZoomDlg.h"
-#include "MiddleHandler.h"
 #include "NeoSliderComb.h"
 #include "ORQ_LayerGroupDlg.h"
 #include "ProgressWithTimeout.h"
@@ -16,7 +15,9 @@
 
 #include <QButtonGroup>
 #include <QIntValidator>
+#include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QStandardItemModel>
 #include <QTimer>
@@ -52,6 +53,24 @@ LayerSettingDlg::LayerSettingDlg(zq::Core &core, zq::EditPath &edits, QWidget *p
 {
     qRegisterMetaType<RoationType>("RoationType");
     ui->setupUi(this);
+    connect(ui->LayerOnOffBtn, &QAbstractButton::clicked, this, &LayerSettingDlg::on_LayerOnOffBtn_clicked);
+    connect(ui->pushButton_9, &QAbstractButton::clicked, this, &LayerSettingDlg::on_pushButton_9_clicked);
+    connect(ui->LOGOOnOffBtn, &QAbstractButton::clicked, this, &LayerSettingDlg::on_LOGOOnOffBtn_clicked);
+    connect(ui->lineEdit, &QLineEdit::editingFinished, this, &LayerSettingDlg::on_lineEdit_editingFinished);
+    connect(ui->lineEdit_2, &QLineEdit::editingFinished, this,
+            &LayerSettingDlg::on_lineEdit_2_editingFinished);
+    connect(ui->lineEdit_3, &QLineEdit::editingFinished, this,
+            &LayerSettingDlg::on_lineEdit_3_editingFinished);
+    connect(ui->lineEdit_4, &QLineEdit::editingFinished, this,
+            &LayerSettingDlg::on_lineEdit_4_editingFinished);
+    connect(ui->TakeBtn, &QAbstractButton::clicked, this, &LayerSettingDlg::on_TakeBtn_clicked);
+    connect(ui->FadeInBtn, &QAbstractButton::clicked, this, &LayerSettingDlg::on_FadeInBtn_clicked);
+    connect(ui->FadeOutBtn, &QAbstractButton::clicked, this, &LayerSettingDlg::on_FadeOutBtn_clicked);
+    connect(ui->Freeze_Btn, &QAbstractButton::clicked, this, &LayerSettingDlg::on_Freeze_Btn_clicked);
+    connect(ui->AutoBackupBtn, &QAbstractButton::clicked, this, &LayerSettingDlg::on_AutoBackupBtn_clicked);
+    connect(ui->ZoomSetBtn, &QAbstractButton::clicked, this, &LayerSettingDlg::on_ZoomSetBtn_clicked);
+    connect(ui->ColorKeyerBtn, &QAbstractButton::clicked, this, &LayerSettingDlg::on_ColorKeyerBtn_clicked);
+    connect(ui->LayerGroupBtn, &QAbstractButton::clicked, this, &LayerSettingDlg::on_LayerGroupBtn_clicked);
     // The style sheet's ground is painted only for widgets that ask for it.
     setAttribute(Qt::WA_StyledBackground);
     zq::LoadWidgetStyle(this, QStringLiteral(":/res/qss/layers.qss"));
@@ -119,18 +138,18 @@ LayerSettingDlg::LayerSettingDlg(zq::Core &core, zq::EditPath &edits, QWidget *p
     // The take ends on the processor's report or by itself, without a message.
     takeProgress_->SetTimeoutBoxEnabled(false);
 
-    MiddleHandler &h = Handler();
-    connect(&h, &MiddleHandler::SigUIRefreshFreeze, this, &LayerSettingDlg::On_SigUIRefreshFreeze);
+    zq::RecordEvents &h = Events();
+    connect(&h, &zq::RecordEvents::FreezeChanged, this, &LayerSettingDlg::On_SigUIRefreshFreeze);
     // The panel redraws when it is shown; the keyboard's freeze lamp follows
     // a replaced record at once, on screen or not.
-    connect(&h, &MiddleHandler::SigUIRefreshAllCfg, this, &LayerSettingDlg::On_SigUIRefreshFreeze);
-    connect(&h, &MiddleHandler::SigUIRefreshRequstCmdEnd, this, &LayerSettingDlg::On_SigUIRefreshFreeze);
-    connect(&h, &MiddleHandler::SigCurrentMachineChanged, this, &LayerSettingDlg::On_SigUIRefreshFreeze);
-    connect(&h, &MiddleHandler::SigUIRefreshTakeData, this, &LayerSettingDlg::On_SigUIRefreshTakeData);
-    connect(&h, &MiddleHandler::SigUIRefreshLayerData, this, &LayerSettingDlg::On_SigUIRefreshLayerData);
-    connect(&h, &MiddleHandler::SigUiRefreshTakeStatus, this, &LayerSettingDlg::On_SigUIRefreshTakeStatus);
-    connect(&h, &MiddleHandler::SigUIRefreshInputCfg, this, &LayerSettingDlg::On_SigUIRefreshInputCfg);
-    connect(&h, &MiddleHandler::SigUIRefreshInputSignal, this, &LayerSettingDlg::On_SigUIRefreshInputSignal);
+    connect(&h, &zq::RecordEvents::AllSettingsChanged, this, &LayerSettingDlg::On_SigUIRefreshFreeze);
+    connect(&h, &zq::RecordEvents::ReadBackEnded, this, &LayerSettingDlg::On_SigUIRefreshFreeze);
+    connect(&h, &zq::RecordEvents::CurrentProcessorChanged, this, &LayerSettingDlg::On_SigUIRefreshFreeze);
+    connect(&h, &zq::RecordEvents::TakeSettingsChanged, this, &LayerSettingDlg::On_SigUIRefreshTakeData);
+    connect(&h, &zq::RecordEvents::LayerChanged, this, &LayerSettingDlg::On_SigUIRefreshLayerData);
+    connect(&h, &zq::RecordEvents::TakeStatusReported, this, &LayerSettingDlg::On_SigUIRefreshTakeStatus);
+    connect(&h, &zq::RecordEvents::InputsChanged, this, &LayerSettingDlg::On_SigUIRefreshInputCfg);
+    connect(&h, &zq::RecordEvents::InputSignalChanged, this, &LayerSettingDlg::On_SigUIRefreshInputSignal);
     Retranslate();
 }
 
@@ -350,13 +369,13 @@ void LayerSettingDlg::AnnounceLayer(int idx, unsigned what)
     if (!l)
         return;
     if (what & AnnounceOnOff)
-        emit sigLayerOnoff(l, idx);
+        emit sigLayerOnoff(idx);
     if (what & AnnounceLogo)
-        emit sigLayerLogoOnOff(l, idx);
+        emit sigLayerLogoOnOff(idx);
     if ((what & AnnounceRotation) && data.SystemWork == WORKMODE_MOSAIC)
         emit sigLayerRotationSet(idx, RoationType(l->Rotation));
     if (what & AnnouncePos)
-        emit sigLayerPosChange(l, idx);
+        emit sigLayerPosChange(idx);
     if (what & AnnounceInput) {
         const int gid = l->TileEnable ? kTileInputBase + l->TId : l->GId;
         EmitInputOf(idx, gid, l->TileEnable ? 0 : l->AId, false);
@@ -645,7 +664,7 @@ void LayerSettingDlg::On_SigLayerInputSrcChange(int idx, int Gid, int AreadId)
         if (!before.OnOff) {
             // A layer that is off may hold an input it cannot show yet.
             *l = after;
-            emit sigLayerOnoff(l, idx);
+            emit sigLayerOnoff(idx);
         } else {
             const int gid = before.TileEnable ? kTileInputBase + before.TId : before.GId;
             EmitInputOf(idx, gid, before.TileEnable ? 0 : before.AId, false);

@@ -57,15 +57,16 @@ public:
     QPushButton *RotationButton(int value) const;
 
 signals:
-    void sigLayerPosChange(void *data, int idx);
-    void sigLayerOnoff(void *data, int idx);
-    void sigLayerLogoOnOff(void *data, int idx);
+    // The layer's record changed: receivers read it from the record.
+    void sigLayerPosChange(int idx);
+    void sigLayerOnoff(int idx);
+    void sigLayerLogoOnOff(int idx);
     void sigChangeInputSrcEvent(int idx, int id, int AreadId, bool bLR, QString TypeStr, bool SendCmd = true);
     void sigChangeInputSrc(int Gid, int AreaId);
     void sigLayerRotationSet(int idx, RoationType Rtype);
 
 public slots:
-    // From MiddleHandler.
+    // From the record events.
     void On_SigUIRefreshAllCfg();
     void On_SigUIRefreshFreeze();
     void On_SigUIRefreshTakeData();

@@ -3,7 +3,6 @@
 
 #include "Core.h"
 #include "LayerRules.h"
-#include "MiddleHandler.h"
 #include "PanelTitleBar.h"
 #include "ResizeShowComponent.h"
 #include "SendsLayers.h"
@@ -11,6 +10,8 @@
 
 #include <QCloseEvent>
 #include <QIntValidator>
+#include <QLineEdit>
+#include <QPushButton>
 
 using zq::layers::ZoomField;
 
@@ -24,6 +25,16 @@ LayerZoomDlg::LayerZoomDlg(zq::Core &core, zq::EditPath &edits, QWidget *parent)
     : zq::PageBase(core, edits, parent), ui(new Ui::LayerZoomDlg), titleBar_(nullptr), preview_(nullptr)
 {
     ui->setupUi(this);
+    connect(ui->ZoomOnoffBtn, &QAbstractButton::clicked, this, &LayerZoomDlg::on_ZoomOnoffBtn_clicked);
+    connect(ui->pushButton, &QAbstractButton::clicked, this, &LayerZoomDlg::on_pushButton_clicked);
+    connect(ui->pushButton_2, &QAbstractButton::clicked, this, &LayerZoomDlg::on_pushButton_2_clicked);
+    connect(ui->pushButton_3, &QAbstractButton::clicked, this, &LayerZoomDlg::on_pushButton_3_clicked);
+    connect(ui->lineEdit, &QLineEdit::editingFinished, this, &LayerZoomDlg::on_lineEdit_editingFinished);
+    connect(ui->lineEdit_2, &QLineEdit::editingFinished, this, &LayerZoomDlg::on_lineEdit_2_editingFinished);
+    connect(ui->lineEdit_3, &QLineEdit::editingFinished, this, &LayerZoomDlg::on_lineEdit_3_editingFinished);
+    connect(ui->lineEdit_4, &QLineEdit::editingFinished, this, &LayerZoomDlg::on_lineEdit_4_editingFinished);
+    connect(ui->lineEdit_5, &QLineEdit::editingFinished, this, &LayerZoomDlg::on_lineEdit_5_editingFinished);
+    connect(ui->lineEdit_6, &QLineEdit::editingFinished, this, &LayerZoomDlg::on_lineEdit_6_editingFinished);
     titleBar_ = AddPanelTitleBar(this);
 
     for (int k = 0; k < kFieldCount; ++k)
@@ -32,7 +43,7 @@ LayerZoomDlg::LayerZoomDlg(zq::Core &core, zq::EditPath &edits, QWidget *parent)
 
     preview_ = new ResizeShowComponent(ui->PreviewArea);
     connect(preview_, &ResizeShowComponent::SigRealSize, this, &LayerZoomDlg::On_SigRealSize);
-    connect(&Handler(), &MiddleHandler::SigUIRefreshLayerZoomData, this,
+    connect(&Events(), &zq::RecordEvents::LayerZoomChanged, this,
             &LayerZoomDlg::On_SigUIRefreshLayerZoomData);
 }
 

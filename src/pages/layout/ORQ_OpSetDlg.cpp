@@ -4,7 +4,6 @@
 #include "LayerSettingDlg.h"
 
 #include "LayoutRules.h"
-#include "MiddleHandler.h"
 #include "OpParamSet.h"
 #include "OutputResoDlg.h"
 #include "OutputRules.h"
@@ -17,7 +16,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QMetaMethod>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollArea>
@@ -42,25 +40,13 @@ const QRect kInitialOutputs[kCanvasOutputs] = {
     QRect(QPoint(1920, 1080), QPoint(3839, 2159)),
 };
 
-// Connects sender.signal to receiver.slot when both exist (signatures as
-// SIGNAL()/SLOT() take them, without the leading code digit).
-void ConnectIfPresent(QObject *sender, const char *signal, QObject *receiver, const char *slot)
-{
-    const QMetaObject *s = sender->metaObject();
-    const QMetaObject *r = receiver->metaObject();
-    const int si = s->indexOfSignal(QMetaObject::normalizedSignature(signal).constData());
-    const int ri = r->indexOfSlot(QMetaObject::normalizedSignature(slot).constData());
-    if (si < 0 || ri < 0)
-        return;
-    QObject::connect(sender, s->method(si), receiver, r->method(ri));
-}
-
 } // namespace
 
 ORQ_OpSetDlg::ORQ_OpSetDlg(zq::Core &core, zq::EditPath &edits, QWidget *parent)
     : PageBase(core, edits, parent), canvas_(new PaintCellCtrl(nullptr, kInitialZoom)),
-      scroll_(new QScrollArea), outputPanel_(new OpParamSet(core, edits)), layerPanel_(CreateLayerPanel()),
-      inputList_(CreateInputList()), stack_(new QStackedWidget), zoom_(kInitialZoom)
+      scroll_(new QScrollArea), outputPanel_(new OpParamSet(core, edits)),
+      layerPanel_(new LayerSettingDlg(core, edits)), inputList_(CreateInputList()),
+      stack_(new QStackedWidget), zoom_(kInitialZoom)
 {
     setObjectName(QStringLiteral("ORQ_OpSetDlg"));
     zq::SetUpFrameless(this);
@@ -126,11 +112,11 @@ ORQ_OpSetDlg::ORQ_OpSetDlg(zq::Core &core, zq::EditPath &edits, QWidget *parent)
     for (int i = 0; i < kCanvasOutputs; ++i)
         canvas_->SetOutputRect(i, kInitialOutputs[i]);
 
-    MiddleHandler &h = Handler();
-    connect(&h, &MiddleHandler::SigUIRefreshOutputWindow, this, &ORQ_OpSetDlg::On_SigUIRefreshOutputWindow);
-    connect(&h, &MiddleHandler::SigUIRefreshOutputReso, this, &ORQ_OpSetDlg::On_SigUIRefreshOutputReso);
-    connect(&h, &MiddleHandler::SigUIRefreshLayerData, this, &ORQ_OpSetDlg::On_SigUIRefreshLayerData);
-    connect(&h, &MiddleHandler::SigUIRefreshOutputCfg, outputPanel_, &OpParamSet::On_SigUIRefreshOutputCfg);
+    zq::RecordEvents &h = Events();
+    connect(&h, &zq::RecordEvents::OutputWindowChanged, this, &ORQ_OpSetDlg::On_SigUIRefreshOutputWindow);
+    connect(&h, &zq::RecordEvents::OutputResolutionChanged, this, &ORQ_OpSetDlg::On_SigUIRefreshOutputReso);
+    connect(&h, &zq::RecordEvents::LayerChanged, this, &ORQ_OpSetDlg::On_SigUIRefreshLayerData);
+    connect(&h, &zq::RecordEvents::OutputsChanged, outputPanel_, &OpParamSet::On_SigUIRefreshOutputCfg);
 
     connect(canvas_, &PaintCellCtrl::SigClickOutputCell, outputPanel_, &OpParamSet::On_SigClickOutputCell);
     connect(canvas_, &PaintCellCtrl::SigClickOutputCell, this, &ORQ_OpSetDlg::On_SigClickOutputCell);
@@ -147,12 +133,7 @@ ORQ_OpSetDlg::ORQ_OpSetDlg(zq::Core &core, zq::EditPath &edits, QWidget *parent)
     Retranslate();
 }
 
-QWidget *ORQ_OpSetDlg::CreateLayerPanel()
-{
-    return new LayerSettingDlg(GetCore(), Edits());
-}
-
-QWidget *ORQ_OpSetDlg::CreateInputList()
+InputSrcSetDlg *ORQ_OpSetDlg::CreateInputList()
 {
     // The layout page's own instance of the input page, as a source list
     // whose tiles are dragged onto the canvas.
@@ -164,33 +145,31 @@ QWidget *ORQ_OpSetDlg::CreateInputList()
 
 void ORQ_OpSetDlg::ConnectPanels()
 {
-    QObject *layers = layerPanel_;
-    QObject *inputs = inputList_;
-    ConnectIfPresent(inputs, "ChangeInputSrcEvent(int,int,bool,QString)", canvas_,
-                     "OnChangeCellInput(int,int,bool,QString)");
-    ConnectIfPresent(inputs, "SigRenameInputSrc(int,QString)", this, "On_SigRenameToInputSrc(int,QString)");
-    ConnectIfPresent(layers, "sigChangeInputSrcEvent(int,int,int,bool,QString,bool)", canvas_,
-                     "On_ChangeInputSrcEvent(int,int,int,bool,QString,bool)");
-    ConnectIfPresent(layers, "sigChangeInputSrc(int,int)", inputs, "OnClickCell(int,int)");
-    ConnectIfPresent(canvas_, "ClickCellEvent(int,int)", inputs, "OnClickCell(int,int)");
-    ConnectIfPresent(canvas_, "SigClickLayerCell(int)", layers, "On_SigClickLayerCell(int)");
-    ConnectIfPresent(canvas_, "SigMouseMoveLayerCell(QRect)", layers, "On_SigMouseMoveLayerCell(QRect)");
-    ConnectIfPresent(canvas_, "SigLayerInputSrcChange(int,int,int)", layers,
-                     "On_SigLayerInputSrcChange(int,int,int)");
-    ConnectIfPresent(canvas_, "SigLayerCellOnOff(int,bool)", layers, "On_SigLayerCellOnOff(int,bool)");
+    LayerSettingDlg *layers = layerPanel_;
+    InputSrcSetDlg *inputs = inputList_;
+    connect(inputs, &InputSrcSetDlg::ChangeInputSrcEvent, canvas_, &PaintCellCtrl::OnChangeCellInput);
+    connect(inputs, &InputSrcSetDlg::SigRenameInputSrc, this, &ORQ_OpSetDlg::On_SigRenameToInputSrc);
+    connect(layers, &LayerSettingDlg::sigChangeInputSrcEvent, canvas_,
+            qOverload<int, int, int, bool, QString, bool>(&PaintCellCtrl::On_ChangeInputSrcEvent));
+    connect(layers, &LayerSettingDlg::sigChangeInputSrc, inputs, &InputSrcSetDlg::OnClickCell);
+    connect(canvas_, &PaintCellCtrl::ClickCellEvent, inputs, &InputSrcSetDlg::OnClickCell);
+    connect(canvas_, &PaintCellCtrl::SigClickLayerCell, layers, &LayerSettingDlg::On_SigClickLayerCell);
+    connect(canvas_, &PaintCellCtrl::SigMouseMoveLayerCell, layers,
+            &LayerSettingDlg::On_SigMouseMoveLayerCell);
+    connect(canvas_, &PaintCellCtrl::SigLayerInputSrcChange, layers,
+            &LayerSettingDlg::On_SigLayerInputSrcChange);
+    connect(canvas_, &PaintCellCtrl::SigLayerCellOnOff, layers, &LayerSettingDlg::On_SigLayerCellOnOff);
     // After the layer panel has taken (or refused) the switch.
     connect(canvas_, &PaintCellCtrl::SigLayerCellOnOff, this, &ORQ_OpSetDlg::followLayerRecord);
-    ConnectIfPresent(outputPanel_, "SigOuputLayout()", layers, "On_SigOuputLayout()");
-    ConnectIfPresent(layers, "sigLayerPosChange(void*,int)", this, "On_sigLayerPosChange(void*,int)");
-    ConnectIfPresent(layers, "sigLayerOnoff(void*,int)", this, "On_sigLayerOnoff(void*,int)");
-    ConnectIfPresent(layers, "sigLayerLogoOnOff(void*,int)", this, "On_sigLayerLogoOnOff(void*,int)");
-    ConnectIfPresent(this, "SigSelectLayerCell(int)", layers, "On_SigClickLayerCell(int)");
-    auto *layerPanel = static_cast<LayerSettingDlg *>(layerPanel_);
-    connect(layerPanel, &LayerSettingDlg::sigLayerRotationSet, this,
+    connect(outputPanel_, &OpParamSet::SigOuputLayout, layers, &LayerSettingDlg::On_SigOuputLayout);
+    connect(layers, &LayerSettingDlg::sigLayerPosChange, this, &ORQ_OpSetDlg::On_sigLayerPosChange);
+    connect(layers, &LayerSettingDlg::sigLayerOnoff, this, &ORQ_OpSetDlg::On_sigLayerOnoff);
+    connect(layers, &LayerSettingDlg::sigLayerLogoOnOff, this, &ORQ_OpSetDlg::On_sigLayerLogoOnOff);
+    connect(this, &ORQ_OpSetDlg::SigSelectLayerCell, layers, &LayerSettingDlg::On_SigClickLayerCell);
+    connect(layers, &LayerSettingDlg::sigLayerRotationSet, this,
             [this](int idx, RoationType type) { On_sigLayerRotationSet(idx, int(type)); });
-    auto *inputList = static_cast<InputSrcSetDlg *>(inputList_);
-    connect(inputList, &InputSrcSetDlg::SigInputTileEnable, this, &ORQ_OpSetDlg::On_SigInputTileEnable);
-    connect(inputList, &InputSrcSetDlg::SigChangeInputSubSrc, this, &ORQ_OpSetDlg::On_SigChangeInputSubSrc);
+    connect(inputs, &InputSrcSetDlg::SigInputTileEnable, this, &ORQ_OpSetDlg::On_SigInputTileEnable);
+    connect(inputs, &InputSrcSetDlg::SigChangeInputSubSrc, this, &ORQ_OpSetDlg::On_SigChangeInputSubSrc);
 }
 
 void ORQ_OpSetDlg::Retranslate()
@@ -219,9 +198,8 @@ void ORQ_OpSetDlg::SetPageMode(int mode)
         // brought up to date once (not on every report that re-applies the
         // page mode, which would disturb a name being typed).
         if (entering) {
-            auto *inputs = static_cast<InputSrcSetDlg *>(inputList_);
-            inputs->On_SigUIRefreshInputCfg();
-            inputs->On_SigUIRefreshInputTile();
+            inputList_->On_SigUIRefreshInputCfg();
+            inputList_->On_SigUIRefreshInputTile();
         }
     }
 
@@ -289,15 +267,15 @@ void ORQ_OpSetDlg::On_sigOPOnoff(int idx, QRect rect, bool on)
     canvas_->SetOutputCell(rect, idx, on);
 }
 
-void ORQ_OpSetDlg::On_sigLayerPosChange(void *data, int idx)
+void ORQ_OpSetDlg::On_sigLayerPosChange(int idx)
 {
-    if (const auto *l = static_cast<const LayerCfg *>(data))
+    if (const LayerCfg *l = zq::layers::LayerOf(Data(), idx))
         canvas_->SetLayerRect(idx, LayerCanvasRect(*l));
 }
 
-void ORQ_OpSetDlg::On_sigLayerOnoff(void *data, int idx)
+void ORQ_OpSetDlg::On_sigLayerOnoff(int idx)
 {
-    const auto *l = static_cast<const LayerCfg *>(data);
+    const LayerCfg *l = zq::layers::LayerOf(Data(), idx);
     if (!l)
         return;
     const LayerInput in = LayerInputOf(Data(), *l);
@@ -323,7 +301,7 @@ void ORQ_OpSetDlg::refreshLayerDecor(int idx)
     canvas_->SetLayerLimitRect(idx, LayerLimitRect(Data(), idx));
 }
 
-void ORQ_OpSetDlg::On_sigLayerLogoOnOff(void *, int idx)
+void ORQ_OpSetDlg::On_sigLayerLogoOnOff(int idx)
 {
     refreshLayerDecor(idx);
 }
@@ -467,7 +445,7 @@ void ORQ_OpSetDlg::On_SigRenameInputSrc(int idx, QString name)
 {
     // A name given on the other input page: shown here, not renamed again
     // (which would record a second step and announce it back).
-    static_cast<InputSrcSetDlg *>(inputList_)->On_SigRenameToInputSrc(idx, name);
+    inputList_->On_SigRenameToInputSrc(idx, name);
 }
 
 void ORQ_OpSetDlg::On_SigRenameToInputSrc(int idx, QString name)
@@ -477,12 +455,12 @@ void ORQ_OpSetDlg::On_SigRenameToInputSrc(int idx, QString name)
 
 void ORQ_OpSetDlg::On_SigInputTileEnable(int idx, bool bEnable)
 {
-    static_cast<LayerSettingDlg *>(layerPanel_)->SetInputEnable(idx, bEnable);
+    layerPanel_->SetInputEnable(idx, bEnable);
 }
 
 void ORQ_OpSetDlg::On_SigChangeInputSubSrc(int, int)
 {
-    static_cast<LayerSettingDlg *>(layerPanel_)->On_SigUIRefreshInputCfg();
+    layerPanel_->On_SigUIRefreshInputCfg();
 }
 
 void ORQ_OpSetDlg::dragEnterEvent(QDragEnterEvent *event)

@@ -12,6 +12,8 @@
 #include <QRect>
 #include <QVector>
 
+class InputSrcSetDlg;
+class LayerSettingDlg;
 class OpParamSet;
 class PaintCellCtrl;
 class QPushButton;
@@ -37,8 +39,8 @@ public:
 
     PaintCellCtrl *Canvas() const { return canvas_; }
     OpParamSet *OutputPanel() const { return outputPanel_; }
-    QWidget *LayerPanel() const { return layerPanel_; }
-    QWidget *InputList() const { return inputList_; }
+    LayerSettingDlg *LayerPanel() const { return layerPanel_; }
+    InputSrcSetDlg *InputList() const { return inputList_; }
     QScrollArea *ScrollArea() const { return scroll_; }
     QStackedWidget *Stack() const { return stack_; }
     QPushButton *CellButton(int i) const { return cellButtons_.value(i); }
@@ -58,9 +60,9 @@ public slots:
     void On_SigClickLayerCell(int idx);
     void On_sigOPPosChange(int idx, QRect rect);
     void On_sigOPOnoff(int idx, QRect rect, bool on);
-    void On_sigLayerPosChange(void *data, int idx);
-    void On_sigLayerOnoff(void *data, int idx);
-    void On_sigLayerLogoOnOff(void *data, int idx);
+    void On_sigLayerPosChange(int idx);
+    void On_sigLayerOnoff(int idx);
+    void On_sigLayerLogoOnOff(int idx);
     void On_sigLayerRotationSet(int idx, int type);
     void On_SigOuputMode(OutputMode_Enum mode);
     void On_SigUIRefreshOutputWindow(int id);
@@ -80,13 +82,9 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    // The layer panel and the input list are built by their own families;
-    // until they join, these hold their places in the page.
-    QWidget *CreateLayerPanel();
-    QWidget *CreateInputList();
-    // Wires whatever of the layer panel's and the input list's signals and
-    // slots they have, by name, so that the real ones connect when they take
-    // the placeholders' places.
+    InputSrcSetDlg *CreateInputList();
+    // The canvas, the layer panel and the input list tell each other what the
+    // operator did; the order matters where two slots answer one signal.
     void ConnectPanels();
 
     void applyLayerMode(int idx, const LayerCfg &l, const QString &note);
@@ -102,8 +100,8 @@ private:
     PaintCellCtrl *canvas_;
     QScrollArea *scroll_;
     OpParamSet *outputPanel_;
-    QWidget *layerPanel_;
-    QWidget *inputList_;
+    LayerSettingDlg *layerPanel_;
+    InputSrcSetDlg *inputList_;
     QStackedWidget *stack_;
     QVector<QPushButton *> cellButtons_;
     QVector<QPushButton *> zoomButtons_;

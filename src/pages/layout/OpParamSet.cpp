@@ -1,7 +1,6 @@
 #include "OpParamSet.h"
 
 #include "CustomMsgBox.h"
-#include "MiddleHandler.h"
 #include "OutputResoDlg.h"
 #include "OutputRules.h"
 #include "ProgressWithTimeout.h"
@@ -180,14 +179,13 @@ OpParamSet::OpParamSet(zq::Core &core, zq::EditPath &edits, QWidget *parent)
             [this] { changeWorkMode(WORKMODE_BACKUP); });
     connect(resoDlg_, &OutputResoDlg::DlgClose, this, &OpParamSet::showParameters);
 
-    MiddleHandler &h = Handler();
-    connect(&h, &MiddleHandler::SigUIRefreshOutputReso, this, &OpParamSet::On_SigUIRefreshOutputReso);
-    connect(&h, &MiddleHandler::SigUIRefreshOutputWindow, this, &OpParamSet::On_SigUIRefreshOutputWindow);
-    connect(&h, &MiddleHandler::SigUIRefreshOutputHdmiSetting, this,
-            &OpParamSet::On_SigUIRefreshOutputHdmiSetting);
-    connect(&h, &MiddleHandler::SigUIRefreshRequstCmdEnd, this, &OpParamSet::On_SigUIRefreshRequstCmdEnd);
-    connect(&h, &MiddleHandler::SigUIRefreshHDRStatus, this, &OpParamSet::On_SigUIRefreshHDRStatus);
-    connect(&h, &MiddleHandler::SigUIRefreshMachineVer, this, &OpParamSet::On_SigUIRefreshMachineVer);
+    zq::RecordEvents &h = Events();
+    connect(&h, &zq::RecordEvents::OutputResolutionChanged, this, &OpParamSet::On_SigUIRefreshOutputReso);
+    connect(&h, &zq::RecordEvents::OutputWindowChanged, this, &OpParamSet::On_SigUIRefreshOutputWindow);
+    connect(&h, &zq::RecordEvents::OutputHdmiChanged, this, &OpParamSet::On_SigUIRefreshOutputHdmiSetting);
+    connect(&h, &zq::RecordEvents::ReadBackEnded, this, &OpParamSet::On_SigUIRefreshRequstCmdEnd);
+    connect(&h, &zq::RecordEvents::HdrStatusReported, this, &OpParamSet::On_SigUIRefreshHDRStatus);
+    connect(&h, &zq::RecordEvents::VersionReported, this, &OpParamSet::On_SigUIRefreshMachineVer);
 
     Retranslate();
     refreshFields();

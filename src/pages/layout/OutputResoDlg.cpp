@@ -1,6 +1,5 @@
 #include "OutputResoDlg.h"
 
-#include "MiddleHandler.h"
 #include "SendsLayout.h"
 
 #include <QButtonGroup>
@@ -110,7 +109,7 @@ OutputResoDlg::OutputResoDlg(zq::Core &core, zq::EditPath &edits, QWidget *paren
 
     connect(setButton_, &QPushButton::clicked, this, &OutputResoDlg::on_pushButton_clicked);
     connect(closeButton_, &QPushButton::clicked, this, &OutputResoDlg::on_pushButton_4_clicked);
-    connect(&Handler(), &MiddleHandler::SigUIRefreshOutputReso, this,
+    connect(&Events(), &zq::RecordEvents::OutputResolutionChanged, this,
             &OutputResoDlg::On_SigUIRefreshOutputReso);
     Retranslate();
     SetOutputMode(0, false);

@@ -697,8 +697,9 @@ void PaintCellCtrl::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
     const QRect area = event->rect();
-    p.fillRect(area, backgroundColor_.isValid() ? backgroundColor_ : QColor(Qt::black));
-    p.setPen(dotColor_.isValid() ? dotColor_ : QColor(Qt::white));
+    p.fillRect(area,
+               backgroundColor_.isValid() ? backgroundColor_ : zq::PaletteColor(QStringLiteral("black")));
+    p.setPen(dotColor_.isValid() ? dotColor_ : zq::PaletteColor(QStringLiteral("white")));
     const int x0 = area.left() - area.left() % kDotSpacing;
     const int y0 = area.top() - area.top() % kDotSpacing;
     for (int y = y0; y <= area.bottom(); y += kDotSpacing) {

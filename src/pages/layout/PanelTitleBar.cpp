@@ -19,7 +19,9 @@ TitleBar *AddPanelTitleBar(QWidget *dialog)
     dialog->setFont(zq::UiFont(12, 80));
     bar->SetButtonMode(TitleBar::RemoveMinimize);
     bar->SetButtonMode(TitleBar::RemoveMinimizeAndMaximize);
-    bar->SetBarColor(QColor(46, 46, 46, 0));
+    QColor clear = zq::PaletteColor(QStringLiteral("bar"));
+    clear.setAlpha(0);
+    bar->SetBarColor(clear);
     bar->SetMovable(false);
     return bar;
 }

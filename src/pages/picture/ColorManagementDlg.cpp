@@ -2,7 +2,6 @@
 
 #include "Core.h"
 #include "EditPath.h"
-#include "MiddleHandler.h"
 #include "NeoSliderComb.h"
 #include "PictureRules.h"
 #include "SendsInput.h"
@@ -60,7 +59,8 @@ ColorManagementDlg::ColorManagementDlg(Core &core, EditPath &edits, QWidget *par
     connect(gamma_, &NeoSliderComb::SliderValueChange, this, &ColorManagementDlg::SetSliderValueChange);
     // One drag is one step; the next drag starts another.
     connect(gamma_->Slider(), &QSlider::sliderReleased, &Edits(), &EditPath::EndGesture);
-    connect(&Handler(), &MiddleHandler::SigUIRefreshAllCfg, this, &ColorManagementDlg::On_SigUIRefreshAllCfg);
+    connect(&Events(), &zq::RecordEvents::AllSettingsChanged, this,
+            &ColorManagementDlg::On_SigUIRefreshAllCfg);
     Retranslate();
 }
 

@@ -1,6 +1,5 @@
 #include "LayerPicSetTabDlg.h"
 
-#include "MiddleHandler.h"
 #include "NeoSliderComb.h"
 #include "StyleLoader.h"
 
@@ -68,7 +67,7 @@ LayerPicSetTabDlg::LayerPicSetTabDlg(int index, Core &core, EditPath &edits, QWi
     column->addWidget(reset_, 0, Qt::AlignRight);
     column->addStretch(1);
     connect(reset_, &QPushButton::clicked, this, &LayerPicSetTabDlg::on_Reset_Btn_clicked);
-    connect(&Handler(), &MiddleHandler::SigUIRefreshPictureData, this,
+    connect(&Events(), &zq::RecordEvents::PictureChanged, this,
             &LayerPicSetTabDlg::On_SigUIRefreshPictureData);
     // Until the first refresh the gains are not the operator's to set.
     setColorSlidersEnabled(false);

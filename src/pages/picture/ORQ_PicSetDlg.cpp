@@ -5,7 +5,6 @@
 #include "Core.h"
 #include "CustomMsgBox.h"
 #include "EditPath.h"
-#include "MiddleHandler.h"
 #include "NeoSliderComb.h"
 #include "PictureRules.h"
 #include "ResourcePaths.h"
@@ -103,9 +102,8 @@ ORQ_PicSetDlg::ORQ_PicSetDlg(Core &core, EditPath &edits, QWidget *parent) : Pag
     colorPanel_ = new ColorManagementDlg(core, edits, this);
     row->addWidget(colorPanel_, 0, Qt::AlignTop);
 
-    connect(&Handler(), &MiddleHandler::SigUIRefreshAllCfg, this, &ORQ_PicSetDlg::On_SigUIRefreshAllCfg);
-    connect(&Handler(), &MiddleHandler::SigUIRefreshLayerData, this,
-            &ORQ_PicSetDlg::On_SigUIRefreshLayerData);
+    connect(&Events(), &zq::RecordEvents::AllSettingsChanged, this, &ORQ_PicSetDlg::On_SigUIRefreshAllCfg);
+    connect(&Events(), &zq::RecordEvents::LayerChanged, this, &ORQ_PicSetDlg::On_SigUIRefreshLayerData);
     Retranslate();
 }
 

@@ -3,7 +3,6 @@
 
 #include "Core.h"
 #include "CustomMsgBox.h"
-#include "MiddleHandler.h"
 #include "ProgressWithTimeout.h"
 #include "SendsSystem.h"
 #include "TitleBar.h"
@@ -11,12 +10,16 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QProgressDialog>
+#include <QPushButton>
 
 LogoSettingDlg::LogoSettingDlg(zq::Core &core, zq::EditPath &edits, QWidget *parent)
     : zq::PageBase(core, edits, parent), ui(new Ui::LogoSettingDlg), titleBar_(nullptr),
       layers_(new QButtonGroup(this)), views_(new QButtonGroup(this)), progress_(nullptr)
 {
     ui->setupUi(this);
+    connect(ui->pushButton_6, &QAbstractButton::clicked, this, &LogoSettingDlg::on_pushButton_6_clicked);
+    connect(ui->pushButton_9, &QAbstractButton::clicked, this, &LogoSettingDlg::on_pushButton_9_clicked);
+    connect(ui->pushButton, &QAbstractButton::clicked, this, &LogoSettingDlg::on_pushButton_clicked);
     titleBar_ = new TitleBar(this);
     titleBar_->SetButtonMode(TitleBar::RemoveMinimizeAndMaximize);
     zq::SetStyleState(ui->lineEdit, "role", QStringLiteral("readonly"));
@@ -37,9 +40,9 @@ LogoSettingDlg::LogoSettingDlg(zq::Core &core, zq::EditPath &edits, QWidget *par
     progress_->setValue(100);
 
     Retranslate();
-    MiddleHandler &h = Handler();
-    connect(&h, &MiddleHandler::SigUIRefreshLogoData, this, &LogoSettingDlg::On_SigUIRefreshLogoData);
-    connect(&h, &MiddleHandler::SigUIRefreshAllCfg, this, &LogoSettingDlg::On_SigUIRefreshAllCfg);
+    zq::RecordEvents &h = Events();
+    connect(&h, &zq::RecordEvents::LogoChanged, this, &LogoSettingDlg::On_SigUIRefreshLogoData);
+    connect(&h, &zq::RecordEvents::AllSettingsChanged, this, &LogoSettingDlg::On_SigUIRefreshAllCfg);
     On_SigUIRefreshAllCfg();
 }
 

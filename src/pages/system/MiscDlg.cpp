@@ -5,13 +5,13 @@
 #include "CustomMsgBox.h"
 #include "HistoryDlg.h"
 #include "LogoSettingDlg.h"
-#include "MiddleHandler.h"
 #include "NeoSliderComb.h"
 #include "ProgressWithTimeout.h"
 #include "ProjectDiffDlg.h"
 #include "ProjectFile.h"
 #include "ProjectKeeper.h"
 #include "ReadBackInto.h"
+#include "ScheduleTaskDlg.h"
 #include "SendsSystem.h"
 #include "StatusInfoDlg.h"
 #include "StyleLoader.h"
@@ -51,6 +51,17 @@ MiscDlg::MiscDlg(zq::Core &core, zq::EditPath &edits, QWidget *parent)
       languages_(new QButtonGroup(this)), readBack_(new zq::ReadBackInto(core, this))
 {
     ui->setupUi(this);
+    connect(ui->pushButton, &QAbstractButton::clicked, this, &MiscDlg::on_pushButton_clicked);
+    connect(ui->pushButton_2, &QAbstractButton::clicked, this, &MiscDlg::on_pushButton_2_clicked);
+    connect(ui->pushButton_3, &QAbstractButton::clicked, this, &MiscDlg::on_pushButton_3_clicked);
+    connect(ui->pushButton_4, &QAbstractButton::clicked, this, &MiscDlg::on_pushButton_4_clicked);
+    connect(ui->pushButton_14, &QAbstractButton::clicked, this, &MiscDlg::on_pushButton_14_clicked);
+    connect(ui->pushButton_15, &QAbstractButton::clicked, this, &MiscDlg::on_pushButton_15_clicked);
+    connect(ui->pushButton_16, &QAbstractButton::clicked, this, &MiscDlg::on_pushButton_16_clicked);
+    connect(ui->pushButton_17, &QAbstractButton::clicked, this, &MiscDlg::on_pushButton_17_clicked);
+    connect(ui->pushButton_18, &QAbstractButton::clicked, this, &MiscDlg::on_pushButton_18_clicked);
+    connect(ui->pushButton_19, &QAbstractButton::clicked, this, &MiscDlg::on_pushButton_19_clicked);
+    connect(ui->pushButton_20, &QAbstractButton::clicked, this, &MiscDlg::on_pushButton_20_clicked);
     // Beside "save project": the versions each save keeps.
     history_ = new QPushButton(ui->groupBox_5);
     history_->setObjectName(QStringLiteral("historyButton"));
@@ -100,17 +111,17 @@ MiscDlg::MiscDlg(zq::Core &core, zq::EditPath &edits, QWidget *parent)
     ui->groupBox_6->hide();
     ui->pushButton_3->setEnabled(false);
 
-    progress_->FinishOnRequestEnd(&Handler());
+    progress_->FinishOnRequestEnd(Events());
     // The comparison opens after the report that ended the read-back has been
     // handled, never inside its handling.
     connect(readBack_, &zq::ReadBackInto::SigDone, this, &MiscDlg::OnReadBackDone, Qt::QueuedConnection);
 
-    MiddleHandler &h = Handler();
-    connect(&h, &MiddleHandler::SigUIRefreshAllCfg, this, &MiscDlg::On_SigUIRefreshAllCfg);
-    connect(&h, &MiddleHandler::SigUIRefreshTestPattern, this, &MiscDlg::On_SigUIRefreshTestPattern);
-    connect(&h, &MiddleHandler::SigUIRefreshResetFactory, this, &MiscDlg::On_SigUIRefreshResetFactory);
-    connect(&h, &MiddleHandler::SigUIRefreshRequstCmdEnd, this, &MiscDlg::On_SigUIRefreshRequstCmdEnd);
-    connect(&h, &MiddleHandler::SigUIRefreshMachineVer, this, &MiscDlg::On_SigUIRefreshMachineVer);
+    zq::RecordEvents &h = Events();
+    connect(&h, &zq::RecordEvents::AllSettingsChanged, this, &MiscDlg::On_SigUIRefreshAllCfg);
+    connect(&h, &zq::RecordEvents::TestPatternReported, this, &MiscDlg::On_SigUIRefreshTestPattern);
+    connect(&h, &zq::RecordEvents::FactoryResetReported, this, &MiscDlg::On_SigUIRefreshResetFactory);
+    connect(&h, &zq::RecordEvents::ReadBackEnded, this, &MiscDlg::On_SigUIRefreshRequstCmdEnd);
+    connect(&h, &zq::RecordEvents::VersionReported, this, &MiscDlg::On_SigUIRefreshMachineVer);
     connect(this, &MiscDlg::SigUpgradeMessage, this, &MiscDlg::On_SigUpgradeMessage);
 
     Retranslate();
@@ -122,7 +133,7 @@ MiscDlg::~MiscDlg()
     delete ui;
 }
 
-void MiscDlg::SetSchedulePage(QWidget *page)
+void MiscDlg::SetSchedulePage(ScheduleTaskDlg *page)
 {
     schedule_ = page;
     ui->pushButton_3->setEnabled(page != nullptr);
@@ -130,7 +141,7 @@ void MiscDlg::SetSchedulePage(QWidget *page)
         return;
     ui->subPageLayout->addWidget(page);
     page->hide();
-    connect(page, SIGNAL(DlgClose()), this, SLOT(onSchTaskDlgClose()));
+    connect(page, &ScheduleTaskDlg::DlgClose, this, &MiscDlg::onSchTaskDlgClose);
 }
 
 void MiscDlg::EnableEthOutput(const QString &boardAddress)
@@ -425,14 +436,16 @@ void MiscDlg::ShowSubPage(QWidget *page)
 {
     ui->groups->hide();
     ui->topButtons->hide();
-    for (QWidget *p : {static_cast<QWidget *>(status_), static_cast<QWidget *>(logo_), schedule_})
+    for (QWidget *p :
+         {static_cast<QWidget *>(status_), static_cast<QWidget *>(logo_), static_cast<QWidget *>(schedule_)})
         if (p)
             p->setVisible(p == page);
 }
 
 void MiscDlg::CloseSubPages()
 {
-    for (QWidget *p : {static_cast<QWidget *>(status_), static_cast<QWidget *>(logo_), schedule_})
+    for (QWidget *p :
+         {static_cast<QWidget *>(status_), static_cast<QWidget *>(logo_), static_cast<QWidget *>(schedule_)})
         if (p)
             p->hide();
     ui->groups->show();

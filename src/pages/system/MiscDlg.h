@@ -24,6 +24,7 @@ class NeoSliderComb;
 class ProgressWithTimeout;
 class QButtonGroup;
 class QPushButton;
+class ScheduleTaskDlg;
 class StatusInfoDlg;
 
 namespace zq {
@@ -48,7 +49,7 @@ public:
     // The schedule page lives in another family; the main window hands it in.
     // It is embedded hidden and shown by "Schedule & Task"; its DlgClose()
     // brings the page back.
-    void SetSchedulePage(QWidget *page);
+    void SetSchedulePage(ScheduleTaskDlg *page);
 
     // The "Eth Output" group is shown, enabled, while the current processor has
     // a video board (its address not empty).
@@ -143,7 +144,7 @@ private:
     ProgressWithTimeout *progress_;
     StatusInfoDlg *status_;
     LogoSettingDlg *logo_;
-    QWidget *schedule_ = nullptr;
+    ScheduleTaskDlg *schedule_ = nullptr;
     QPushButton *history_;
     ProjectKeeper *keeper_ = nullptr;
     QButtonGroup *workModes_;

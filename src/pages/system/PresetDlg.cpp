@@ -5,7 +5,6 @@
 #include "CustomMsgBox.h"
 #include "EditPath.h"
 #include "KeyLamps.h"
-#include "MiddleHandler.h"
 #include "PresetRules.h"
 #include "ResourcePaths.h"
 #include "ScheduleTaskDlg.h"
@@ -130,9 +129,8 @@ PresetDlg::PresetDlg(Core &core, EditPath &edits, QWidget *parent) : PageBase(co
     connect(clearAll_, &QPushButton::clicked, this, &PresetDlg::on_ClearAllBtn_clicked);
     connect(clear_, &QPushButton::clicked, this, &PresetDlg::on_ClearBtn_clicked);
     connect(tasks_, &QPushButton::clicked, this, &PresetDlg::on_TasksBtn_clicked);
-    connect(&Handler(), &MiddleHandler::SigUIRefreshAllCfg, this, &PresetDlg::On_SigUIRefreshAllCfg);
-    connect(&Handler(), &MiddleHandler::SigUiRefreshPresetValid, this,
-            &PresetDlg::On_SigUiRefreshPresetValid);
+    connect(&Events(), &zq::RecordEvents::AllSettingsChanged, this, &PresetDlg::On_SigUIRefreshAllCfg);
+    connect(&Events(), &zq::RecordEvents::PresetsChanged, this, &PresetDlg::On_SigUiRefreshPresetValid);
     showSource(Data().SystemWork);
     Retranslate();
 }

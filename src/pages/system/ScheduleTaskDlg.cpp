@@ -4,7 +4,6 @@
 #include "Core.h"
 #include "CustomMsgBox.h"
 #include "EditPath.h"
-#include "MiddleHandler.h"
 #include "PresetRules.h"
 #include "ResourcePaths.h"
 #include "SendsInput.h"
@@ -161,10 +160,8 @@ ScheduleTaskDlg::ScheduleTaskDlg(Core &core, EditPath &edits, QWidget *parent) :
     connect(clear_, &QPushButton::clicked, this, &ScheduleTaskDlg::on_ClearTasksBtn_clicked);
     connect(run_, &QPushButton::clicked, this, &ScheduleTaskDlg::on_RunBtn_clicked);
     connect(stop_, &QPushButton::clicked, this, &ScheduleTaskDlg::on_StopBtn_clicked);
-    connect(&Handler(), &MiddleHandler::SigUiRefreshPresetValid, this,
-            &ScheduleTaskDlg::On_SigUiRefreshPresetValid);
-    connect(&Handler(), &MiddleHandler::SigUIRefreshTaskData, this,
-            &ScheduleTaskDlg::On_SigUIRefreshTaskData);
+    connect(&Events(), &zq::RecordEvents::PresetsChanged, this, &ScheduleTaskDlg::On_SigUiRefreshPresetValid);
+    connect(&Events(), &zq::RecordEvents::TasksChanged, this, &ScheduleTaskDlg::On_SigUIRefreshTaskData);
     Retranslate();
     RefreshAll();
 }

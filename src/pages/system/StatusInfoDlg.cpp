@@ -1,7 +1,6 @@
 #include "StatusInfoDlg.h"
 #include "ui_StatusInfoDlg.h"
 
-#include "MiddleHandler.h"
 #include "SystemTexts.h"
 #include "TitleBar.h"
 
@@ -29,10 +28,9 @@ StatusInfoDlg::StatusInfoDlg(zq::Core &core, zq::EditPath &edits, QWidget *paren
     }
     Retranslate();
 
-    MiddleHandler &h = Handler();
-    connect(&h, &MiddleHandler::SigUIRefreshMachineVer, this, &StatusInfoDlg::On_SigUIRefreshMachineVer);
-    connect(&h, &MiddleHandler::SigUIRefreshMachineElectric, this,
-            &StatusInfoDlg::On_SigUIRefreshMachineElectric);
+    zq::RecordEvents &h = Events();
+    connect(&h, &zq::RecordEvents::VersionReported, this, &StatusInfoDlg::On_SigUIRefreshMachineVer);
+    connect(&h, &zq::RecordEvents::VoltagesReported, this, &StatusInfoDlg::On_SigUIRefreshMachineElectric);
 }
 
 StatusInfoDlg::~StatusInfoDlg()

@@ -1,6 +1,5 @@
 #include "ORQ_ShowVideoDlg.h"
 
-#include "MiddleHandler.h"
 #include "ProgressWithTimeout.h"
 #include "SendsVideo.h"
 #include "StyleLoader.h"
@@ -101,7 +100,7 @@ ORQ_ShowVideoDlg::ORQ_ShowVideoDlg(zq::Core &core, zq::EditPath &edits, QWidget 
     connect(connectBtn_, &QPushButton::clicked, this, &ORQ_ShowVideoDlg::OnClickedConnectBtn);
     connect(qualityBox_, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &ORQ_ShowVideoDlg::SetComboxIndexChange);
-    connect(&Handler(), &MiddleHandler::SigIpBoardVideoFormat, this,
+    connect(&Events(), &zq::RecordEvents::VideoFormatReported, this,
             &ORQ_ShowVideoDlg::On_SigIpBoardVideoFormat);
 
     Retranslate();

@@ -1,7 +1,6 @@
 #include "UpgradeWorker.h"
 
 #include "Core.h"
-#include "MiddleHandler.h"
 #include "UpgradeImage.h"
 
 #include <QCoreApplication>
@@ -11,24 +10,20 @@
 
 namespace zq {
 
-HandlerUpgradeLink::HandlerUpgradeLink(Core &core) : handler_(core.Handler())
-{
-}
-
 bool HandlerUpgradeLink::Connect(const QString &address, quint16 port)
 {
-    return handler_.ConnectTcp(address, port);
+    return core_.ConnectTcp(address, port);
 }
 
 bool HandlerUpgradeLink::Write(const QByteArray &bytes)
 {
-    return handler_.SendTcp(bytes.constData(), bytes.size());
+    return core_.SendTcp(bytes.constData(), bytes.size());
 }
 
 void HandlerUpgradeLink::Abort()
 {
     // Closing the connection ends a write or connect that waits on it.
-    handler_.DisconnectTcp();
+    core_.DisconnectTcp();
 }
 
 UpgradeResult RunUpgradeAttempt(UpgradeLink &link, const QString &filePath, const QString &boardAddress,

@@ -16,8 +16,6 @@
 #include <mutex>
 #include <thread>
 
-class MiddleHandler;
-
 namespace zq {
 
 class Core;
@@ -40,14 +38,13 @@ public:
 class HandlerUpgradeLink : public UpgradeLink
 {
 public:
-    explicit HandlerUpgradeLink(MiddleHandler &handler) : handler_(handler) {}
-    explicit HandlerUpgradeLink(Core &core);
+    explicit HandlerUpgradeLink(Core &core) : core_(core) {}
     bool Connect(const QString &address, quint16 port) override;
     bool Write(const QByteArray &bytes) override;
     void Abort() override;
 
 private:
-    MiddleHandler &handler_;
+    Core &core_;
 };
 
 enum class UpgradeOutcome {

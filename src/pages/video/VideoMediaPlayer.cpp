@@ -41,7 +41,7 @@ struct PlayerChannel {
         if (!player || notifyPending)
             return;
         notifyPending = true;
-        QMetaObject::invokeMethod(player, "OnChannelNotified", Qt::QueuedConnection);
+        QMetaObject::invokeMethod(player, &VideoMediaPlayer::OnChannelNotified, Qt::QueuedConnection);
     }
     void PutFrame(const QImage &frame)
     {

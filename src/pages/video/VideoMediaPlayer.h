@@ -71,10 +71,13 @@ signals:
     void frameDecoded(const QImage &frame);
 
 private slots:
-    // The current pipeline's threads have something: pictures, its end, an error.
+    // The current pipeline's threads have something: pictures, its end, an
+    // error. Posted by the channel (a friend) as a queued call.
     void OnChannelNotified();
 
 private:
+    friend struct PlayerChannel;
+
     void Start();
     void Teardown();
     void SetState(VideoState state);
