@@ -13,8 +13,8 @@ class EditStep : public QUndoCommand
 public:
     EditStep(EditPath &path, const QString &text, std::function<SendResult()> redo,
              std::function<SendResult()> undo, int mergeKey, StepGuard guard)
-        : QUndoCommand(text), path_(path), redo_(std::move(redo)), undo_(std::move(undo)), guard_(std::move(guard)),
-          mergeKey_(mergeKey)
+        : QUndoCommand(text), path_(path), redo_(std::move(redo)), undo_(std::move(undo)),
+          guard_(std::move(guard)), mergeKey_(mergeKey)
     {
     }
 
@@ -67,9 +67,15 @@ private:
 EditPath::EditPath(Core &core, QObject *parent) : QObject(parent), core_(core)
 {
     MiddleHandler &handler = core.Handler();
-    connect(&handler, &MiddleHandler::SigCurrentMachineChanged, this, &EditPath::ClearHistory);
-    connect(&handler, &MiddleHandler::SigReadBackStarted, this, &EditPath::ClearHistory);
-    connect(&handler, &MiddleHandler::SigUIRefreshRequstCmdEnd, this, &EditPath::ClearHistory);
+    // Offline, the steps belong to the offline record, which no processor
+    // coming or going and no read-back touches.
+    const auto processorRecordGone = [this] {
+        if (!core_.IsOffline())
+            ClearHistory();
+    };
+    connect(&handler, &MiddleHandler::SigCurrentMachineChanged, this, processorRecordGone);
+    connect(&handler, &MiddleHandler::SigReadBackStarted, this, processorRecordGone);
+    connect(&handler, &MiddleHandler::SigUIRefreshRequstCmdEnd, this, processorRecordGone);
 }
 
 EditPath::~EditPath() = default;

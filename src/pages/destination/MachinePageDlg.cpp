@@ -134,6 +134,7 @@ void MachinePageDlg::On_sigClickMachineCell(MachineCell *cell)
     GetCore().Send(SEND_INQUIRECMD, nullptr, nullptr, ip);
     StartReadback();
     SelectOnly(ip);
+    emit SigMachineChosen(ip);
 }
 
 void MachinePageDlg::SelectOnly(const QString &ip)
