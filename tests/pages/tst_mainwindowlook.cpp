@@ -1,7 +1,8 @@
 // How the main window looks in each language: the font that draws the texts
 // has the Chinese glyphs, and every navigation text and caption fits its
-// place. With ZQ_SHOT_DIR set it also saves pictures of the window and of the
-// exit question per language (from the screen when run on a display, e.g.
+// place, the status bar's offline notice included. With ZQ_SHOT_DIR set it
+// also saves pictures of the window, of the offline notice and of the exit
+// question per language (from the screen when run on a display, e.g.
 // under Xvfb with QT_QPA_PLATFORM=xcb).
 
 #include "CustomMsgBox.h"
