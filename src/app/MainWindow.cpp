@@ -254,10 +254,13 @@ void MainWindow::BuildHealthBar()
         if (!offlineRecount_.isActive())
             offlineRecount_.start();
     };
-    connect(&core_, &zq::Core::SigHeld, this, recount);
+    // Bound to the timer, which goes before the pages and the edit path do:
+    // the undo stack's last signals, as it is cleared on its way out, must not
+    // reach it.
+    connect(&core_, &zq::Core::SigHeld, &offlineRecount_, recount);
     // An undo or redo that was held, a restore, an opened project.
-    connect(&edits_->Stack(), &QUndoStack::indexChanged, this, recount);
-    connect(&core_, &zq::Core::SigOfflineChanged, this, &MainWindow::RefreshOfflineStatus);
+    connect(&edits_->Stack(), &QUndoStack::indexChanged, &offlineRecount_, recount);
+    connect(&core_, &zq::Core::SigOfflineChanged, &offlineRecount_, [this] { RefreshOfflineStatus(); });
 }
 
 QString MainWindow::OfflineStatusText(const QString &name, int unsent)
