@@ -57,6 +57,18 @@
 <context>
     <name>MainWindow</name>
     <message>
+        <source>Offline: %1, changes not sent: %2</source>
+        <translation>离线：%1，未发送的更改：%2</translation>
+    </message>
+    <message>
+        <source>untitled project</source>
+        <translation>未命名工程</translation>
+    </message>
+    <message>
+        <source>Kept offline: %1</source>
+        <translation>已离线保留：%1</translation>
+    </message>
+    <message>
         <source>The changes could not be recovered: %1</source>
         <translation>无法恢复更改：%1</translation>
     </message>

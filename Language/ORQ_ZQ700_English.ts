@@ -57,6 +57,18 @@
 <context>
     <name>MainWindow</name>
     <message>
+        <source>Offline: %1, changes not sent: %2</source>
+        <translation>Offline: %1, changes not sent: %2</translation>
+    </message>
+    <message>
+        <source>untitled project</source>
+        <translation>untitled project</translation>
+    </message>
+    <message>
+        <source>Kept offline: %1</source>
+        <translation>Kept offline: %1</translation>
+    </message>
+    <message>
         <source>The changes could not be recovered: %1</source>
         <translation>The changes could not be recovered: %1</translation>
     </message>

@@ -75,6 +75,14 @@
 <context>
     <name>MiscDlg</name>
     <message>
+        <source>Work Offline</source>
+        <translation>离线工作</translation>
+    </message>
+    <message>
+        <source>Go on line and send this project to the processor?</source>
+        <translation>上线并将此工程发送到设备？</translation>
+    </message>
+    <message>
         <source>History...</source>
         <translation>历史版本...</translation>
     </message>

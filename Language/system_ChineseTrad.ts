@@ -75,6 +75,14 @@
 <context>
     <name>MiscDlg</name>
     <message>
+        <source>Work Offline</source>
+        <translation>離線工作</translation>
+    </message>
+    <message>
+        <source>Go on line and send this project to the processor?</source>
+        <translation>上線並將此工程傳送到設備？</translation>
+    </message>
+    <message>
         <source>History...</source>
         <translation>歷史版本...</translation>
     </message>

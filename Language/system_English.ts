@@ -75,6 +75,14 @@
 <context>
     <name>MiscDlg</name>
     <message>
+        <source>Work Offline</source>
+        <translation>Work Offline</translation>
+    </message>
+    <message>
+        <source>Go on line and send this project to the processor?</source>
+        <translation>Go on line and send this project to the processor?</translation>
+    </message>
+    <message>
         <source>History...</source>
         <translation>History...</translation>
     </message>

@@ -69,6 +69,7 @@ constexpr int kNavigationPointSize = 14;
 constexpr int kNavigationWeight = 80;
 constexpr int kVideoWindowTop = 50;
 constexpr int kNotSentMessageMs = 5000;
+constexpr int kOfflineRecountMs = 250;
 constexpr int kBorderWidth = 2;
 
 // The translator installed by the last language change; process-wide, as the
@@ -181,6 +182,8 @@ void MainWindow::BuildPages()
     pages_[SystemPage] = misc_;
     misc_->SetSchedulePage(presets_->TaskDialog());
     connect(misc_, &MiscDlg::sigLanguageChange, this, &MainWindow::On_sigLanguageChange);
+    // Offline, choosing a processor is the way on line: its comparison first.
+    connect(destination_, &DestinationDlg::SigMachineChosen, misc_, &MiscDlg::OfferGoingOnline);
     connect(misc_, &MiscDlg::sigSysWorkModeChange, this, [this](SystemWorkingMode mode) {
         RefreshWorkModeCaption();
         presets_->On_sigSysWorkModeChange(mode);
@@ -234,11 +237,50 @@ void MainWindow::BuildHealthBar()
         statusBar()->showMessage(tr("Not sent: %1").arg(what), kNotSentMessageMs);
     });
     connect(edits_, &EditPath::SigActed, this, [this](const QString &what) {
-        statusBar()->showMessage(tr("Sent: %1").arg(what), kNotSentMessageMs);
+        const QString text = core_.IsOffline() ? tr("Kept offline: %1") : tr("Sent: %1");
+        statusBar()->showMessage(text.arg(what), kNotSentMessageMs);
     });
     connect(edits_, &EditPath::SigRefused, this, [this](const QString &what, const QString &why) {
         statusBar()->showMessage(tr("Not replayed: %1 (%2)").arg(what, why), kNotSentMessageMs);
     });
+
+    offlineStatus_ = new QLabel(this);
+    offlineStatus_->setObjectName(QStringLiteral("OfflineStatus"));
+    offlineStatus_->hide();
+    // Permanent: a passing "Not sent: …" never hides that nothing is being sent.
+    statusBar()->addPermanentWidget(offlineStatus_);
+    offlineRecount_.setSingleShot(true);
+    offlineRecount_.setInterval(kOfflineRecountMs);
+    connect(&offlineRecount_, &QTimer::timeout, this, &MainWindow::RefreshOfflineStatus);
+    const auto recount = [this] {
+        if (!offlineRecount_.isActive())
+            offlineRecount_.start();
+    };
+    // Bound to the timer, which goes before the pages and the edit path do:
+    // the undo stack's last signals, as it is cleared on its way out, must not
+    // reach it.
+    connect(&core_, &zq::Core::SigHeld, &offlineRecount_, recount);
+    // An undo or redo that was held, a restore, an opened project.
+    connect(&edits_->Stack(), &QUndoStack::indexChanged, &offlineRecount_, recount);
+    connect(&core_, &zq::Core::SigOfflineChanged, &offlineRecount_, [this] { RefreshOfflineStatus(); });
+}
+
+QString MainWindow::OfflineStatusText(const QString &name, int unsent)
+{
+    const QString project = name.isEmpty() ? tr("untitled project") : name;
+    return tr("Offline: %1, changes not sent: %2").arg(project).arg(unsent);
+}
+
+void MainWindow::RefreshOfflineStatus()
+{
+    offlineRecount_.stop();
+    if (!core_.IsOffline()) {
+        offlineStatus_->hide();
+        return;
+    }
+    const int unsent = CompareProjects(core_.OfflineStart(), core_.Data(), DiffScope::Sent).Total();
+    offlineStatus_->setText(OfflineStatusText(core_.OfflineProject(), unsent));
+    offlineStatus_->show();
 }
 
 QString MainWindow::ExitSavePath() const
@@ -465,6 +507,8 @@ void MainWindow::On_sigLanguageChange(LANGUAGE_TYPE LanguageType)
     setWindowTitle(QString::fromLatin1(kAppTitle));
     RefreshPageCaption();
     RefreshWorkModeCaption();
+    if (offlineStatus_)
+        RefreshOfflineStatus();
 }
 
 void MainWindow::On_SigUIRefreshAllCfg()

@@ -18,6 +18,7 @@
 #include <vector>
 
 class QButtonGroup;
+class QLabel;
 class QPushButton;
 class DestinationDlg;
 class ORQ_OpSetDlg;
@@ -115,6 +116,11 @@ public:
     // Offers the newest recovery left by an earlier session, if any: the
     // program calls it once the window is shown.
     void OfferRecovery();
+    // The status bar's offline notice ("Offline: NAME.OPrj" and the changes
+    // not yet sent); hidden while on line.
+    QLabel *OfflineStatus() const { return offlineStatus_; }
+    // The notice's text for project `name` with `unsent` changes not yet sent.
+    static QString OfflineStatusText(const QString &name, int unsent);
 
 public slots:
     void On_sigVideoShow();
@@ -147,6 +153,7 @@ private:
     void RefreshWorkModeCaption();
     void SetStatusIcon(int index, const QString &path);
     void BuildHealthBar();
+    void RefreshOfflineStatus();
     void StartKeeper();
 
     zq::Core &core_;
@@ -175,6 +182,10 @@ private:
     QString statusIcons_[3];
 
     zq::HealthBar *healthBar_ = nullptr;
+    QLabel *offlineStatus_ = nullptr;
+    // Counting the changes compares two whole records: a drag's stream of
+    // held requests recounts a few times a second, not for every frame.
+    QTimer offlineRecount_;
     QString damagedProjectPath_;
     ProjectKeeper *keeper_ = nullptr;
 

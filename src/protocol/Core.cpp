@@ -23,6 +23,10 @@ QString SendResultText(SendResult r)
         return QStringLiteral("send ring full");
     case SendResult::LinkDown:
         return QStringLiteral("link down");
+    case SendResult::Held:
+        return QStringLiteral("held offline");
+    case SendResult::Offline:
+        return QStringLiteral("working offline");
     }
     return QString();
 }
@@ -56,6 +60,11 @@ Core *Core::Current()
 }
 
 MachineData &Core::Data()
+{
+    return offline_ ? *offline_ : ProcessorData();
+}
+
+MachineData &Core::ProcessorData()
 {
     MachineData *data = handler_->GetMachineData();
     return data ? *data : handler_->DefaultMachineData();
@@ -101,6 +110,82 @@ void Core::DisconnectTcp()
     handler_->DisconnectTcp();
 }
 
+void Core::WorkOffline(const QString &projectName, const MachineData &record)
+{
+    offline_.reset(new MachineData(record));
+    offlineStart_.reset(new MachineData(record));
+    offlineProject_ = projectName;
+    held_ = 0;
+    qDebug("Working offline on %s", qPrintable(projectName));
+    emit SigOfflineChanged(true);
+}
+
+void Core::WorkOffline(const QString &projectName)
+{
+    const MachineData record = Data();
+    WorkOffline(projectName, record);
+}
+
+void Core::GoOnline()
+{
+    if (!offline_)
+        return;
+    ProcessorData() = *offline_;
+    offline_.reset();
+    offlineStart_.reset();
+    offlineProject_.clear();
+    held_ = 0;
+    qDebug("On line with %s", qPrintable(CurrentIp()));
+    emit SigOfflineChanged(false);
+}
+
+const MachineData &Core::OfflineStart() const
+{
+    return offlineStart_ ? *offlineStart_ : *offline_;
+}
+
+bool Core::DescribesRecord(int type)
+{
+    switch (type) {
+    case SEND_ALLCFGCMD:
+    case SEND_PRESETSOURCECMD:
+    case SEND_INPUTACTCMD:
+    case SEND_INPUTCROPCMD:
+    case SEND_INPUTTILECMD:
+    case SEND_INPUTEDIDCMD:
+    case SEND_OUTPUTRESOCMD:
+    case SEND_LAYERZOOMCMD:
+    case SEND_OUTPUTWINCMD:
+    case SEND_HDMICFGCMD:
+    case SEND_LAYERPICCMD:
+    case SEND_LAYERCHROMACMD:
+    case SEND_LAYERSETCMD:
+    case SEND_TAKETIMECMD:
+    case SEND_TASKSETCMD:
+    case SEND_TASKCLEARCMD:
+    case SEND_AUTOBACKUPCMD:
+    case SEND_VIDEOFORMATCMD:
+    case SEND_LONGCROPCMD:
+    case SEND_LONGOUTPUTCMD:
+    case SEND_LONGLAYERCMD:
+    case SEND_LONGTASKCMD:
+        return true;
+    default:
+        return false;
+    }
+}
+
+SendResult Core::HoldOffline(int type)
+{
+    if (!DescribesRecord(type)) {
+        qDebug("CommandType:%d not made: working offline", type);
+        return SendResult::Offline;
+    }
+    ++held_;
+    emit SigHeld(type);
+    return SendResult::Held;
+}
+
 QString Core::CurrentIp() const
 {
     return handler_->GetCurrentIp();
@@ -119,6 +204,8 @@ SendResult Core::Send(int type, const void *obj, const quint8 *X, const QString 
     const BuiltCommand c = BuildCommand(obj, type, X, context_.Inputs(now));
     switch (c.route) {
     case CommandRoute::Ring:
+        if (offline_ && address.isEmpty())
+            return HoldOffline(type);
         // A frame without an address still takes its turn in the ring, where
         // the sender drops it; the caller learns that nothing will go out.
         if (!handler_->PushCommand(c.opcode, c.params.data(), to, kByte2, kByte3))
@@ -149,6 +236,8 @@ SendResult Core::SendLong(int type, const MachineData *data, const QString &addr
         qDebug("CommandType:%d not sent: %s", type, qPrintable(batch.refusal));
         return SendResult::Refused;
     }
+    if (offline_ && address.isEmpty())
+        return HoldOffline(type);
     if (to.isEmpty())
         return SendResult::NoProcessor;
     for (const BatchFrame &f : batch.frames) {

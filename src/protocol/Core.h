@@ -78,12 +78,52 @@ public:
     // Queues batch `type` (40-43) of the whole record `data`.
     SendResult SendLong(int type, const MachineData *data, const QString &address = {});
 
+    // Offline mode: the record the pages show and edit is a project's, not a
+    // processor's. Requests for the current processor (no address given) that
+    // describe the record are held (SendResult::Held, nothing queued); those
+    // only a processor can answer (take, presets, test pattern, read-back …)
+    // are not made (SendResult::Offline). Requests with an address, discovery
+    // and the keyboard go out as always, so the processors stay in view and
+    // a read-back lands in the processor's record, never in the offline one.
+    bool IsOffline() const { return offline_ != nullptr; }
+    // Enters offline mode on `record` (the project `projectName`); already
+    // offline, the record and its starting point are replaced.
+    void WorkOffline(const QString &projectName, const MachineData &record);
+    // Enters offline mode on a copy of the record shown now.
+    void WorkOffline(const QString &projectName);
+    // Leaves offline mode: the offline record becomes the current processor's
+    // record (or the default one while none is current). The caller has sent it.
+    void GoOnline();
+    QString OfflineProject() const { return offlineProject_; }
+    // The offline record as it was on entering offline mode: what the changes
+    // not yet sent are counted from.
+    const MachineData &OfflineStart() const;
+    // Requests held since entering offline mode.
+    int HeldRequests() const { return held_; }
+    // The current processor's record (or the default one), also while offline.
+    MachineData &ProcessorData();
+    // Whether a request of `type` describes the record (held offline) or only
+    // asks a processor to act (not made offline).
+    static bool DescribesRecord(int type);
+
+signals:
+    void SigOfflineChanged(bool offline);
+    // A request was held in the offline record.
+    void SigHeld(int type);
+
 private:
+    // Offline: what becomes of a request for the current processor.
+    SendResult HoldOffline(int type);
+
     KeyLampTable keyLamps_;
     CommandContext context_;
     DestinationGroups groups_;
     std::unique_ptr<MiddleHandler> handler_;
     RecordEvents events_;
+    std::unique_ptr<MachineData> offline_;
+    std::unique_ptr<MachineData> offlineStart_;
+    QString offlineProject_;
+    int held_ = 0;
 };
 
 } // namespace zq

@@ -29,9 +29,14 @@ SendResult ReadBackInto::Start(int timeoutMs)
 {
     if (IsRunning())
         End(false);
-    MachineData &record = core_.Data();
+    // The processor's record, also while offline: the offline record is the
+    // project being compared, and the read-back must never land in it.
+    MachineData &record = core_.ProcessorData();
     kept_ = record;
-    const SendResult r = SendReadBack(core_);
+    const QString address = core_.CurrentIp();
+    if (address.isEmpty())
+        return SendResult::NoProcessor;
+    const SendResult r = SendReadBack(core_, address);
     if (!Sent(r))
         return r;
     record_ = &record;

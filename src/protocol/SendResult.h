@@ -12,11 +12,15 @@ enum class SendResult {
     NoProcessor, // no address to send to
     RingFull,    // the send ring had no free slot
     LinkDown,    // the link could not write it
+    Held,        // working offline: the change stays in the offline record until it goes on line
+    Offline,     // working offline: a request only a processor can answer, not made
 };
 
+// Whether the request was accepted: queued for the processor or, offline,
+// held in the record. Either way the change stands.
 inline bool Sent(SendResult r)
 {
-    return r == SendResult::Queued;
+    return r == SendResult::Queued || r == SendResult::Held;
 }
 
 // Combines the results of several frames of one change: the first failure wins.

@@ -65,9 +65,15 @@ private:
 EditPath::EditPath(Core &core, QObject *parent) : QObject(parent), core_(core)
 {
     RecordEvents &events = core.Events();
-    connect(&events, &RecordEvents::CurrentProcessorChanged, this, &EditPath::ClearHistory);
-    connect(&events, &RecordEvents::ReadBackStarted, this, &EditPath::ClearHistory);
-    connect(&events, &RecordEvents::ReadBackEnded, this, &EditPath::ClearHistory);
+    // Offline, the steps belong to the offline record, which no processor
+    // coming or going and no read-back touches.
+    const auto processorRecordGone = [this] {
+        if (!core_.IsOffline())
+            ClearHistory();
+    };
+    connect(&events, &RecordEvents::CurrentProcessorChanged, this, processorRecordGone);
+    connect(&events, &RecordEvents::ReadBackStarted, this, processorRecordGone);
+    connect(&events, &RecordEvents::ReadBackEnded, this, processorRecordGone);
 }
 
 EditPath::~EditPath() = default;

@@ -13,6 +13,9 @@
 #include "ProjectDiff.h"
 #include "ProjectDiffDlg.h"
 #include "ReadBackInto.h"
+#include "SendsInput.h"
+#include "SendsLayout.h"
+#include "TypedSends.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -45,6 +48,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void sendDataToDestination();
+    void offlineEditsSendNothingUntilGoingOnLine();
 
 private:
     // Presses " Send Data To Destination", confirms the question, waits for the
@@ -175,6 +179,73 @@ void TestLabSystem::sendDataToDestination()
         SendWithAnswer(QMessageBox::Cancel),
         QStringLiteral("Send this project to the processor?\n\nNo change: the processor already holds this "
                        "project."));
+}
+
+// Edits made offline, as the layout, input, picture and output pages make
+// them, reach the simulator only when the operator goes on line, and then
+// exactly as the comparison showed them.
+void TestLabSystem::offlineEditsSendNothingUntilGoingOnLine()
+{
+    const MachineData processor = ReadBack();
+    page->WorkOffline();
+    QVERIFY(core->IsOffline());
+    QTRY_VERIFY_WITH_TIMEOUT(!core->Handler().HasPendingFrames(), kAnswerMs);
+    const int before = Received();
+
+    int port = 0;
+    while (port < kPortCount && core->Data().PortCfg[port].PortNum == 0)
+        ++port;
+    QVERIFY(port < kPortCount);
+    const MachineData &d = core->Data();
+    QVERIFY(edits->Change<quint32>(
+        QStringLiteral("Move layer 2"), [](MachineData &m) -> quint32 & { return m.MosaicLayer.Layer[1].HS; },
+        d.MosaicLayer.Layer[1].HS + 120,
+        [](zq::Core &c, const MachineData &m) {
+            return zq::SendLayerGeometry(c, 1, m.MosaicLayer.Layer[1]);
+        }));
+    QVERIFY(edits->Change<quint16>(
+        QStringLiteral("Crop"), [port](MachineData &m) -> quint16 & { return m.InputCrop[port].HS[0][0]; },
+        quint16(d.InputCrop[port].HS[0][0] + 8),
+        [port](zq::Core &c, const MachineData &m) { return zq::SendInputCrop(c, m, port, 0); }));
+    QVERIFY(edits->Change<quint8>(
+        QStringLiteral("Brightness"),
+        [](MachineData &m) -> quint8 & { return m.MosaicLayer.Picture[0].Brightness; },
+        quint8((d.MosaicLayer.Picture[0].Brightness + 5) % 100),
+        [](zq::Core &c, const MachineData &m) { return zq::SendLayerPicture(c, m, WORKMODE_MOSAIC, 0); }));
+    QVERIFY(edits->Change<ResolutionCfg>(
+        QStringLiteral("Output Resolution"),
+        [](MachineData &m) -> ResolutionCfg & { return m.M_OutputData.ResoCfg; },
+        ResolutionCfg{12, 1280, 720, 5000, 1650, 40, 220, 750, 6, 20},
+        [](zq::Core &c, const MachineData &m) {
+            return zq::SendOutputResolution(c, m.M_OutputData, zq::ResolutionFlag::Advanced);
+        }));
+    QCOMPARE(edits->Stack().count(), 4);
+    QTest::qWait(1500);
+    QCOMPARE(Received(), before);
+    QVERIFY(!core->Handler().HasPendingFrames());
+
+    // Going on line: the comparison with the simulator's read-back shows
+    // exactly the offline changes.
+    const MachineData project = core->Data();
+    const ProjectDiff expected = CompareProjects(processor, project, DiffScope::Sent);
+    QCOMPARE(expected.Total(), CompareProjects(core->OfflineStart(), project, DiffScope::Sent).Total());
+    QVERIFY(expected.Of(DiffArea::Layers).count >= 1);
+    QVERIFY(expected.Of(DiffArea::Inputs).count >= 1);
+    QVERIFY(expected.Of(DiffArea::Picture).count >= 1);
+    QVERIFY(expected.Of(DiffArea::Outputs).count >= 1);
+    const QString shown = SendWithAnswer(QMessageBox::Ok);
+    QVERIFY2(shown.startsWith(QStringLiteral("Go on line and send this project to the processor?")),
+             qPrintable(shown));
+    for (const QString &line : DiffReport(expected))
+        QVERIFY2(shown.contains(line), qPrintable(line));
+    QTRY_VERIFY_WITH_TIMEOUT(!core->Handler().HasPendingFrames(), kAnswerMs);
+    QVERIFY(Received() > receivedBeforeAnswer);
+    QVERIFY(!core->IsOffline());
+    QCOMPARE(edits->Stack().count(), 4);
+
+    const MachineData after = ReadBack();
+    const ProjectDiff left = CompareProjects(after, project, DiffScope::Sent);
+    QVERIFY2(left.IsEmpty(), qPrintable(DiffReport(left).join('\n')));
 }
 
 QTEST_MAIN(TestLabSystem)

@@ -380,7 +380,10 @@ void TestDestinationDlg::firstAnswerBecomesCurrentAndIsReadBack()
     QSignalSpy inquire(dlg_, &DestinationDlg::sigInquireMachineData);
     QSignalSpy board(dlg_, &DestinationDlg::sigConnectEthBoard);
     QSignalSpy online(dlg_, &DestinationDlg::sigMachineOnOffLine);
+    QSignalSpy chosen(dlg_, &DestinationDlg::SigMachineChosen);
     Answer("192.168.1.5", 5, "192.168.1.105");
+    // Made current by the search, not chosen: an offline project stays offline.
+    QCOMPARE(chosen.count(), 0);
 
     for (int page = 0; page < DestinationDlg::kPageCount; ++page) {
         const QList<MachineCell *> cells = dlg_->Page(page)->Cells();
@@ -507,6 +510,7 @@ void TestDestinationDlg::choosingAProcessor()
     Drain();
     dlg_->findChild<QTabWidget *>("tabWidget")->setCurrentIndex(page);
     QSignalSpy inquire(dlg_, &DestinationDlg::sigInquireMachineData);
+    QSignalSpy chosen(dlg_, &DestinationDlg::SigMachineChosen);
 
     AnswerNextBox(QMessageBox::StandardButton(button));
     QTest::mouseClick(Cell(page, second), Qt::LeftButton);
@@ -518,6 +522,10 @@ void TestDestinationDlg::choosingAProcessor()
     const QString current = ok ? second : first;
     QCOMPARE(handler_->GetCurrentIp(), current);
     QCOMPARE(inquire.count(), ok ? 1 : 0);
+    // The operator's choice, which takes an offline project on line.
+    QCOMPARE(chosen.count(), ok ? 1 : 0);
+    if (ok)
+        QCOMPARE(chosen.first().first().toString(), second);
     for (int p = 0; p < DestinationDlg::kPageCount; ++p) {
         QVERIFY(Cell(p, current)->IsSelected());
         QVERIFY(!Cell(p, ok ? first : second)->IsSelected());

@@ -4,10 +4,12 @@
 // window is built quiet (no search, no USB) in a program directory of its own.
 
 #include "CustomMsgBox.h"
+#include "DestinationDlg.h"
 #include "KeyLamps.h"
 #include "MainWindow.h"
 #include "MiddleHandler.h"
 #include "ProgramDirectory.h"
+#include "ProjectDiffDlg.h"
 #include "ProjectFile.h"
 #include "QueuedFrames.h"
 #include "ResourcePaths.h"
@@ -101,6 +103,7 @@ private slots:
     void exitQuestion_data();
     void exitQuestion();
     void keyboard();
+    void choosingAProcessorOfflineOffersGoingOnLine();
 
 private:
     // A window built quiet in the test's program directory, with a keyboard
@@ -554,6 +557,54 @@ void TestMainWindow::keyboard()
     w->On_sigInquireMachineData();
     QCOMPARE(usbFrames_.size(), kLampBitmapCount);
     QCOMPARE(usbFrames_.at(2).mid(6, kLampBitmapSize), QByteArray(kLampBitmapSize, char(0xFF)));
+}
+
+// Offline, the operator's choice of a processor is the way on line: its
+// read-back and the comparison follow, and declining keeps the project
+// offline. On line, a choice only reads the processor back, as always.
+void TestMainWindow::choosingAProcessorOfflineOffersGoingOnLine()
+{
+    std::unique_ptr<MainWindow> w = MakeWindow();
+    Core &core = *Core::Current();
+    const QString ip = QStringLiteral("192.168.1.5");
+    MachineEntry entry;
+    entry.IpAddr = ip;
+    CoreTestAccess::Machines(core).Append(entry);
+    core.Handler().SetCurrentMachine(ip);
+    auto *destination = qobject_cast<DestinationDlg *>(w->Page(DestinationPage));
+    QVERIFY(destination);
+    const QString inquire = QString::asprintf("%04x@", op::Inquire) + ip;
+
+    TakeQueuedFrames(core);
+    emit destination->SigMachineChosen(ip);
+    QVERIFY(!FrameTexts(TakeQueuedFrames(core)).contains(inquire));
+
+    core.WorkOffline(QStringLiteral("show.OPrj"));
+    core.Data().MosaicLayer.Layer[1].HS = 1920;
+    emit destination->SigMachineChosen(ip);
+    QVERIFY(FrameTexts(TakeQueuedFrames(core)).contains(inquire));
+    QString shown;
+    QTimer responder;
+    responder.setInterval(10);
+    connect(&responder, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<ProjectDiffDlg *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        shown = box->Text();
+        box->Button(QMessageBox::Cancel)->click();
+    });
+    responder.start();
+    core.ProcessorData().MosaicLayer.Layer[1].HS = 0;
+    emit core.Handler().SigUIRefreshRequstCmdEnd();
+    QTRY_VERIFY(!shown.isEmpty());
+    QVERIFY2(shown.startsWith(QStringLiteral("Go on line and send this project to the processor?")),
+             qPrintable(shown));
+    QVERIFY2(shown.contains(QStringLiteral("Layer 2 Hpos 0 \u2192 1920")), qPrintable(shown));
+    QVERIFY(core.IsOffline());
+    QVERIFY(TakeQueuedFrames(core).isEmpty());
+
+    core.GoOnline();
+    core.Handler().SetCurrentMachine(QString());
 }
 
 ZQ_CORE_TEST_MAIN(TestMainWindow)

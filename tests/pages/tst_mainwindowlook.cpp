@@ -1,16 +1,20 @@
 // How the main window looks in each language: the font that draws the texts
 // has the Chinese glyphs, and every navigation text and caption fits its
-// place. With ZQ_SHOT_DIR set it also saves pictures of the window and of the
-// exit question per language (from the screen when run on a display, e.g.
+// place, the status bar's offline notice included. With ZQ_SHOT_DIR set it
+// also saves pictures of the window, of the offline notice and of the exit
+// question per language (from the screen when run on a display, e.g.
 // under Xvfb with QT_QPA_PLATFORM=xcb).
 
-#include "QueuedFrames.h"
-#include "TestCore.h"
 #include "CustomMsgBox.h"
+#include "EditPath.h"
 #include "MainWindow.h"
 #include "MiddleHandler.h"
 #include "ProgramDirectory.h"
+#include "QueuedFrames.h"
+#include "SendsInput.h"
+#include "TestCore.h"
 #include "TitleBar.h"
+#include "TypedSends.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -21,6 +25,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -68,6 +73,8 @@ private slots:
     void initTestCase();
     void look_data();
     void look();
+    void offlineStatus_data() { look_data(); }
+    void offlineStatus();
 
 private:
     QTemporaryDir programDir_;
@@ -151,6 +158,61 @@ void TestMainWindowLook::look()
     const QStringList expected[] = {{"OK", "Cancel"}, {"确定", "取消"}, {"確定", "取消"}};
     for (const QString &t : expected[language])
         QVERIFY2(texts.contains(t), qPrintable(texts.join(QLatin1Char(','))));
+}
+
+// Offline, the status bar names the project and counts the changes not yet
+// sent, in each language, beside the connection's health; on line it says
+// nothing of it.
+void TestMainWindowLook::offlineStatus()
+{
+    QFETCH(int, language);
+    QFETCH(QString, name);
+
+    MainWindowOptions options;
+    options.searchProcessors = false;
+    options.openKeyboard = false;
+    zq::Core &core = *zq::Core::Current();
+    MainWindow w(core, options);
+    w.On_sigLanguageChange(LANGUAGE_TYPE(language));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QLabel *status = w.OfflineStatus();
+    QVERIFY(!status->isVisible());
+
+    core.WorkOffline(QStringLiteral("show.OPrj"));
+    const auto move = [&](quint32 hs) {
+        return w.Edits().Change<quint32>(
+            QStringLiteral("Move layer 1"),
+            [](MachineData &d) -> quint32 & { return d.MosaicLayer.Layer[0].HS; }, hs,
+            [](zq::Core &c, const MachineData &d) {
+                return zq::SendLayerGeometry(c, 0, d.MosaicLayer.Layer[0]);
+            });
+    };
+    QVERIFY(move(core.Data().MosaicLayer.Layer[0].HS + 100));
+    QVERIFY(w.Edits().Change<quint8>(
+        QStringLiteral("Brightness"),
+        [](MachineData &d) -> quint8 & { return d.MosaicLayer.Picture[0].Brightness; },
+        quint8(core.Data().MosaicLayer.Picture[0].Brightness + 1),
+        [](zq::Core &c, const MachineData &d) { return zq::SendLayerPicture(c, d, WORKMODE_MOSAIC, 0); }));
+    QTRY_VERIFY(status->isVisible());
+    const QStringList expected = {QStringLiteral("Offline: show.OPrj, changes not sent: 2"),
+                                  QStringLiteral("离线：show.OPrj，未发送的更改：2"),
+                                  QStringLiteral("離線：show.OPrj，未傳送的變更：2")};
+    QTRY_COMPARE(status->text(), expected[language]);
+    QVERIFY2(FontHasGlyphs(status->font(), status->text()), qPrintable(status->text()));
+    QVERIFY2(Fits(status), qPrintable(status->text()));
+    QVERIFY(zq::TakeQueuedFrames(core).isEmpty());
+
+    // An undo counts down; a passing message does not hide the notice.
+    QVERIFY(w.Edits().Undo());
+    QTRY_COMPARE(status->text(), expected[language].chopped(1) + QLatin1Char('1'));
+    w.statusBar()->showMessage(QStringLiteral("Not sent: Take"), 1000);
+    QVERIFY(status->isVisible());
+    SaveShot(&w, QStringLiteral("offline-") + name);
+
+    core.GoOnline();
+    QVERIFY(!status->isVisible());
+    w.Edits().ClearHistory();
 }
 
 ZQ_CORE_TEST_MAIN(TestMainWindowLook)

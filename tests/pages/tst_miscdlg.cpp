@@ -15,6 +15,7 @@
 #include "ReadBackInto.h"
 #include "SendRings.h"
 #include "StatusInfoDlg.h"
+#include "TypedSends.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -77,6 +78,8 @@ private slots:
     void readBackThatDoesNotEndPutsTheRecordBack();
     void comparisonWhoseReadBackFailedOffersToTryAgain();
     void projectSendThatStopsPartWaySaysHowFarItGot();
+    void openingAProjectWithNoProcessorCurrentWorksOffline();
+    void goingOnLineShowsTheOfflineChangesAndSendsOnlyOnConfirmation();
     void statusInfoAsksForTheVoltagesAndComesBack();
     void switcherLabelFollowsTheBoard_data();
     void switcherLabelFollowsTheBoard();
@@ -630,6 +633,95 @@ void TestMiscDlg::projectSendThatStopsPartWaySaysHowFarItGot()
     BoxAnswer notice(QMessageBox::Ok);
     QTRY_VERIFY(notice.Answered());
     QCOMPARE(notice.Text(), "Not sent: " + expected);
+}
+
+// With no processor current, an opened project is edited offline: every
+// page's edits are held, the working mode needs no processor to switch, and a
+// processor that becomes current later does not replace the project.
+void TestMiscDlg::openingAProjectWithNoProcessorCurrentWorksOffline()
+{
+    MachineData project = f->core.Data();
+    project.MosaicLayer.Layer[1].HS = 1920;
+    const QString path = dir.filePath("show.OPrj");
+    QVERIFY(SaveProject(path, project));
+    f->core.Handler().SetCurrentMachine(QString());
+
+    QVERIFY(page->OpenProjectFile(path));
+    QVERIFY(!OpenBox()); // nothing on a processor is replaced: no comparison
+    QVERIFY(f->core.IsOffline());
+    QCOMPARE(f->core.OfflineProject(), QStringLiteral("show.OPrj"));
+    QCOMPARE(f->core.Data().MosaicLayer.Layer[1].HS, 1920u);
+    QVERIFY(!page->WorkOfflineButton()->isEnabled());
+
+    Button(*page, "pushButton_7")->click(); // Backup Mode
+    QCOMPARE(int(f->core.Data().SystemWork), int(WORKMODE_BACKUP));
+    QVERIFY(!page->Progress()->IsRunning());
+    QVERIFY(f->Frames().isEmpty());
+
+    // The first processor a search finds becomes current and is read back.
+    f->MakeCurrent();
+    f->core.ProcessorData().MosaicLayer.Layer[1].HS = 0;
+    emit f->core.Handler().SigUIRefreshRequstCmdEnd();
+    QCoreApplication::processEvents();
+    QVERIFY(f->core.IsOffline());
+    QCOMPARE(f->core.Data().MosaicLayer.Layer[1].HS, 1920u);
+    QCOMPARE(int(f->core.Data().SystemWork), int(WORKMODE_BACKUP));
+}
+
+void TestMiscDlg::goingOnLineShowsTheOfflineChangesAndSendsOnlyOnConfirmation()
+{
+    page->WorkOfflineButton()->click();
+    QVERIFY(f->core.IsOffline());
+    QVERIFY(f->edits.Change<quint32>(
+        QStringLiteral("Move layer 2"), [](MachineData &d) -> quint32 & { return d.MosaicLayer.Layer[1].HS; },
+        1920u,
+        [](zq::Core &core, const MachineData &d) {
+            return zq::SendLayerGeometry(core, 1, d.MosaicLayer.Layer[1]);
+        }));
+    QVERIFY(f->Frames().isEmpty());
+
+    for (const QMessageBox::StandardButton answer : {QMessageBox::Cancel, QMessageBox::Ok}) {
+        {
+            BoxAnswer ok(QMessageBox::Ok);
+            Button(*page, "pushButton_17")->click();
+            QCOMPARE(ok.Text(), QStringLiteral("Send To Destination Data?"));
+        }
+        // Only the read-back goes out, by the processor's address.
+        const QString inquire = QString::asprintf("%04x@", zq::op::Inquire) + kProcessor;
+        const QString hostIp = QString::asprintf("%04x@", zq::op::HostIp) + kProcessor;
+        const QStringList asked = zq::FrameTexts(f->Frames());
+        QVERIFY2(asked.contains(inquire), qPrintable(asked.join(' ')));
+        for (const QString &frame : asked)
+            QVERIFY2(frame == inquire || frame == hostIp, qPrintable(frame));
+        // The processor answers with layer 2 where the project had it before.
+        f->core.ProcessorData().MosaicLayer.Layer[1].HS = 0;
+        BoxAnswer confirm(answer);
+        emit f->core.Handler().SigUIRefreshRequstCmdEnd();
+        QTRY_VERIFY(confirm.Answered());
+        QVERIFY2(confirm.Text().startsWith("Go on line and send this project to the processor?"),
+                 qPrintable(confirm.Text()));
+        QVERIFY2(confirm.Text().contains("Layers: 1 change\n    Layer 2 Hpos 0 \u2192 1920"),
+                 qPrintable(confirm.Text()));
+        QCOMPARE(f->core.Data().MosaicLayer.Layer[1].HS, 1920u);
+        if (answer == QMessageBox::Cancel) {
+            QVERIFY(f->core.IsOffline());
+            QVERIFY(f->Frames().isEmpty());
+            QCOMPARE(f->edits.Stack().count(), 1);
+        }
+    }
+    const QVector<zq::QueuedFrame> sent = f->Frames();
+    QVERIFY2(sent.size() >= 5, qPrintable(zq::FrameTexts(sent).join(' ')));
+    QCOMPARE(sent[0].opcode, zq::op::AllCfg);
+    for (const zq::QueuedFrame &frame : sent)
+        QCOMPARE(frame.address, kProcessor);
+    QVERIFY(!f->core.IsOffline());
+    QCOMPARE(f->core.ProcessorData().MosaicLayer.Layer[1].HS, 1920u);
+    QVERIFY(page->WorkOfflineButton()->isEnabled());
+    // The offline step stays, now undoing on the processor.
+    QCOMPARE(f->edits.Stack().count(), 1);
+    QVERIFY(f->edits.Undo());
+    QCOMPARE(zq::FrameTexts(f->Frames()),
+             QStringList{QString::asprintf("%04x@", zq::op::LayerSet) + kProcessor});
 }
 
 void TestMiscDlg::statusInfoAsksForTheVoltagesAndComesBack()

@@ -32,6 +32,7 @@ DestinationDlg::DestinationDlg(zq::Core &core, zq::EditPath &edits, QWidget *par
         connect(page, &MachinePageDlg::sigMachineOnOffLine, this, &DestinationDlg::On_sigMachineOnOffLine);
         connect(page, &MachinePageDlg::sigInquireMachineData, this,
                 &DestinationDlg::On_sigInquireMachineData);
+        connect(page, &MachinePageDlg::SigMachineChosen, this, &DestinationDlg::SigMachineChosen);
         connect(page, &MachinePageDlg::sigGroupCheckMachineIp, this,
                 &DestinationDlg::On_sigGroupCheckMachineIp);
         connect(page, &MachinePageDlg::sigConnectEthBoard, this, &DestinationDlg::On_sigConnectEthBoard);

@@ -61,6 +61,8 @@ signals:
     void SigSearchMachine();
     void sigMachineOnOffLine(bool bOnLine);
     void sigInquireMachineData();
+    // The operator chose a processor on one of the pages.
+    void SigMachineChosen(QString ip);
     void sigConnectEthBoard(QString EthIp);
 
 public slots:

@@ -135,6 +135,7 @@ void MachinePageDlg::On_sigClickMachineCell(MachineCell *cell)
     zq::SendInquire(GetCore(), ip);
     StartReadback();
     SelectOnly(ip);
+    emit SigMachineChosen(ip);
 }
 
 void MachinePageDlg::SelectOnly(const QString &ip)

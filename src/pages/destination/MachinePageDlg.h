@@ -47,6 +47,8 @@ signals:
     void sigConnectEthBoard(QString EthIp);
     void sigInquireMachineData(QString mIpaddr);
     void sigGroupCheckMachineIp(QString mIpaddr, bool bChecked);
+    // The operator chose this processor (not the first one a search found).
+    void SigMachineChosen(QString ip);
 
 public slots:
     void On_MachineIpEvent(QString ip, BYTE *macAddr, QString EthIp);

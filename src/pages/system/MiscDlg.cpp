@@ -20,6 +20,7 @@
 
 #include <QButtonGroup>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QProgressDialog>
 #include <QPushButton>
 
@@ -68,6 +69,13 @@ MiscDlg::MiscDlg(zq::Core &core, zq::EditPath &edits, QWidget *parent)
     history_->setMinimumSize(ui->pushButton_15->minimumSize());
     ui->groupBox_5_layout->insertWidget(ui->groupBox_5_layout->indexOf(ui->pushButton_15) + 1, history_);
     connect(history_, &QPushButton::clicked, this, &MiscDlg::ShowHistory);
+    workOffline_ = new QPushButton(ui->groupBox_5);
+    workOffline_->setObjectName(QStringLiteral("workOfflineButton"));
+    workOffline_->setMinimumSize(ui->pushButton_15->minimumSize());
+    ui->groupBox_5_layout->insertWidget(ui->groupBox_5_layout->indexOf(ui->pushButton_17), workOffline_);
+    connect(workOffline_, &QPushButton::clicked, this, &MiscDlg::WorkOffline);
+    connect(&core, &zq::Core::SigOfflineChanged, workOffline_,
+            [this](bool offline) { workOffline_->setEnabled(!offline); });
     zq::LoadWidgetStyle(this, QStringLiteral(":/res/qss/system.qss"));
 
     slider_->setObjectName(QStringLiteral("0"));
@@ -169,6 +177,8 @@ void MiscDlg::OnClickedWorkModeBtn(int mode)
     // Announced once the record holds the new mode, so that the pages that
     // follow it (the presets' slots) show the mode switched to.
     emit sigSysWorkModeChange(SystemWorkingMode(mode));
+    if (GetCore().IsOffline())
+        return; // no processor to wait for
     pendingMode_ = mode;
     progress_->start(tr("Switch Work Mode..."), true, kWorkModePeriodMs);
     progress_->SetTimeoutMessage(tr("Switch Work Mode Timeout"));
@@ -326,29 +336,59 @@ void MiscDlg::OnReadBackDone(bool complete)
         return;
     }
     const ProjectDiff diff = CompareProjects(readBack_->Result(), Data(), DiffScope::Sent);
-    if (!ConfirmChanges(tr("Send this project to the processor?"), diff))
+    const QString question = GetCore().IsOffline() ? tr("Go on line and send this project to the processor?")
+                                                   : tr("Send this project to the processor?");
+    if (!ConfirmChanges(question, diff))
         return;
     SendWholeProject();
 }
 
+void MiscDlg::OfferGoingOnline()
+{
+    if (GetCore().IsOffline() && !readBack_->IsRunning())
+        StartComparison();
+}
+
+void MiscDlg::WorkOffline()
+{
+    if (GetCore().IsOffline())
+        return;
+    const QString project = HistoryProject();
+    GetCore().WorkOffline(project.isEmpty() ? QString() : QFileInfo(project).fileName());
+    emit sigUIRefreshAll();
+    RefreshAll();
+}
+
 void MiscDlg::SendWholeProject()
 {
+    zq::Core &core = GetCore();
+    // Offline, the project goes to the processor by its address (a request
+    // without one is held) and the core goes on line only once it went: the
+    // offline edits stay undoable, now against the processor.
+    const bool goingOnline = core.IsOffline();
+    const QString address = goingOnline ? core.CurrentIp() : QString();
     zq::ProjectSendReport report;
     // Act names the act once `send` has returned: by then the text says how
     // far a send that stopped part-way got.
     QString what = zq::ProjectSendText(report);
     const zq::SendResult r = Edits().Act(
         what,
-        [this, &report, &what] {
-            report = zq::SendProject(GetCore(), Data());
+        [this, &report, &what, address] {
+            report = zq::SendProject(GetCore(), Data(), address);
             what = zq::ProjectSendText(report);
             return report.result;
         },
-        {}, zq::ActKind::Irreversible);
+        [&core, goingOnline] {
+            if (goingOnline)
+                core.GoOnline();
+        },
+        goingOnline ? zq::ActKind::KeepsHistory : zq::ActKind::Irreversible);
     if (zq::Sent(r) || report.partsSent == 0)
         return;
     // Part of the project is on the processor: the history describes neither.
-    Edits().ClearHistory();
+    // Offline, the history is the offline record's, which is as it was.
+    if (!goingOnline)
+        Edits().ClearHistory();
     CustomMsgBox::ShowNotice(this, tr("Tips"), tr("Not sent: %1").arg(what));
 }
 
@@ -378,15 +418,21 @@ bool MiscDlg::OpenProjectFile(const QString &path)
                           QMessageBox::Ok);
         return false;
     }
-    if (!GetCore().CurrentIp().isEmpty()) {
+    // With no processor current, or offline already, the project is edited
+    // offline: nothing it holds replaces a processor's settings.
+    const bool offline = GetCore().IsOffline() || GetCore().CurrentIp().isEmpty();
+    if (!offline) {
         const ProjectDiff diff = CompareProjects(Data(), loaded, DiffScope::Carried);
         if (!ConfirmChanges(tr("Open this project over the processor's settings?"), diff))
             return false;
     }
     if (!WriteLastProjectPath(SettingsFilePath(), path, &error))
         qDebug("cannot record the last project: %s", qPrintable(error));
-    Data() = loaded;
     Edits().ClearHistory();
+    if (offline)
+        GetCore().WorkOffline(QFileInfo(path).fileName(), loaded);
+    else
+        Data() = loaded;
     if (keeper_)
         keeper_->Opened(path);
     emit sigUIRefreshAll();
@@ -546,6 +592,7 @@ void MiscDlg::Retranslate()
 {
     ui->retranslateUi(this);
     history_->setText(tr("History..."));
+    workOffline_->setText(tr("Work Offline"));
     // A button shows "&" only doubled (a single one marks a shortcut).
     ui->pushButton_3->setText(ui->pushButton_3->text().replace(QLatin1Char('&'), QStringLiteral("&&")));
     slider_->SetLabelText(tr("Test Pattern"));

@@ -64,8 +64,17 @@ public:
     void InquireMachineData();
 
     // Asks, reads the processor back, shows what would change and sends the
-    // record only on confirmation.
+    // record only on confirmation. Offline, a confirmed send also takes the
+    // core on line.
     void SendDataToDestination();
+    // Offline with a processor chosen: reads it back, shows what the offline
+    // record would change on it and, on confirmation, sends the record and
+    // goes on line. Declined, the core stays offline.
+    void OfferGoingOnline();
+    // "Work Offline": the record shown now becomes the offline record of the
+    // open project.
+    void WorkOffline();
+    QPushButton *WorkOfflineButton() const { return workOffline_; }
 
     // Reading and writing project files, the file dialogs aside. A save keeps
     // the version it replaces.
@@ -146,6 +155,7 @@ private:
     LogoSettingDlg *logo_;
     ScheduleTaskDlg *schedule_ = nullptr;
     QPushButton *history_;
+    QPushButton *workOffline_;
     ProjectKeeper *keeper_ = nullptr;
     QButtonGroup *workModes_;
     QButtonGroup *syncLocks_;
