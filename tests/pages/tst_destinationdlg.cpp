@@ -4,19 +4,19 @@
 // are read from there; the search reaches the network only through recording
 // hooks, so nothing is bound or broadcast.
 
-#include "QueuedFrames.h"
-#include "TestCore.h"
 #include "CommandCatalogue.h"
 #include "CoreNetWorkUDP.h"
 #include "CustomMsgBox.h"
 #include "DestinationDlg.h"
-#include "EditPath.h"
 #include "DestinationGroups.h"
+#include "EditPath.h"
 #include "MachineCell.h"
 #include "MachinePageDlg.h"
 #include "MiddleHandler.h"
 #include "ProgressWithTimeout.h"
+#include "QueuedFrames.h"
 #include "StyleLoader.h"
+#include "TestCore.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -128,6 +128,8 @@ private slots:
     void destinationGroups_data();
     void destinationGroups();
     void checkedProcessorThatMovesIsTakenAtItsNewAddress();
+    void tilesBehaveAlikeShownOrNot_data();
+    void tilesBehaveAlikeShownOrNot();
     void screenshot();
 
 private:
@@ -176,7 +178,8 @@ void TestDestinationDlg::init()
     boxText_.clear();
     boxHadOkAndCancel_ = false;
 
-    dlg_ = new DestinationDlg(*zq::Core::Current(), *new zq::EditPath(*zq::Core::Current(), zq::Core::Current()));
+    dlg_ = new DestinationDlg(*zq::Core::Current(),
+                              *new zq::EditPath(*zq::Core::Current(), zq::Core::Current()));
     DestinationDlg::SearchHooks hooks;
     hooks.localAddresses = [this] { return localAddresses_; };
     hooks.bindBroadcast = [this](const QString &address) {
@@ -711,6 +714,124 @@ void TestDestinationDlg::checkedProcessorThatMovesIsTakenAtItsNewAddress()
     Answer("192.168.1.15", 5);
     QCOMPARE(zq::Core::Current()->Groups().Group(2), (QVector<quint8>{6, 15}));
     QCOMPARE(zq::Core::Current()->Context().DestinationGroup(), (QVector<quint8>{6, 15}));
+}
+
+void TestDestinationDlg::tilesBehaveAlikeShownOrNot_data()
+{
+    // Which tab is shown while the processors answer; -1: the browser is hidden.
+    QTest::addColumn<int>("shownTab");
+    QTest::newRow("all destinations shown") << 0;
+    QTest::newRow("group page 2 shown") << 2;
+    QTest::newRow("browser hidden") << -1;
+}
+
+// Many processors on every page: names, addresses, the chosen one and the
+// on/off-line reports do not depend on which page is shown, nor on whether a
+// page's tiles have been built yet.
+void TestDestinationDlg::tilesBehaveAlikeShownOrNot()
+{
+    QFETCH(int, shownTab);
+    constexpr int kCount = 30;
+    auto ipOf = [](int n) { return QStringLiteral("192.168.1.%1").arg(20 + n); };
+    auto *tabs = dlg_->findChild<QTabWidget *>("tabWidget");
+    if (shownTab < 0)
+        dlg_->hide();
+    Searched();
+    QSignalSpy online(dlg_, &DestinationDlg::sigMachineOnOffLine);
+    Answer(ipOf(0), 100);
+    Answer(ipOf(1), 101);
+    if (shownTab > 0)
+        tabs->setCurrentIndex(shownTab); // the group pages open with the second processor
+    for (int n = 2; n < kCount; ++n)
+        Answer(ipOf(n), 100 + n);
+    emit handler_->SigUIRefreshRequstCmdEnd();
+    Drain();
+
+    // "name/ip/s|-/on|off" of every tile of a page.
+    auto states = [](const MachinePageDlg *page) {
+        QStringList out;
+        for (const zq::MachineTile &t : page->Tiles())
+            out << QStringLiteral("%1/%2/%3/%4")
+                       .arg(t.name, t.ip, t.selected ? "s" : "-", t.shownOnline ? "on" : "off");
+        return out;
+    };
+    auto expected = [&](int chosen, const QSet<int> &offline) {
+        QStringList out;
+        for (int n = 0; n < kCount; ++n)
+            out << QStringLiteral("ZQ770-%1/%2/%3/%4")
+                       .arg(n + 1)
+                       .arg(ipOf(n), n == chosen ? "s" : "-", offline.contains(n) ? "off" : "on");
+        return out;
+    };
+    auto reports = [&online] {
+        QList<bool> out;
+        for (const QList<QVariant> &args : online)
+            out << args.at(0).toBool();
+        online.clear();
+        return out;
+    };
+    auto silentWindow = [this](int n) {
+        for (int page = 0; page < DestinationDlg::kPageCount; ++page)
+            dlg_->Page(page)->HeartbeatWindowPassed(QStringLiteral("192.168.1.%1").arg(20 + n));
+    };
+    auto times = [](int n, bool value) {
+        QList<bool> out;
+        for (int i = 0; i < n; ++i)
+            out << value;
+        return out;
+    };
+    const QList<bool> onEveryPage = times(DestinationDlg::kPageCount, true);
+    const QList<bool> offEveryPage = times(DestinationDlg::kPageCount, false);
+
+    for (int page = 0; page < DestinationDlg::kPageCount; ++page)
+        QCOMPARE(states(dlg_->Page(page)), expected(0, {}));
+    // The first processor became the chosen one on every page.
+    QCOMPARE(reports(), onEveryPage);
+
+    // A processor that is not chosen goes off line without a report.
+    silentWindow(7);
+    silentWindow(7);
+    for (int page = 0; page < DestinationDlg::kPageCount; ++page)
+        QCOMPARE(states(dlg_->Page(page)), expected(0, {7}));
+    QVERIFY(reports().isEmpty());
+
+    // The chosen one: the first silent window is forgiven, the second is not.
+    silentWindow(0);
+    QVERIFY(reports().isEmpty());
+    silentWindow(0);
+    for (int page = 0; page < DestinationDlg::kPageCount; ++page)
+        QCOMPARE(states(dlg_->Page(page)), expected(0, {0, 7}));
+    QCOMPARE(reports(), offEveryPage);
+
+    // Back on line, reported once by each page and read again.
+    emit handler_->SigHpsEvent(ipOf(0));
+    emit handler_->SigHpsEvent(ipOf(7));
+    QCOMPARE(reports(), onEveryPage);
+    QCOMPARE(Texts(Drain()), QStringList{"0600@" + ipOf(0)});
+    emit handler_->SigUIRefreshRequstCmdEnd();
+
+    // Another processor chosen from the tab shown: the other pages follow.
+    const int chosenTab = std::max(shownTab, 0);
+    dlg_->On_sigInquireMachineData(ipOf(12));
+    for (int page = 0; page < DestinationDlg::kPageCount; ++page)
+        QCOMPARE(states(dlg_->Page(page)), expected(page == chosenTab ? 0 : 12, {}));
+    silentWindow(12);
+    silentWindow(12);
+    QCOMPARE(reports(), times(DestinationDlg::kPageCount - 1, false));
+
+    // Showing every page shows the same tiles as built widgets.
+    dlg_->show();
+    for (int page = 0; page < DestinationDlg::kPageCount; ++page) {
+        tabs->setCurrentIndex(page);
+        QTRY_COMPARE(dlg_->Page(page)->Cells().size(), kCount);
+        QStringList shown;
+        for (const MachineCell *cell : dlg_->Page(page)->Cells())
+            shown << QStringLiteral("%1/%2/%3/%4")
+                         .arg(cell->Name(), cell->Ip(), cell->IsSelected() ? "s" : "-",
+                              cell->IsShownOnline() ? "on" : "off");
+        QCOMPARE(shown, states(dlg_->Page(page)));
+        QCOMPARE(shown, expected(page == chosenTab ? 0 : 12, {12}));
+    }
 }
 
 // With ZQ_SCREENSHOT_DIR set: the page with two processors, the first chosen.

@@ -142,6 +142,24 @@ void MachinePageDlg::SelectOnly(const QString &ip)
         cell->SetSelected(cell->Ip() == ip);
 }
 
+QVector<zq::MachineTile> MachinePageDlg::Tiles() const
+{
+    QVector<zq::MachineTile> tiles;
+    tiles.reserve(cells_.size());
+    for (const MachineCell *cell : cells_)
+        tiles.append(cell->State());
+    return tiles;
+}
+
+void MachinePageDlg::HeartbeatWindowPassed(const QString &ip)
+{
+    const QList<MachineCell *> cells = cells_;
+    for (MachineCell *cell : cells) {
+        if (cell->Ip() == ip)
+            cell->On_HeartBeatOnLine();
+    }
+}
+
 void MachinePageDlg::On_sigMachineCheck(MachineCell *cell, bool bChecked)
 {
     if (cell)

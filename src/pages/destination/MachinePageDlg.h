@@ -5,6 +5,7 @@
 // processor the application drives is chosen and read back; pages 1-4 add a
 // check button to each tile for the destination groups.
 
+#include "MachineTile.h"
 #include "MiddleHandler.h"
 #include "PageBase.h"
 
@@ -39,8 +40,13 @@ public:
     ProgressWithTimeout *InquireProgress() const { return inquireProgress_; }
     QWidget *Content() const;
 
+    // Every tile of the page in its order, whether its widget is built or not.
+    QVector<zq::MachineTile> Tiles() const;
+
     // Selects exactly the tiles whose address is `ip`.
     void SelectOnly(const QString &ip);
+    // A heartbeat window of the tiles at `ip` passed without a sign of life.
+    void HeartbeatWindowPassed(const QString &ip);
 
 signals:
     void sigMachineOnOffLine(bool bOnLine);
