@@ -61,6 +61,7 @@ MiddleHandler::MiddleHandler(bool startSender, QObject *parent)
     hooks.machineListed = [this](const QString &ip, quint8 *mac, const QString &ethIp) {
         emit SigMachineIPEvent(ip, mac, ethIp);
     };
+    hooks.subnetFull = [this](const QString &subnet, int unplaced) { emit SigSubnetFull(subnet, unplaced); };
     discovery_ = std::make_unique<Discovery>(machines_, std::move(hooks));
 
     inquireTimer_.setSingleShot(true);

@@ -114,6 +114,8 @@ signals:
     void SigMachineIPEvent(QString ip, BYTE *macAddr, QString EthIp);
     void SigMachineIpNOCONNECTEvent(QString ip, BYTE *macAddr);
     void SigHpsEvent(QString ip);
+    // The search found more devices than the PC's subnet has free addresses.
+    void SigSubnetFull(QString subnet, int unplaced);
     void SigUIRefreshRequstCmdEnd();
     void SigUIRefreshAllCfg();
     void SigUIRefreshFreeze();

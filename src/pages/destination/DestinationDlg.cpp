@@ -4,6 +4,7 @@
 
 #include "CommandCatalogue.h"
 #include "Core.h"
+#include "CustomMsgBox.h"
 #include "DestinationGroups.h"
 #include "Ipv4Text.h"
 #include "MachinePageDlg.h"
@@ -23,6 +24,7 @@ DestinationDlg::DestinationDlg(zq::Core &core, zq::EditPath &edits, QWidget *par
 
     MiddleHandler *handler = &core.Handler();
     connect(handler, &MiddleHandler::SigMachineIPEvent, this, &DestinationDlg::On_MachineIpEvent);
+    connect(handler, &MiddleHandler::SigSubnetFull, this, &DestinationDlg::On_SigSubnetFull);
     for (int i = 0; i < kPageCount; ++i) {
         auto *page = new MachinePageDlg(core, edits, i, ui->tabWidget);
         pages_.append(page);
@@ -207,4 +209,14 @@ void DestinationDlg::On_tabWidgetChanged(int indx)
 {
     GetCore().Groups().SetCurrentGroup(indx >= 1 && indx < kPageCount ? indx
                                                                       : zq::DestinationGroups::kNoGroup);
+}
+
+void DestinationDlg::On_SigSubnetFull(QString subnet, int unplaced)
+{
+    // Every address check of the search says it again: one notice is enough.
+    if (subnetFullBox_)
+        return;
+    subnetFullBox_ = CustomMsgBox::ShowNotice(
+        this, tr("Tips"),
+        tr("The subnet %1 has no free address left for %2 of the devices found.").arg(subnet).arg(unplaced));
 }

@@ -8,12 +8,14 @@
 #include "MiddleHandler.h"
 #include "PageBase.h"
 
+#include <QPointer>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
 
 #include <functional>
 
+class CustomMsgBox;
 class MachinePageDlg;
 class ProgressWithTimeout;
 
@@ -70,6 +72,7 @@ public slots:
     void On_sigInquireMachineData(QString mIpaddr);
     void On_sigConnectEthBoard(QString EthIpaddr);
     void On_tabWidgetChanged(int indx);
+    void On_SigSubnetFull(QString subnet, int unplaced);
 
 private slots:
     void on_pushButton_clicked();
@@ -93,4 +96,5 @@ private:
     QStringList addresses_;
     int index_ = -1;
     SearchHooks hooks_;
+    QPointer<CustomMsgBox> subnetFullBox_;
 };
