@@ -93,12 +93,12 @@ QByteArray Octets(std::initializer_list<int> values)
     return out;
 }
 
-// A tile as "name/ip/s" (selected) or "name/ip/-".
+// A tile as "name/ip/s" (selected) or "name/ip/-", built or not.
 QStringList Tiles(const MachinePageDlg *page)
 {
     QStringList out;
-    for (const MachineCell *cell : page->Cells())
-        out << QStringLiteral("%1/%2/%3").arg(cell->Name(), cell->Ip(), cell->IsSelected() ? "s" : "-");
+    for (const zq::MachineTile &tile : page->Tiles())
+        out << QStringLiteral("%1/%2/%3").arg(tile.name, tile.ip, tile.selected ? "s" : "-");
     return out;
 }
 
@@ -130,6 +130,8 @@ private slots:
     void checkedProcessorThatMovesIsTakenAtItsNewAddress();
     void tilesBehaveAlikeShownOrNot_data();
     void tilesBehaveAlikeShownOrNot();
+    void pagesBuildTheirTilesWhenFirstShown();
+    void tilesWithoutWidgetsGoOffLineOnTheirOwnTimer();
     void screenshot();
 
 private:
@@ -246,6 +248,8 @@ void TestDestinationDlg::Searched()
 
 MachineCell *TestDestinationDlg::Cell(int page, const QString &ip) const
 {
+    // Pages not shown yet keep their tiles without widgets.
+    dlg_->Page(page)->BuildTiles();
     for (MachineCell *cell : dlg_->Page(page)->Cells()) {
         if (cell->Ip() == ip)
             return cell;
@@ -386,6 +390,7 @@ void TestDestinationDlg::firstAnswerBecomesCurrentAndIsReadBack()
     Answer("192.168.1.5", 5, "192.168.1.105");
 
     for (int page = 0; page < DestinationDlg::kPageCount; ++page) {
+        dlg_->Page(page)->BuildTiles();
         const QList<MachineCell *> cells = dlg_->Page(page)->Cells();
         QCOMPARE(cells.size(), 1);
         const MachineCell *cell = cells.first();
@@ -831,6 +836,85 @@ void TestDestinationDlg::tilesBehaveAlikeShownOrNot()
                               cell->IsShownOnline() ? "on" : "off");
         QCOMPARE(shown, states(dlg_->Page(page)));
         QCOMPARE(shown, expected(page == chosenTab ? 0 : 12, {12}));
+    }
+}
+
+// Two hundred processors: only the page on screen builds their tiles; another
+// builds a first slice as it is shown and the rest between other work, and
+// each tile keeps the rest of its heartbeat window.
+void TestDestinationDlg::pagesBuildTheirTilesWhenFirstShown()
+{
+    constexpr int kCount = 200;
+    Searched();
+    QElapsedTimer sinceAnswers;
+    sinceAnswers.start();
+    for (int n = 0; n < kCount; ++n)
+        Answer(QStringLiteral("192.168.1.%1").arg(20 + n), n);
+    for (int page = 0; page < DestinationDlg::kPageCount; ++page) {
+        QCOMPARE(dlg_->Page(page)->TileCount(), kCount);
+        QCOMPARE(dlg_->Page(page)->Cells().size(), page == 0 ? kCount : 0);
+    }
+
+    QTest::qWait(600);
+    auto *tabs = dlg_->findChild<QTabWidget *>("tabWidget");
+    tabs->setCurrentIndex(3);
+    MachinePageDlg *shown = dlg_->Page(3);
+    QCOMPARE(shown->Cells().size(), int(MachinePageDlg::kBuildSlice));
+    const MachineCell *first = shown->Cells().first();
+    QVERIFY(first->isVisible());
+    QCOMPARE(first->Name(), QString("ZQ770-1"));
+    QVERIFY(first->IsSelected());
+    QVERIFY(first->CheckButton()->isVisible());
+    // Its window began with its answer, not with its widget.
+    QVERIFY2(first->HeartbeatTimer().remainingTime() <= MachineCell::kHeartbeatMs - 500,
+             qPrintable(QString::number(first->HeartbeatTimer().remainingTime())));
+    QVERIFY(first->HeartbeatTimer().remainingTime() >=
+            MachineCell::kHeartbeatMs - sinceAnswers.elapsed() - 50);
+
+    QTRY_COMPARE(shown->Cells().size(), kCount);
+    QCOMPARE(shown->TileCount(), kCount);
+    for (int i = 0; i < kCount; ++i)
+        QCOMPARE(shown->Cells()[i]->Ip(), QStringLiteral("192.168.1.%1").arg(20 + i));
+    for (int page : {1, 2, 4})
+        QVERIFY(dlg_->Page(page)->Cells().isEmpty());
+
+    // Once shown, a page builds the tiles of later answers at once.
+    tabs->setCurrentIndex(0);
+    Answer("192.168.1.250", 250);
+    QCOMPARE(shown->Cells().size(), kCount + 1);
+    QCOMPARE(dlg_->Page(1)->Cells().size(), 0);
+    QCOMPARE(dlg_->Page(1)->TileCount(), kCount + 1);
+}
+
+// The chosen processor falls silent while the browser is hidden: its tiles go
+// off line after two heartbeat windows and say so, those with widgets (page 0
+// was shown) on their timers and those without on their page's.
+void TestDestinationDlg::tilesWithoutWidgetsGoOffLineOnTheirOwnTimer()
+{
+    dlg_->hide();
+    Searched();
+    Answer("192.168.1.5", 5);
+    Answer("192.168.1.6", 6);
+    QElapsedTimer silence;
+    silence.start();
+    QSignalSpy online(dlg_, &DestinationDlg::sigMachineOnOffLine);
+    QCOMPARE(dlg_->Page(0)->Cells().size(), 2);
+    QCOMPARE(dlg_->Page(1)->Cells().size(), 0);
+
+    // The other one keeps answering.
+    QTimer alive;
+    connect(&alive, &QTimer::timeout, this, [this] { emit handler_->SigHpsEvent("192.168.1.6"); });
+    alive.start(1000);
+    QTRY_COMPARE_WITH_TIMEOUT(online.count(), DestinationDlg::kPageCount,
+                              2 * MachineCell::kHeartbeatMs + 4000);
+    QVERIFY2(silence.elapsed() >= 2 * MachineCell::kHeartbeatMs - 300,
+             qPrintable(QString::number(silence.elapsed())));
+    for (const QList<QVariant> &args : online)
+        QVERIFY(!args.at(0).toBool());
+    for (int page = 0; page < DestinationDlg::kPageCount; ++page) {
+        const QVector<zq::MachineTile> tiles = dlg_->Page(page)->Tiles();
+        QVERIFY(!tiles[0].shownOnline);
+        QVERIFY(tiles[1].shownOnline);
     }
 }
 

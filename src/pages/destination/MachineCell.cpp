@@ -77,6 +77,17 @@ void MachineCell::SetOnline(bool online)
         emit sigMachineOnOffLine(online);
 }
 
+void MachineCell::Adopt(const zq::MachineTile &tile, int windowLeftMs)
+{
+    SetName(tile.name);
+    SetIp(tile.ip);
+    SetEthIp(tile.ethIp);
+    SetMac(tile.mac);
+    tile_ = tile;
+    ApplyStyle();
+    heartbeat_.start(windowLeftMs);
+}
+
 void MachineCell::ShowCheckButton(bool show)
 {
     ui->CheckBtn->setVisible(show);
@@ -94,6 +105,9 @@ QPushButton *MachineCell::CheckButton() const
 
 void MachineCell::On_HeartBeatOnLine()
 {
+    // After the rest of a window taken over from the page, whole windows.
+    if (heartbeat_.interval() != kHeartbeatMs)
+        heartbeat_.setInterval(kHeartbeatMs);
     if (!zq::PassTileWindow(tile_))
         return;
     ApplyStyle();

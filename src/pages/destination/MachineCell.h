@@ -47,6 +47,9 @@ public:
     void SetOnline(bool online);
     bool IsOnline() const { return tile_.online; }
     void ShowCheckButton(bool show);
+    // Takes over a tile kept without a widget so far, whose current heartbeat
+    // window ends in `windowLeftMs`.
+    void Adopt(const zq::MachineTile &tile, int windowLeftMs);
 
     QString Name() const { return tile_.name; }
     QString Ip() const { return tile_.ip; }
