@@ -125,11 +125,13 @@ MainWindow::MainWindow(Core &core, const MainWindowOptions &options, QWidget *pa
         SetStatusIcon(kKeyboardIcon, open ? QString::fromLatin1(res::kKeyboardOk) : QString());
     });
 
+    // The sheet comes before the pages: set afterwards, it would restyle
+    // every widget already built, most of them on pages nobody sees yet.
+    LoadApplicationStyle(qApp);
     BuildPages();
     BuildUndoActions();
     BuildHealthBar();
 
-    LoadApplicationStyle(qApp);
     MiddleHandler *handler = &core.Handler();
     LoadStartupProject();
     On_sigLanguageChange(LANGUAGE_CHINESE);
