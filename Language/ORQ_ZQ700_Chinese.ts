@@ -34,6 +34,14 @@
         <source>Search Machine...</source>
         <translation>正在搜索设备...</translation>
     </message>
+    <message>
+        <source>Tips</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>The subnet %1 has no free address left for %2 of the devices found.</source>
+        <translation>子网 %1 已没有空闲地址，找到的设备中有 %2 台未分配地址。</translation>
+    </message>
 </context>
 <context>
     <name>MachinePageDlg</name>

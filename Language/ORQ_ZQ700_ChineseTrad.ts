@@ -34,6 +34,14 @@
         <source>Search Machine...</source>
         <translation>正在搜尋裝置...</translation>
     </message>
+    <message>
+        <source>Tips</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>The subnet %1 has no free address left for %2 of the devices found.</source>
+        <translation>子網 %1 已沒有空閒位址，找到的裝置中有 %2 台未分配位址。</translation>
+    </message>
 </context>
 <context>
     <name>MachinePageDlg</name>

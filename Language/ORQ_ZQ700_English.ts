@@ -34,6 +34,14 @@
         <source>Search Machine...</source>
         <translation>Searching for machines...</translation>
     </message>
+    <message>
+        <source>Tips</source>
+        <translation>Tips</translation>
+    </message>
+    <message>
+        <source>The subnet %1 has no free address left for %2 of the devices found.</source>
+        <translation>The subnet %1 has no free address left for %2 of the devices found.</translation>
+    </message>
 </context>
 <context>
     <name>MachinePageDlg</name>

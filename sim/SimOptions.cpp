@@ -173,6 +173,10 @@ bool ParseSimOptions(const QStringList &arguments, SimOptions &options, QString 
     const QCommandLineOption announce("announce", "Announce itself (0x8081) until a PC talks to it.");
     const QCommandLineOption record("record", "Append one line per received frame: opcode p0..p31 in hex.",
                                     "FILE");
+    const QCommandLineOption arrivals(
+        "arrivals",
+        "Append one line per received frame: the monotonic clock in microseconds, then the opcode in hex.",
+        "FILE");
     const QCommandLineOption state("state", "Load the initial state from a project file.", "FILE");
     const QCommandLineOption dump("dump", "Write the state as JSON here on SIGUSR2 and on exit.", "FILE");
     const QCommandLineOption control("control", "Fault switch file re-read on SIGHUP.", "FILE");
@@ -182,10 +186,10 @@ bool ParseSimOptions(const QStringList &arguments, SimOptions &options, QString 
     const QCommandLineOption dropAllAcks("drop-all-acks", "Drop every acknowledgement.");
     const QCommandLineOption ackDelay("ack-delay-ms", "Delay every answer by MS.", "MS", "0");
     const QCommandLineOption badChecksum("bad-checksum", "Send acknowledgements with a wrong checksum byte.");
-    parser.addOptions({help,     version,     port,       pcPort,    replyPort,   heartbeat,    ip,
-                       mac,      kind,        boardIp,    iface,     noReaddress, announce,     record,
-                       state,    dump,        control,    log,       silent,      dropAcks,     dropAllAcks,
-                       ackDelay, badChecksum, videoBoard, rtspPorts, upgradePort, upgradeRecord});
+    parser.addOptions({help,     version,     port,       pcPort,    replyPort,   heartbeat,     ip,
+                       mac,      kind,        boardIp,    iface,     noReaddress, announce,      record,
+                       state,    dump,        control,    log,       silent,      dropAcks,      dropAllAcks,
+                       ackDelay, badChecksum, videoBoard, rtspPorts, upgradePort, upgradeRecord, arrivals});
 
     if (!parser.parse(arguments)) {
         error = parser.errorText();
@@ -247,6 +251,7 @@ bool ParseSimOptions(const QStringList &arguments, SimOptions &options, QString 
     options.readdress = !parser.isSet(noReaddress);
     options.announce = parser.isSet(announce);
     options.recordPath = parser.value(record);
+    options.arrivalsPath = parser.value(arrivals);
     options.statePath = parser.value(state);
     options.dumpPath = parser.value(dump);
     options.controlPath = parser.value(control);

@@ -46,6 +46,8 @@ struct SimOptions {
     bool readdress = true;
     bool announce = false;
     QString recordPath;
+    // Arrival times of frames, on the clock every process of the machine shares.
+    QString arrivalsPath;
     QString statePath;
     QString dumpPath;
     QString controlPath;

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstring>
 #include <map>
 #include <sys/stat.h>
@@ -186,6 +187,13 @@ bool SimProcessor::Start()
         record_ = std::make_unique<QFile>(options_.recordPath);
         if (!record_->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
             qWarning("zq770-sim: cannot open record file %s", qPrintable(options_.recordPath));
+            return false;
+        }
+    }
+    if (!options_.arrivalsPath.isEmpty()) {
+        arrivals_ = std::make_unique<QFile>(options_.arrivalsPath);
+        if (!arrivals_->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
+            qWarning("zq770-sim: cannot open arrivals file %s", qPrintable(options_.arrivalsPath));
             return false;
         }
     }
@@ -449,6 +457,13 @@ void SimProcessor::DumpState() const
 
 void SimProcessor::Record(quint16 opcode, const quint8 *params)
 {
+    if (arrivals_) {
+        const auto now = std::chrono::duration_cast<std::chrono::microseconds>(
+            std::chrono::steady_clock::now().time_since_epoch());
+        arrivals_->write(QByteArray::number(qint64(now.count())) + ' ' +
+                         QByteArray::number(opcode, 16).rightJustified(4, '0') + '\n');
+        arrivals_->flush();
+    }
     if (!record_)
         return;
     QByteArray line = QByteArray::number(opcode, 16).rightJustified(4, '0');

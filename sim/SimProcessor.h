@@ -80,6 +80,7 @@ private:
     QTimer *heartbeatTimer_ = nullptr;
     QTimer *announceTimer_ = nullptr;
     std::unique_ptr<QFile> record_;
+    std::unique_ptr<QFile> arrivals_;
     QSet<quint32> localAddresses_;
     QHostAddress ip_;
     QHostAddress boardIp_;

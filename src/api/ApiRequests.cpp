@@ -1,11 +1,11 @@
 #include "ApiRequests.h"
 
+#include "ApiEvents.h"
 #include "Core.h"
 #include "MachineDataJson.h"
 #include "MiddleHandler.h"
 #include "ProjectDiff.h"
 #include "ProjectFile.h"
-#include "RecordEvents.h"
 #include "SendsInput.h"
 #include "SendsLayers.h"
 #include "SendsSystem.h"
@@ -92,7 +92,7 @@ SendResult DirectRoute::Act(const QString &, const std::function<SendResult()> &
     return r;
 }
 
-ApiRequests::ApiRequests(Core &core, ChangeRoute &route, RecordEvents &events, const QString &serverName,
+ApiRequests::ApiRequests(Core &core, ChangeRoute &route, ApiEvents &events, const QString &serverName,
                          QObject *parent)
     : QObject(parent), core_(core), route_(route), events_(events), serverName_(serverName)
 {
@@ -170,7 +170,7 @@ RequestResult ApiRequests::ProcessorList()
             if (b->IsEthBoard && std::equal(b->MacAddr, b->MacAddr + 6, e->MacAddr))
                 board = b->IpAddr;
         }
-        const RecordEvents::Health health = events_.HealthOf(e->IpAddr);
+        const ApiEvents::Health health = events_.HealthOf(e->IpAddr);
         const int preset = events_.LivePreset(e->IpAddr);
         list.append(QJsonObject{
             {QStringLiteral("address"), e->IpAddr},

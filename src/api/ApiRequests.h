@@ -23,7 +23,7 @@ class Core;
 
 namespace zq::api {
 
-class RecordEvents;
+class ApiEvents;
 
 class ChangeRoute
 {
@@ -68,7 +68,7 @@ public:
     // The pause between a cut take and the return of the fade time.
     static constexpr int kCutRestoreMs = 200;
 
-    ApiRequests(Core &core, ChangeRoute &route, RecordEvents &events, const QString &serverName,
+    ApiRequests(Core &core, ChangeRoute &route, ApiEvents &events, const QString &serverName,
                 QObject *parent = nullptr);
 
     // Runs a request that passed CheckParams.
@@ -88,7 +88,7 @@ private:
 
     Core &core_;
     ChangeRoute &route_;
-    RecordEvents &events_;
+    ApiEvents &events_;
     QString serverName_;
     bool cutPending_ = false;
 };

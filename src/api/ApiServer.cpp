@@ -1,7 +1,7 @@
 #include "ApiServer.h"
 
+#include "ApiEvents.h"
 #include "ApiRequests.h"
-#include "RecordEvents.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -36,10 +36,10 @@ qint64 NowMs()
 
 } // namespace
 
-ApiServer::ApiServer(ApiRequests &requests, RecordEvents &events, ServerOptions options, QObject *parent)
+ApiServer::ApiServer(ApiRequests &requests, ApiEvents &events, ServerOptions options, QObject *parent)
     : QObject(parent), requests_(requests), events_(events), options_(std::move(options))
 {
-    connect(&events_, &RecordEvents::SigEvent, this, &ApiServer::Broadcast);
+    connect(&events_, &ApiEvents::SigEvent, this, &ApiServer::Broadcast);
 }
 
 ApiServer::~ApiServer()

@@ -24,7 +24,7 @@ class QWebSocketServer;
 namespace zq::api {
 
 class ApiRequests;
-class RecordEvents;
+class ApiEvents;
 
 constexpr quint16 kDefaultPort = 4477;
 
@@ -43,7 +43,7 @@ class ApiServer : public QObject
 {
     Q_OBJECT
 public:
-    ApiServer(ApiRequests &requests, RecordEvents &events, ServerOptions options, QObject *parent = nullptr);
+    ApiServer(ApiRequests &requests, ApiEvents &events, ServerOptions options, QObject *parent = nullptr);
     ~ApiServer() override;
 
     // False (with the reason) when the address needs a token and has none, or
@@ -70,7 +70,7 @@ private:
     void Forget(QWebSocket *socket);
 
     ApiRequests &requests_;
-    RecordEvents &events_;
+    ApiEvents &events_;
     ServerOptions options_;
     std::unique_ptr<QTcpServer> listener_;
     std::unique_ptr<QWebSocketServer> server_;

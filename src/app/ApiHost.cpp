@@ -1,9 +1,9 @@
 #include "ApiHost.h"
 
+#include "ApiEvents.h"
 #include "ApiRequests.h"
 #include "Core.h"
 #include "EditPath.h"
-#include "RecordEvents.h"
 #include "ZqVersion.h"
 
 #include <memory>
@@ -63,7 +63,7 @@ ApiHost::~ApiHost()
 bool ApiHost::Start(const api::ServerOptions &options, QString *error)
 {
     Stop();
-    events_ = std::make_unique<api::RecordEvents>(core_);
+    events_ = std::make_unique<api::ApiEvents>(core_);
     requests_ = std::make_unique<api::ApiRequests>(
         core_, *route_, *events_, QStringLiteral("LED-ZQ770 %1").arg(QStringLiteral(ZQ_VERSION)));
     server_ = std::make_unique<api::ApiServer>(*requests_, *events_, options);

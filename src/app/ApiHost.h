@@ -18,7 +18,7 @@ class EditPath;
 namespace api {
 class ApiRequests;
 class ChangeRoute;
-class RecordEvents;
+class ApiEvents;
 } // namespace api
 
 class ApiHost : public QObject
@@ -42,7 +42,7 @@ signals:
 private:
     Core &core_;
     std::unique_ptr<api::ChangeRoute> route_;
-    std::unique_ptr<api::RecordEvents> events_;
+    std::unique_ptr<api::ApiEvents> events_;
     std::unique_ptr<api::ApiRequests> requests_;
     std::unique_ptr<api::ApiServer> server_;
 };

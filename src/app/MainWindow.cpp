@@ -130,11 +130,13 @@ MainWindow::MainWindow(Core &core, const MainWindowOptions &options, QWidget *pa
         SetStatusIcon(kKeyboardIcon, open ? QString::fromLatin1(res::kKeyboardOk) : QString());
     });
 
+    // The sheet comes before the pages: set afterwards, it would restyle
+    // every widget already built, most of them on pages nobody sees yet.
+    LoadApplicationStyle(qApp);
     BuildPages();
     BuildUndoActions();
     BuildHealthBar();
 
-    LoadApplicationStyle(qApp);
     zq::RecordEvents *events = &core.Events();
     LoadStartupProject();
     StartKeeper();
@@ -164,35 +166,24 @@ MainWindow::~MainWindow()
 
 void MainWindow::BuildPages()
 {
-    // Each page takes its place here when it is built; until then a
-    // placeholder shows the page's caption.
-    pages_[PicturePage] = new ORQ_PicSetDlg(core_, *edits_);
+    // The output page shows first and the communication page searches at
+    // start: both are built now. The others are built once the window is up,
+    // one per turn of the event loop (see paintEvent), or at once when they
+    // are needed earlier (Page()).
     layout_ = new ORQ_OpSetDlg(core_, *edits_);
-    pages_[LayoutPage] = layout_;
-    pages_[InputPage] = new InputSrcSetDlg(core_, *edits_);
-    presets_ = new PresetDlg(core_, *edits_);
-    pages_[PresetPage] = presets_;
+    AddPage(LayoutPage, layout_);
     destination_ = new DestinationDlg(core_, *edits_);
-    pages_[DestinationPage] = destination_;
+    AddPage(DestinationPage, destination_);
     connect(destination_, &DestinationDlg::sigMachineOnOffLine, this, &MainWindow::On_sigMachineOnOffLine);
     connect(destination_, &DestinationDlg::sigInquireMachineData, this,
             &MainWindow::On_sigInquireMachineData);
     connect(destination_, &DestinationDlg::sigConnectEthBoard, this, &MainWindow::On_sigConnectEthBoard);
-    misc_ = new MiscDlg(core_, *edits_);
-    pages_[SystemPage] = misc_;
-    misc_->SetSchedulePage(presets_->TaskDialog());
-    connect(misc_, &MiscDlg::sigLanguageChange, this, &MainWindow::On_sigLanguageChange);
     // Offline, choosing a processor is the way on line: its comparison first.
-    connect(destination_, &DestinationDlg::SigMachineChosen, misc_, &MiscDlg::OfferGoingOnline);
-    connect(misc_, &MiscDlg::sigSysWorkModeChange, this, [this](SystemWorkingMode mode) {
-        RefreshWorkModeCaption();
-        presets_->On_sigSysWorkModeChange(mode);
-    });
-    connect(misc_, &MiscDlg::sigUIRefreshAll, this, &MainWindow::UiRefreshAll);
-    connect(misc_, &MiscDlg::sigVideoShow, this, &MainWindow::On_sigVideoShow);
+    connect(destination_, &DestinationDlg::SigMachineChosen, this,
+            [this] { static_cast<MiscDlg *>(Page(SystemPage))->OfferGoingOnline(); });
     upgrade_ = new EthBoardUpgrade(std::make_unique<HandlerUpgradeLink>(core_), this);
-    upgrade_->Attach(misc_, [this] { return core_.Handler().GetCurrentEthIp(); });
-    connect(keyHandler_, &UsbKeyHandler::SigReadBackRequested, misc_, &MiscDlg::InquireMachineData);
+    connect(keyHandler_, &UsbKeyHandler::SigReadBackRequested, this,
+            [this] { static_cast<MiscDlg *>(Page(SystemPage))->InquireMachineData(); });
 
     video_ = new ORQ_ShowVideoDlg(core_, *edits_);
     videoWindow_ = video_;
@@ -201,8 +192,9 @@ void MainWindow::BuildPages()
         if (!onLine)
             video_->StopVideo();
     });
-    connect(keyHandler_, &UsbKeyHandler::SigPresetKey, presets_,
-            [this](int button) { presets_->PressPresetKey(kFirstPresetKey + button - 1); });
+    connect(keyHandler_, &UsbKeyHandler::SigPresetKey, this, [this](int button) {
+        static_cast<PresetDlg *>(Page(PresetPage))->PressPresetKey(kFirstPresetKey + button - 1);
+    });
     connect(keyHandler_, &UsbKeyHandler::SigTimedTake, this, [this] { layout_->LayerPanel()->CutTake(); });
     // The keyboard's freeze and take tell the operator, as the panel's buttons do.
     keyHandler_->SetActor(
@@ -210,8 +202,6 @@ void MainWindow::BuildPages()
                const std::function<void()> &sent) { return edits_->Act(text, send, sent); });
     videoWindow_->setGeometry(width() / 2, kVideoWindowTop, width() / 2, (height() - kVideoWindowTop) / 2);
 
-    for (QWidget *page : pages_)
-        ui->stackedWidget->addWidget(page);
     ui->stackedWidget->setCurrentWidget(pages_[LayoutPage]);
     navButtons_[kOutputButton]->setChecked(true);
     ShowNavigationPage(kOutputButton);
@@ -223,6 +213,67 @@ void MainWindow::BuildPages()
 
     connect(&core_.Events(), &zq::RecordEvents::OutputResolutionChanged, this,
             &MainWindow::On_SigUIRefreshOutputReso);
+}
+
+void MainWindow::AddPage(PageIndex index, QWidget *page)
+{
+    pages_[index] = page;
+    // The stack keeps the pages in PageIndex order whatever order they come in.
+    int at = 0;
+    for (int i = 0; i < index; ++i)
+        at += pages_[i] ? 1 : 0;
+    ui->stackedWidget->insertWidget(at, page);
+}
+
+void MainWindow::BuildPage(PageIndex index)
+{
+    switch (index) {
+    case PicturePage:
+        AddPage(index, new ORQ_PicSetDlg(core_, *edits_));
+        break;
+    case InputPage:
+        AddPage(index, new InputSrcSetDlg(core_, *edits_));
+        break;
+    case PresetPage:
+        presets_ = new PresetDlg(core_, *edits_);
+        AddPage(index, presets_);
+        break;
+    case SystemPage:
+        // Its schedule page is the presets page's task dialog.
+        Page(PresetPage);
+        misc_ = new MiscDlg(core_, *edits_);
+        AddPage(index, misc_);
+        misc_->SetSchedulePage(presets_->TaskDialog());
+        connect(misc_, &MiscDlg::sigLanguageChange, this, &MainWindow::On_sigLanguageChange);
+        connect(misc_, &MiscDlg::sigSysWorkModeChange, this, [this](SystemWorkingMode mode) {
+            RefreshWorkModeCaption();
+            presets_->On_sigSysWorkModeChange(mode);
+        });
+        connect(misc_, &MiscDlg::sigUIRefreshAll, this, &MainWindow::UiRefreshAll);
+        connect(misc_, &MiscDlg::sigVideoShow, this, &MainWindow::On_sigVideoShow);
+        upgrade_->Attach(misc_, [this] { return core_.Handler().GetCurrentEthIp(); });
+        if (!ethBoard_.isEmpty())
+            misc_->EnableEthOutput(ethBoard_);
+        if (keeper_)
+            misc_->SetProjectKeeper(keeper_);
+        break;
+    default:
+        return;
+    }
+    // Built after a read-back, it shows the record as it is now.
+    if (auto *base = qobject_cast<PageBase *>(pages_[index]))
+        base->RefreshFromRecord();
+}
+
+void MainWindow::BuildNextPage()
+{
+    for (int i = 0; i < PageCount; ++i) {
+        if (!pages_[i]) {
+            BuildPage(PageIndex(i));
+            QTimer::singleShot(0, this, &MainWindow::BuildNextPage);
+            return;
+        }
+    }
 }
 
 void MainWindow::BuildHealthBar()
@@ -340,7 +391,8 @@ void MainWindow::StartKeeper()
     if (!keeper_->Start(AutosaveSeconds() * 1000, &error))
         qDebug("no recovery for this session: %s", qPrintable(error));
     keeper_->Opened(ExitSavePath());
-    misc_->SetProjectKeeper(keeper_);
+    if (misc_)
+        misc_->SetProjectKeeper(keeper_);
 }
 
 void MainWindow::OfferRecovery()
@@ -392,9 +444,13 @@ bool MainWindow::HandleUsbDevice(quint16 vendorId, quint16 productId, bool remov
     return keyHandler_->HandleUsbDevice(vendorId, productId, removed);
 }
 
-QWidget *MainWindow::Page(PageIndex index) const
+QWidget *MainWindow::Page(PageIndex index)
 {
-    return index >= 0 && index < PageCount ? pages_[index] : nullptr;
+    if (index < 0 || index >= PageCount)
+        return nullptr;
+    if (!pages_[index])
+        BuildPage(index);
+    return pages_[index];
 }
 
 QString MainWindow::StatusIconPath(int index) const
@@ -468,7 +524,7 @@ void MainWindow::ShowNavigationPage(int button)
     const NavigationEntry &entry = kNavigation[button];
     if (entry.layoutMode >= 0)
         SetLayoutPageMode(entry.layoutMode);
-    ui->stackedWidget->setCurrentWidget(pages_[entry.page]);
+    ui->stackedWidget->setCurrentWidget(Page(entry.page));
     titleBar_->SetTitleText(kPageCaptionText, tr(entry.caption));
 }
 
@@ -534,7 +590,10 @@ void MainWindow::On_sigInquireMachineData()
 
 void MainWindow::On_sigConnectEthBoard(QString EthIp)
 {
-    misc_->EnableEthOutput(EthIp);
+    // The system page, built later, learns of the board then.
+    ethBoard_ = EthIp;
+    if (misc_)
+        misc_->EnableEthOutput(EthIp);
     video_->ConnectVideo(EthIp, true);
 }
 
@@ -578,6 +637,11 @@ void MainWindow::On_SigUsbNormalToPc(QByteArray Qdata)
 void MainWindow::paintEvent(QPaintEvent *event)
 {
     Q_UNUSED(event);
+    // The window is up: the pages not built yet follow, one per turn.
+    if (!pagesAfterShow_) {
+        pagesAfterShow_ = true;
+        QTimer::singleShot(0, this, &MainWindow::BuildNextPage);
+    }
     QPainter painter(this);
     painter.fillRect(rect(), PaletteColor(QStringLiteral("content")));
     QPen pen{PaletteColor(QStringLiteral("deep"))};

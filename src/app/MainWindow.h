@@ -91,7 +91,9 @@ public:
 
     TitleBar *GetTitleBar() const { return titleBar_; }
     UsbKeyHandler *KeyHandler() const { return keyHandler_; }
-    QWidget *Page(zq::PageIndex index) const;
+    // Builds the page first when it is not built yet.
+    QWidget *Page(zq::PageIndex index);
+    bool IsPageBuilt(zq::PageIndex index) const { return pages_[index] != nullptr; }
     QWidget *VideoWindow() const { return videoWindow_; }
     // In the column's order: picture, output, input, layers, save/load,
     // communication, misc.
@@ -144,6 +146,9 @@ private slots:
 
 private:
     void BuildPages();
+    void AddPage(zq::PageIndex index, QWidget *page);
+    void BuildPage(zq::PageIndex index);
+    void BuildNextPage();
     void BuildUndoActions();
     void LoadStartupProject();
     void StartKeyboard();
@@ -188,6 +193,8 @@ private:
     QTimer offlineRecount_;
     QString damagedProjectPath_;
     ProjectKeeper *keeper_ = nullptr;
+    QString ethBoard_;
+    bool pagesAfterShow_ = false;
 
     UsbKeyHandler *keyHandler_ = nullptr;
     std::unique_ptr<UsbHotplugWatcher> hotplug_;

@@ -1,4 +1,5 @@
 #include "Core.h"
+#include "LocalTimeZone.h"
 #include "MainWindow.h"
 #include "ProgramDirectory.h"
 #include "ResourcePaths.h"
@@ -76,6 +77,7 @@ int main(int argc, char *argv[])
 {
     if (AnswerInformationOption(argc, argv))
         return 0;
+    zq::PinLocalTimeZone();
     // The application name is the window's class (StartupWMClass of the
     // desktop entry) and names the per-user folders (~/.config/zq770).
     QCoreApplication::setApplicationName(QStringLiteral("zq770"));

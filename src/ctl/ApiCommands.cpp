@@ -1,13 +1,13 @@
 #include "ApiCommands.h"
 
 #include "ApiClient.h"
+#include "ApiEvents.h"
 #include "ApiProtocol.h"
 #include "ApiRequests.h"
 #include "ApiServer.h"
 #include "Core.h"
 #include "CtlSession.h"
 #include "MiddleHandler.h"
-#include "RecordEvents.h"
 #include "SendsSystem.h"
 #include "TypedSends.h"
 #include "ZqVersion.h"
@@ -55,7 +55,7 @@ int RunServe(const ServeArguments &args)
     if (!args.ips.isEmpty())
         core.Handler().SetCurrentMachine(args.ips.first());
 
-    zq::api::RecordEvents events(core);
+    zq::api::ApiEvents events(core);
     zq::api::DirectRoute route(core);
     zq::api::ApiRequests requests(core, route, events,
                                   QStringLiteral("zq770ctl %1").arg(QStringLiteral(ZQ_VERSION)));

@@ -1,6 +1,7 @@
 #include "Core.h"
 
 #include "MiddleHandler.h"
+#include "SendRings.h"
 
 #include <QDebug>
 
@@ -225,6 +226,36 @@ SendResult Core::Send(int type, const void *obj, const quint8 *X, const QString 
     }
     qDebug("CommandType:%d not sent: %s", type, qPrintable(c.refusal));
     return SendResult::Refused;
+}
+
+SendResult Core::SendToGroup(int type, const void *obj, const quint8 *X, const QStringList &members)
+{
+    qDebug("Send CommandType:%d to a group of %d", type, int(members.size()));
+    if (members.isEmpty())
+        return SendResult::NoProcessor;
+    const QDateTime now = type == SEND_TIMESYNCCMD ? QDateTime::currentDateTime() : QDateTime();
+    const BuiltCommand c = BuildCommand(obj, type, X, context_.Inputs(now));
+    if (c.route != CommandRoute::Ring) {
+        qDebug("CommandType:%d not sent to a group: %s", type,
+               qPrintable(c.refusal.isEmpty() ? QStringLiteral("not a processor command") : c.refusal));
+        return SendResult::Refused;
+    }
+    std::vector<SendRings::Outgoing> frames;
+    frames.reserve(std::size_t(members.size()));
+    for (const QString &member : members)
+        frames.push_back({MakeShortFrame(c.opcode, c.params.data()), member});
+    return handler_->PushGroupCommand(frames) ? SendResult::Queued : SendResult::RingFull;
+}
+
+QStringList Core::GroupAddresses(int group) const
+{
+    QStringList listed;
+    for (int i = 0; i < handler_->GetMachineCount(); ++i) {
+        const MachineEntry *e = handler_->MachineAt(i);
+        if (!e->IsEthBoard)
+            listed << e->IpAddr;
+    }
+    return DestinationGroups::AddressesOf(groups_.Group(group), listed);
 }
 
 SendResult Core::SendLong(int type, const MachineData *data, const QString &address)

@@ -75,6 +75,15 @@ public:
     // Queues command `type` (0-37) built from record `obj` and extra bytes `X`
     // for `address` (empty: the current processor).
     SendResult Send(int type, const void *obj, const quint8 *X = nullptr, const QString &address = {});
+    // Queues command `type` for every processor in `members` as one group
+    // change: every member's frame is built first and all of them go out back
+    // to back, beside the send rings, each member acknowledging and being
+    // resent on its own. Only commands of the rings can go to a group.
+    SendResult SendToGroup(int type, const void *obj, const quint8 *X, const QStringList &members);
+    // The addresses of the processors in destination group 1-4, in the
+    // group's order; numbers of no listed processor are left out.
+    QStringList GroupAddresses(int group) const;
+
     // Queues batch `type` (40-43) of the whole record `data`.
     SendResult SendLong(int type, const MachineData *data, const QString &address = {});
 

@@ -50,3 +50,22 @@ void DestinationGroups::Publish() const
 }
 
 } // namespace zq
+
+namespace zq {
+
+QStringList DestinationGroups::AddressesOf(const QVector<quint8> &numbers, const QStringList &addresses)
+{
+    QStringList out;
+    for (quint8 n : numbers) {
+        const QString suffix = QLatin1Char('.') + QString::number(n);
+        for (const QString &a : addresses) {
+            if (a.endsWith(suffix)) {
+                out << a;
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+} // namespace zq

@@ -6,6 +6,7 @@
 // Every change hands the current group's numbers to the command context, so
 // that the multi-take frames carry them. GUI thread only.
 
+#include <QStringList>
 #include <QVector>
 #include <QtGlobal>
 
@@ -33,6 +34,9 @@ public:
     void Check(int group, quint8 number, bool checked);
     // Empties the four groups (their tiles are gone); the current group stays.
     void ClearGroups();
+
+    // For each of `numbers` in turn, the first of `addresses` that ends in it.
+    static QStringList AddressesOf(const QVector<quint8> &numbers, const QStringList &addresses);
 
 private:
     void Publish() const;

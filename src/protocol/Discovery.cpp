@@ -164,38 +164,76 @@ bool Discovery::AddressTaken(const QString &address, const MachineEntry *except)
     return false;
 }
 
+std::vector<int> Discovery::PlanNumbers(std::vector<int> numbers, int pcNumber)
+{
+    constexpr int kNumbers = 256;
+    const int count = int(numbers.size());
+    auto valid = [](int n) { return n >= 0 && n < kNumbers; };
+
+    // A device on the PC's number comes from another subnet (or collides
+    // with the PC): it is numbered after the last entry of the list.
+    for (int i = 0; i < count; ++i) {
+        if (numbers[std::size_t(i)] == pcNumber)
+            numbers[std::size_t(i)] = Successor(numbers[std::size_t(count - 1)]);
+    }
+
+    // Of two entries on one number the earlier one moves, to the first
+    // successor that no other entry nor the PC holds.
+    std::vector<int> holders(kNumbers, 0);
+    for (int n : numbers)
+        if (valid(n))
+            ++holders[std::size_t(n)];
+    auto taken = [&](int n) { return n == pcNumber || (valid(n) && holders[std::size_t(n)] > 0); };
+    for (int i = 0; i < count; ++i) {
+        int &number = numbers[std::size_t(i)];
+        const bool clash = number == pcNumber || (valid(number) && holders[std::size_t(number)] > 1);
+        if (!clash)
+            continue;
+        if (valid(number))
+            --holders[std::size_t(number)];
+        int n = number;
+        bool found = false;
+        for (int tries = 0; tries < kNumbers && !found; ++tries) {
+            n = Successor(n);
+            found = !taken(n);
+        }
+        number = found ? n : kNoRoom;
+        if (found)
+            ++holders[std::size_t(n)];
+    }
+    return numbers;
+}
+
 void Discovery::AddressCheck()
 {
     const QString pc = hooks_.localAddress();
+    const int pcNumber = LastNumber(pc);
     const int count = machines_.GetMachineCount();
 
+    std::vector<int> numbers(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        numbers[std::size_t(i)] = LastNumber(machines_.At(i)->IpAddr);
+    const std::vector<int> planned = PlanNumbers(numbers, pcNumber);
+
+    int unplaced = 0;
     for (int i = 0; i < count; ++i) {
         MachineEntry *e = machines_.At(i);
-        if (e->IpAddr != pc)
-            continue;
-        const int lastOfList = LastNumber(machines_.At(count - 1)->IpAddr);
-        e->IpAddr = WithLastNumber(e->IpAddr, Successor(lastOfList));
-        e->IpChanged = 1;
-    }
-
-    // Of two entries on one address the earlier one moves. Its new number is
-    // the first successor that no other entry (nor the PC) holds, so that the
-    // renumbering never lands on another taken address.
-    for (int i = 0; i < count; ++i) {
-        MachineEntry *p = machines_.At(i);
-        bool clash = false;
-        for (int j = 0; j < count && !clash; ++j)
-            clash = j != i && machines_.At(j)->IpAddr == p->IpAddr;
-        if (!clash && p->IpAddr != pc)
-            continue;
-        int n = LastNumber(p->IpAddr);
-        for (int tries = 0; tries < 256; ++tries) {
-            n = Successor(n);
-            if (!AddressTaken(WithLastNumber(p->IpAddr, n), p))
-                break;
+        const int n = planned[std::size_t(i)];
+        if (n == kNoRoom) {
+            // It stays on the PC's address, which marks it as not placed.
+            e->IpAddr = pc;
+            e->IpChanged = 0;
+            ++unplaced;
+        } else if (n != numbers[std::size_t(i)]) {
+            e->IpAddr = WithLastNumber(e->IpAddr, n);
+            e->IpChanged = 1;
         }
-        p->IpAddr = WithLastNumber(p->IpAddr, n);
-        p->IpChanged = 1;
+    }
+    if (unplaced > 0) {
+        const QString subnet = WithLastNumber(pc, 0);
+        qDebug("No free address left in %s for %d devices", qPrintable(subnet), unplaced);
+        if (hooks_.subnetFull)
+            hooks_.subnetFull(subnet, unplaced);
     }
 
     ListingPass();
@@ -243,8 +281,11 @@ void Discovery::ListingPass()
         PutAddress(params + 23, GatewayOf(board.IpAddr));
     };
 
+    const QString pc = hooks_.localAddress();
     for (int i = 0; i < machines_.GetMachineCount(); ++i) {
         MachineEntry &e = *machines_.At(i);
+        if (e.IpAddr == pc)
+            continue; // found no free address
         quint8 params[kParamSize];
         std::memset(params, kFill, sizeof params);
         if (!e.IsEthBoard && e.IpChanged) {

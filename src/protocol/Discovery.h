@@ -8,6 +8,7 @@
 #include "MachineList.h"
 
 #include <functional>
+#include <vector>
 
 namespace zq {
 
@@ -23,7 +24,13 @@ public:
         std::function<void(const QString &address)> pointBroadcastAt;
         std::function<void(const quint8 *params)> sendDiscoveryRequest; // 0x8080, P0 = 0xFF
         std::function<void(const QString &ip, quint8 *mac, const QString &ethIp)> machineListed;
+        // The PC's subnet (its address with the last number 0) had no free
+        // address left for `unplaced` devices; they stay unlisted. May be empty.
+        std::function<void(const QString &subnet, int unplaced)> subnetFull;
     };
+
+    // The last number a device gets when its subnet has none left.
+    static constexpr int kNoRoom = -1;
 
     Discovery(MachineList &machines, Hooks hooks);
 
@@ -37,6 +44,12 @@ public:
     static int LastNumber(const QString &address); // -1 when not a number
     static QString WithLastNumber(const QString &address, int n);
     static int Successor(int n);
+    // The address check on last numbers alone: `numbers` are the entries'
+    // last numbers in the PC's subnet, in list order, an entry on the PC's own
+    // number being one still to be given a number. Returns the numbers after
+    // the check, all distinct and none the PC's; kNoRoom for an entry that
+    // found no free number.
+    static std::vector<int> PlanNumbers(std::vector<int> numbers, int pcNumber);
 
 private:
     void AddMachine(MachineEntry candidate);

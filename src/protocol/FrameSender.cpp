@@ -1,5 +1,7 @@
 #include "FrameSender.h"
 
+#include <QStringList>
+
 namespace zq {
 
 FrameSender::FrameSender(SendRings &rings, Transmit transmit) : rings_(rings), transmit_(std::move(transmit))
@@ -32,6 +34,15 @@ void FrameSender::Run()
     QString lastAddress;
     while (running_) {
         ++pollSteps_;
+        // A group change goes out whole before anything else: every member's
+        // frame back to back.
+        QStringList givenUp;
+        for (const SendRings::Outgoing &g : rings_.PollGroup(SendRings::Clock::now(), &givenUp))
+            transmit_(g.address, g.frame);
+        for (const QString &address : qAsConst(givenUp)) {
+            if (observer_)
+                observer_(true, address);
+        }
         SendRings::Outgoing out;
         const auto result = rings_.Poll(SendRings::Clock::now(), &out);
         if (result == SendRings::PollResult::Send) {

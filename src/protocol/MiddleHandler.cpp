@@ -61,6 +61,7 @@ MiddleHandler::MiddleHandler(bool startSender, QObject *parent)
     hooks.machineListed = [this](const QString &ip, quint8 *mac, const QString &ethIp) {
         emit SigMachineIPEvent(ip, mac, ethIp);
     };
+    hooks.subnetFull = [this](const QString &subnet, int unplaced) { emit SigSubnetFull(subnet, unplaced); };
     discovery_ = std::make_unique<Discovery>(machines_, std::move(hooks));
 
     inquireTimer_.setSingleShot(true);
@@ -130,6 +131,11 @@ bool MiddleHandler::PushCommand(quint16 opcode, const quint8 *params, const QStr
     return rings_->PushShort(opcode, params, address, byte2, byte3);
 }
 
+bool MiddleHandler::PushGroupCommand(const std::vector<zq::SendRings::Outgoing> &frames)
+{
+    return rings_->PushGroup(frames);
+}
+
 bool MiddleHandler::PushLongCommand(quint16 opcode, const quint8 *data, quint8 count, const QString &address)
 {
     return rings_->PushLong(opcode, data, count, address);
@@ -137,7 +143,8 @@ bool MiddleHandler::PushLongCommand(quint16 opcode, const quint8 *data, quint8 c
 
 bool MiddleHandler::HasPendingFrames() const
 {
-    return rings_->BusyShortSlots() > 0 || rings_->BusyLongSlots() > 0 || !rings_->IsReady();
+    return rings_->BusyShortSlots() > 0 || rings_->BusyLongSlots() > 0 || !rings_->IsReady() ||
+           rings_->WaitingGroupFrames() > 0;
 }
 
 bool MiddleHandler::WasFlushed() const
@@ -260,6 +267,10 @@ void MiddleHandler::DispatchReply(const quint8 *p, quint16 opcode, int length, c
     if (opcode != op::Heartbeat)
         qDebug("CommandType:%x IPAddr:%s", opcode, qPrintable(address));
     if (opcode == op::Ack) {
+        // A member of a group change acknowledges its own frame; the rings'
+        // head frame is acknowledged by whoever it went to.
+        if (rings_->AcknowledgeGroup(address, ReadLe16(p + 1), p[0]))
+            return;
         if (rings_->Acknowledge(ReadLe16(p + 1), p[0])) {
             const auto rtt = SendRings::Clock::now() - rings_->LastSendTime();
             emit SigAcknowledged(address,

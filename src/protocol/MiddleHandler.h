@@ -9,6 +9,7 @@
 #include "MachineData.h"
 #include "MachineList.h"
 #include "ReplyDecoder.h"
+#include "SendRings.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -70,6 +71,9 @@ public:
     bool PushCommand(quint16 opcode, const quint8 *params, const QString &address, quint8 byte2 = zq::kByte2,
                      quint8 byte3 = zq::kByte3);
     bool PushLongCommand(quint16 opcode, const quint8 *data, quint8 count, const QString &address);
+    // One built frame per member of a group change, sent back to back
+    // (SendRings::PushGroup).
+    bool PushGroupCommand(const std::vector<zq::SendRings::Outgoing> &frames);
     bool SendUsbCommand(quint16 opcode, const quint8 *data, int length);
     bool SendBroadcastCommand(quint16 opcode, const quint8 *params, quint8 byte2 = zq::kByte2,
                               quint8 byte3 = zq::kByte3);
@@ -114,6 +118,8 @@ signals:
     void SigMachineIPEvent(QString ip, BYTE *macAddr, QString EthIp);
     void SigMachineIpNOCONNECTEvent(QString ip, BYTE *macAddr);
     void SigHpsEvent(QString ip);
+    // The search found more devices than the PC's subnet has free addresses.
+    void SigSubnetFull(QString subnet, int unplaced);
     void SigUIRefreshRequstCmdEnd();
     void SigUIRefreshAllCfg();
     void SigUIRefreshFreeze();

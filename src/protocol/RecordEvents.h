@@ -47,6 +47,9 @@ signals:
     void ProcessorFoundUnreachable(QString ip, BYTE *macAddr);
     // A processor announced itself.
     void ProcessorAnnounced(QString ip);
+    // A search found `unplaced` processors that no free address of `subnet`
+    // is left for.
+    void SubnetFull(QString subnet, int unplaced);
     void FreezeChanged();
     void PresetsChanged();
     void PresetOperationReported(int id);

@@ -1,6 +1,9 @@
 #include "SendRings.h"
 
 #include <QDebug>
+#include <QStringList>
+
+#include <algorithm>
 #include <cstring>
 
 namespace zq {
@@ -81,6 +84,86 @@ bool SendRings::Acknowledge(quint16 opcode, quint8 checksum)
     return true;
 }
 
+bool SendRings::PushGroup(const std::vector<Outgoing> &frames)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (group_.size() + frames.size() > std::size_t(kMaxGroupFrames)) {
+        qDebug("Group send full, %d frames dropped", int(frames.size()));
+        return false;
+    }
+    for (const Outgoing &out : frames) {
+        GroupFrame g;
+        g.out = out;
+        const auto *p = reinterpret_cast<const quint8 *>(out.frame.constData());
+        const int opcodeAt = out.frame.size() == kLongFrameSize ? 8 : 4;
+        g.opcode = ReadLe16(p + opcodeAt);
+        g.checksum = p[out.frame.size() - 1];
+        group_.push_back(std::move(g));
+    }
+    NotifyLocked();
+    return true;
+}
+
+bool SendRings::AcknowledgeGroup(const QString &address, quint16 opcode, quint8 checksum)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (auto it = group_.begin(); it != group_.end(); ++it) {
+        if (it->sends > 0 && it->opcode == opcode && it->checksum == checksum && it->out.address == address) {
+            group_.erase(it);
+            NotifyLocked();
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<SendRings::Outgoing> SendRings::PollGroup(Clock::time_point now, QStringList *givenUp)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<Outgoing> due;
+    // First every frame that has not left yet, so that a burst goes out whole.
+    for (GroupFrame &g : group_) {
+        if (g.sends > 0)
+            continue;
+        g.sends = 1;
+        g.lastSend = now;
+        due.push_back(g.out);
+    }
+    for (auto it = group_.begin(); it != group_.end();) {
+        if (now - it->lastSend < kReplyTimeout) {
+            ++it;
+            continue;
+        }
+        if (it->sends > kMaxResends) {
+            qDebug("No acknowledgement from %s, frame 0x%04X given up", qPrintable(it->out.address),
+                   it->opcode);
+            if (givenUp)
+                *givenUp << it->out.address;
+            it = group_.erase(it);
+            continue;
+        }
+        ++it->sends;
+        it->lastSend = now;
+        due.push_back(it->out);
+        ++it;
+    }
+    return due;
+}
+
+int SendRings::WaitingGroupFrames() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return int(group_.size());
+}
+
+SendRings::Clock::time_point SendRings::GroupDeadlineLocked() const
+{
+    auto deadline = Clock::time_point::max();
+    for (const GroupFrame &g : group_)
+        deadline = std::min(deadline, g.sends == 0 ? Clock::time_point::min() : g.lastSend + kReplyTimeout);
+    return deadline;
+}
+
 void SendRings::Rearm()
 {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -149,7 +232,10 @@ void SendRings::WaitForWork()
 {
     std::unique_lock<std::mutex> lock(mutex_);
     auto changed = [this] { return changePending_; };
-    if (ready_) {
+    // Group frames waiting for acknowledgements fall due on their own too;
+    // like the rings' deadline, theirs move only with a send on this thread.
+    const Clock::time_point group = GroupDeadlineLocked();
+    if (ready_ && group == Clock::time_point::max()) {
         // Ready with nothing queued (or the change that queued something is
         // pending): no clock to watch.
         changed_.wait(lock, changed);
@@ -157,7 +243,8 @@ void SendRings::WaitForWork()
         // Waiting or flushed: the next thing to happen on its own is the
         // reply time-out. The deadline moves only with a send, and a send
         // happens only on this thread, so it cannot change under the wait.
-        changed_.wait_until(lock, lastSend_ + kReplyTimeout, changed);
+        const Clock::time_point rings = ready_ ? Clock::time_point::max() : lastSend_ + kReplyTimeout;
+        changed_.wait_until(lock, std::min(rings, group), changed);
     }
     changePending_ = false;
 }

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <vector>
 
 namespace zq {
 
@@ -23,6 +24,8 @@ constexpr int kLongRingSlots = 30;
 constexpr int kMaxResends = 3;
 // A reply is overdue once this much time has passed since the last send.
 constexpr std::chrono::milliseconds kReplyTimeout{3000};
+// Frames of group changes waiting to go out or for their acknowledgements.
+constexpr int kMaxGroupFrames = 1024;
 
 class SendRings
 {
@@ -53,6 +56,22 @@ public:
     // Matches an acknowledgement against the head of the short ring, then of
     // the long ring. Returns true on a match.
     bool Acknowledge(quint16 opcode, quint8 checksum);
+
+    // A change for a group of processors: one built frame per member. They
+    // leave back to back at the sender's next step, beside the rings and
+    // without waiting for each other's acknowledgements; a member that does
+    // not acknowledge is resent on its own, kMaxResends times, and then given
+    // up without touching the rings or the other members. Returns false and
+    // queues nothing when the frames would not fit.
+    bool PushGroup(const std::vector<Outgoing> &frames);
+    // Matches an acknowledgement from `address` against the group frames
+    // waiting for one. Returns true on a match.
+    bool AcknowledgeGroup(const QString &address, quint16 opcode, quint8 checksum);
+    // The group frames due at `now`: those not sent yet, then the overdue
+    // ones to send again. Members given up since the last call are added to
+    // `givenUp`.
+    std::vector<Outgoing> PollGroup(Clock::time_point now, QStringList *givenUp = nullptr);
+    int WaitingGroupFrames() const;
 
     // Sets the ready flag and clears the time-out counter (a discovery starts
     // the transaction clock afresh).
@@ -102,7 +121,17 @@ private:
         }
     };
 
+    struct GroupFrame {
+        Outgoing out;
+        quint16 opcode = 0;
+        quint8 checksum = 0;
+        int sends = 0;
+        Clock::time_point lastSend{};
+    };
+
     void RearmIfFlushedLocked();
+    // When the next group frame falls due on its own; max() when none waits.
+    Clock::time_point GroupDeadlineLocked() const;
     template <typename R> PollResult TakeHeadLocked(R &ring, Clock::time_point now, Outgoing *out);
     void NotifyLocked();
 
@@ -116,6 +145,7 @@ private:
     bool flushPending_ = false;
     int timeoutCount_ = 0;
     Clock::time_point lastSend_{};
+    std::vector<GroupFrame> group_;
 };
 
 } // namespace zq

@@ -7,7 +7,7 @@
 #include "ApiProtocol.h"
 #include "ApiRequests.h"
 #include "ApiSession.h"
-#include "RecordEvents.h"
+#include "ApiEvents.h"
 
 #include <QCoreApplication>
 
@@ -33,7 +33,7 @@ struct Scene {
         session.Receive(R"({"op":1,"d":{"api":1}})", 0);
     }
     std::unique_ptr<Core> core;
-    RecordEvents events;
+    ApiEvents events;
     DirectRoute route;
     ApiRequests requests;
     ApiSession session;

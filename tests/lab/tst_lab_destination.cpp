@@ -196,6 +196,8 @@ void TestLabDestination::CompareWithProcessor(QProcess *sim, const QString &dump
 
 MachineCell *TestLabDestination::Cell(int page, const QString &ip) const
 {
+    // Pages not shown yet keep their tiles without widgets.
+    dlg->Page(page)->BuildTiles();
     for (MachineCell *cell : dlg->Page(page)->Cells()) {
         if (cell->Ip() == ip)
             return cell;
@@ -245,7 +247,7 @@ void TestLabDestination::searchTriesEachAddressAndStopsAtTheFirstAnswer()
     clock.start();
     dlg->StartSearch();
     QCOMPARE(dlg->SearchAddresses(), (QStringList{kPcFirst, kPc, "172.16.0.7"}));
-    QTRY_VERIFY_WITH_TIMEOUT(!dlg->Page(0)->Cells().isEmpty(), 12000);
+    QTRY_VERIFY_WITH_TIMEOUT(dlg->Page(0)->TileCount() > 0, 12000);
     const qint64 answeredAt = clock.elapsed();
 
     // 10.9.0.7 had its four seconds; 192.168.1.7 found sim1.
@@ -257,6 +259,7 @@ void TestLabDestination::searchTriesEachAddressAndStopsAtTheFirstAnswer()
     QVERIFY(!dlg->IsSearching());
     QCOMPARE((&zq::CoreTestAccess::Broadcast(*handler))->LocalAddress(), kPc);
 
+    dlg->Page(0)->BuildTiles();
     const MachineCell *cell = dlg->Page(0)->Cells().first();
     QCOMPARE(cell->Name(), QString("ZQ770-1"));
     QCOMPARE(cell->Ip(), kSim1);
@@ -281,7 +284,7 @@ void TestLabDestination::searchTriesEachAddressAndStopsAtTheFirstAnswer()
     // The search stays stopped: no third address, sim3 never asked.
     QTest::qWait(DestinationDlg::kSearchPeriodMs + 1000);
     QCOMPARE(searchesAt.size(), 2);
-    QCOMPARE(dlg->Page(0)->Cells().size(), 1);
+    QCOMPARE(dlg->Page(0)->TileCount(), 1);
     QVERIFY(Recorded(RecordOf("sim3"), 0x8080).isEmpty());
     QVERIFY(!Recorded(RecordOf("sim1"), 0x8080).isEmpty());
 }
@@ -302,7 +305,7 @@ void TestLabDestination::aSecondProcessorGetsATileOfItsOwn()
     // A discovery request on the address of the search, without a new search.
     QSignalSpy inquire(dlg, &DestinationDlg::sigInquireMachineData);
     QVERIFY(QMetaObject::invokeMethod(dlg, "On_InquireTimer"));
-    QTRY_COMPARE_WITH_TIMEOUT(dlg->Page(0)->Cells().size(), 2, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(dlg->Page(0)->TileCount(), 2, 10000);
     for (int page = 0; page < DestinationDlg::kPageCount; ++page) {
         const MachineCell *second = Cell(page, kSim2);
         QVERIFY(second);
@@ -370,7 +373,7 @@ void TestLabDestination::aProcessorThatMovesKeepsItsTile()
     QVERIFY(QMetaObject::invokeMethod(dlg, "On_InquireTimer"));
     QTRY_VERIFY_WITH_TIMEOUT(Cell(0, kSim1Moved), 6000);
     for (int page = 0; page < DestinationDlg::kPageCount; ++page) {
-        QCOMPARE(dlg->Page(page)->Cells().size(), 2);
+        QCOMPARE(dlg->Page(page)->TileCount(), 2);
         const MachineCell *moved = Cell(page, kSim1Moved);
         QVERIFY(moved);
         QCOMPARE(moved->Name(), QString("ZQ770-1"));

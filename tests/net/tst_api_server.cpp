@@ -10,7 +10,7 @@
 #include "ApiProtocol.h"
 #include "ApiRequests.h"
 #include "ApiServer.h"
-#include "RecordEvents.h"
+#include "ApiEvents.h"
 
 #include "ApiFixture.h"
 
@@ -48,7 +48,7 @@ struct Served {
     QUrl Url() const { return QUrl(server.Address()); }
 
     std::unique_ptr<Core> core;
-    RecordEvents events;
+    ApiEvents events;
     DirectRoute route;
     ApiRequests requests;
     ApiServer server;
@@ -216,7 +216,7 @@ void TestApiServer::browserOriginsAreRefusedUnlessAllowed()
 void TestApiServer::otherAddressesNeedAToken()
 {
     auto core = MakeCoreWithRecord();
-    RecordEvents events(*core);
+    ApiEvents events(*core);
     DirectRoute route(*core);
     ApiRequests requests(*core, route, events, "test");
     ServerOptions o;

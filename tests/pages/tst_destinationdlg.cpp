@@ -4,19 +4,19 @@
 // are read from there; the search reaches the network only through recording
 // hooks, so nothing is bound or broadcast.
 
-#include "QueuedFrames.h"
-#include "TestCore.h"
 #include "CommandCatalogue.h"
 #include "CoreNetWorkUDP.h"
 #include "CustomMsgBox.h"
 #include "DestinationDlg.h"
-#include "EditPath.h"
 #include "DestinationGroups.h"
+#include "EditPath.h"
 #include "MachineCell.h"
 #include "MachinePageDlg.h"
 #include "MiddleHandler.h"
 #include "ProgressWithTimeout.h"
+#include "QueuedFrames.h"
 #include "StyleLoader.h"
+#include "TestCore.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -93,12 +93,12 @@ QByteArray Octets(std::initializer_list<int> values)
     return out;
 }
 
-// A tile as "name/ip/s" (selected) or "name/ip/-".
+// A tile as "name/ip/s" (selected) or "name/ip/-", built or not.
 QStringList Tiles(const MachinePageDlg *page)
 {
     QStringList out;
-    for (const MachineCell *cell : page->Cells())
-        out << QStringLiteral("%1/%2/%3").arg(cell->Name(), cell->Ip(), cell->IsSelected() ? "s" : "-");
+    for (const zq::MachineTile &tile : page->Tiles())
+        out << QStringLiteral("%1/%2/%3").arg(tile.name, tile.ip, tile.selected ? "s" : "-");
     return out;
 }
 
@@ -128,6 +128,10 @@ private slots:
     void destinationGroups_data();
     void destinationGroups();
     void checkedProcessorThatMovesIsTakenAtItsNewAddress();
+    void tilesBehaveAlikeShownOrNot_data();
+    void tilesBehaveAlikeShownOrNot();
+    void pagesBuildTheirTilesWhenFirstShown();
+    void tilesWithoutWidgetsGoOffLineOnTheirOwnTimer();
     void screenshot();
 
 private:
@@ -176,7 +180,8 @@ void TestDestinationDlg::init()
     boxText_.clear();
     boxHadOkAndCancel_ = false;
 
-    dlg_ = new DestinationDlg(*zq::Core::Current(), *new zq::EditPath(*zq::Core::Current(), zq::Core::Current()));
+    dlg_ = new DestinationDlg(*zq::Core::Current(),
+                              *new zq::EditPath(*zq::Core::Current(), zq::Core::Current()));
     DestinationDlg::SearchHooks hooks;
     hooks.localAddresses = [this] { return localAddresses_; };
     hooks.bindBroadcast = [this](const QString &address) {
@@ -243,6 +248,8 @@ void TestDestinationDlg::Searched()
 
 MachineCell *TestDestinationDlg::Cell(int page, const QString &ip) const
 {
+    // Pages not shown yet keep their tiles without widgets.
+    dlg_->Page(page)->BuildTiles();
     for (MachineCell *cell : dlg_->Page(page)->Cells()) {
         if (cell->Ip() == ip)
             return cell;
@@ -386,6 +393,7 @@ void TestDestinationDlg::firstAnswerBecomesCurrentAndIsReadBack()
     QCOMPARE(chosen.count(), 0);
 
     for (int page = 0; page < DestinationDlg::kPageCount; ++page) {
+        dlg_->Page(page)->BuildTiles();
         const QList<MachineCell *> cells = dlg_->Page(page)->Cells();
         QCOMPARE(cells.size(), 1);
         const MachineCell *cell = cells.first();
@@ -719,6 +727,203 @@ void TestDestinationDlg::checkedProcessorThatMovesIsTakenAtItsNewAddress()
     Answer("192.168.1.15", 5);
     QCOMPARE(zq::Core::Current()->Groups().Group(2), (QVector<quint8>{6, 15}));
     QCOMPARE(zq::Core::Current()->Context().DestinationGroup(), (QVector<quint8>{6, 15}));
+}
+
+void TestDestinationDlg::tilesBehaveAlikeShownOrNot_data()
+{
+    // Which tab is shown while the processors answer; -1: the browser is hidden.
+    QTest::addColumn<int>("shownTab");
+    QTest::newRow("all destinations shown") << 0;
+    QTest::newRow("group page 2 shown") << 2;
+    QTest::newRow("browser hidden") << -1;
+}
+
+// Many processors on every page: names, addresses, the chosen one and the
+// on/off-line reports do not depend on which page is shown, nor on whether a
+// page's tiles have been built yet.
+void TestDestinationDlg::tilesBehaveAlikeShownOrNot()
+{
+    QFETCH(int, shownTab);
+    constexpr int kCount = 30;
+    auto ipOf = [](int n) { return QStringLiteral("192.168.1.%1").arg(20 + n); };
+    auto *tabs = dlg_->findChild<QTabWidget *>("tabWidget");
+    if (shownTab < 0)
+        dlg_->hide();
+    Searched();
+    QSignalSpy online(dlg_, &DestinationDlg::sigMachineOnOffLine);
+    Answer(ipOf(0), 100);
+    Answer(ipOf(1), 101);
+    if (shownTab > 0)
+        tabs->setCurrentIndex(shownTab); // the group pages open with the second processor
+    for (int n = 2; n < kCount; ++n)
+        Answer(ipOf(n), 100 + n);
+    emit handler_->SigUIRefreshRequstCmdEnd();
+    Drain();
+
+    // "name/ip/s|-/on|off" of every tile of a page.
+    auto states = [](const MachinePageDlg *page) {
+        QStringList out;
+        for (const zq::MachineTile &t : page->Tiles())
+            out << QStringLiteral("%1/%2/%3/%4")
+                       .arg(t.name, t.ip, t.selected ? "s" : "-", t.shownOnline ? "on" : "off");
+        return out;
+    };
+    auto expected = [&](int chosen, const QSet<int> &offline) {
+        QStringList out;
+        for (int n = 0; n < kCount; ++n)
+            out << QStringLiteral("ZQ770-%1/%2/%3/%4")
+                       .arg(n + 1)
+                       .arg(ipOf(n), n == chosen ? "s" : "-", offline.contains(n) ? "off" : "on");
+        return out;
+    };
+    auto reports = [&online] {
+        QList<bool> out;
+        for (const QList<QVariant> &args : online)
+            out << args.at(0).toBool();
+        online.clear();
+        return out;
+    };
+    auto silentWindow = [this](int n) {
+        for (int page = 0; page < DestinationDlg::kPageCount; ++page)
+            dlg_->Page(page)->HeartbeatWindowPassed(QStringLiteral("192.168.1.%1").arg(20 + n));
+    };
+    auto times = [](int n, bool value) {
+        QList<bool> out;
+        for (int i = 0; i < n; ++i)
+            out << value;
+        return out;
+    };
+    const QList<bool> onEveryPage = times(DestinationDlg::kPageCount, true);
+    const QList<bool> offEveryPage = times(DestinationDlg::kPageCount, false);
+
+    for (int page = 0; page < DestinationDlg::kPageCount; ++page)
+        QCOMPARE(states(dlg_->Page(page)), expected(0, {}));
+    // The first processor became the chosen one on every page.
+    QCOMPARE(reports(), onEveryPage);
+
+    // A processor that is not chosen goes off line without a report.
+    silentWindow(7);
+    silentWindow(7);
+    for (int page = 0; page < DestinationDlg::kPageCount; ++page)
+        QCOMPARE(states(dlg_->Page(page)), expected(0, {7}));
+    QVERIFY(reports().isEmpty());
+
+    // The chosen one: the first silent window is forgiven, the second is not.
+    silentWindow(0);
+    QVERIFY(reports().isEmpty());
+    silentWindow(0);
+    for (int page = 0; page < DestinationDlg::kPageCount; ++page)
+        QCOMPARE(states(dlg_->Page(page)), expected(0, {0, 7}));
+    QCOMPARE(reports(), offEveryPage);
+
+    // Back on line, reported once by each page and read again.
+    emit handler_->SigHpsEvent(ipOf(0));
+    emit handler_->SigHpsEvent(ipOf(7));
+    QCOMPARE(reports(), onEveryPage);
+    QCOMPARE(Texts(Drain()), QStringList{"0600@" + ipOf(0)});
+    emit handler_->SigUIRefreshRequstCmdEnd();
+
+    // Another processor chosen from the tab shown: the other pages follow.
+    const int chosenTab = std::max(shownTab, 0);
+    dlg_->On_sigInquireMachineData(ipOf(12));
+    for (int page = 0; page < DestinationDlg::kPageCount; ++page)
+        QCOMPARE(states(dlg_->Page(page)), expected(page == chosenTab ? 0 : 12, {}));
+    silentWindow(12);
+    silentWindow(12);
+    QCOMPARE(reports(), times(DestinationDlg::kPageCount - 1, false));
+
+    // Showing every page shows the same tiles as built widgets.
+    dlg_->show();
+    for (int page = 0; page < DestinationDlg::kPageCount; ++page) {
+        tabs->setCurrentIndex(page);
+        QTRY_COMPARE(dlg_->Page(page)->Cells().size(), kCount);
+        QStringList shown;
+        for (const MachineCell *cell : dlg_->Page(page)->Cells())
+            shown << QStringLiteral("%1/%2/%3/%4")
+                         .arg(cell->Name(), cell->Ip(), cell->IsSelected() ? "s" : "-",
+                              cell->IsShownOnline() ? "on" : "off");
+        QCOMPARE(shown, states(dlg_->Page(page)));
+        QCOMPARE(shown, expected(page == chosenTab ? 0 : 12, {12}));
+    }
+}
+
+// Two hundred processors: only the page on screen builds their tiles; another
+// builds a first slice as it is shown and the rest between other work, and
+// each tile keeps the rest of its heartbeat window.
+void TestDestinationDlg::pagesBuildTheirTilesWhenFirstShown()
+{
+    constexpr int kCount = 200;
+    Searched();
+    QElapsedTimer sinceAnswers;
+    sinceAnswers.start();
+    for (int n = 0; n < kCount; ++n)
+        Answer(QStringLiteral("192.168.1.%1").arg(20 + n), n);
+    for (int page = 0; page < DestinationDlg::kPageCount; ++page) {
+        QCOMPARE(dlg_->Page(page)->TileCount(), kCount);
+        QCOMPARE(dlg_->Page(page)->Cells().size(), page == 0 ? kCount : 0);
+    }
+
+    QTest::qWait(600);
+    auto *tabs = dlg_->findChild<QTabWidget *>("tabWidget");
+    tabs->setCurrentIndex(3);
+    MachinePageDlg *shown = dlg_->Page(3);
+    QCOMPARE(shown->Cells().size(), int(MachinePageDlg::kBuildSlice));
+    const MachineCell *first = shown->Cells().first();
+    QVERIFY(first->isVisible());
+    QCOMPARE(first->Name(), QString("ZQ770-1"));
+    QVERIFY(first->IsSelected());
+    QVERIFY(first->CheckButton()->isVisible());
+    // Its window began with its answer, not with its widget.
+    QVERIFY2(first->HeartbeatTimer().remainingTime() <= MachineCell::kHeartbeatMs - 500,
+             qPrintable(QString::number(first->HeartbeatTimer().remainingTime())));
+    QVERIFY(first->HeartbeatTimer().remainingTime() >=
+            MachineCell::kHeartbeatMs - sinceAnswers.elapsed() - 50);
+
+    QTRY_COMPARE(shown->Cells().size(), kCount);
+    QCOMPARE(shown->TileCount(), kCount);
+    for (int i = 0; i < kCount; ++i)
+        QCOMPARE(shown->Cells()[i]->Ip(), QStringLiteral("192.168.1.%1").arg(20 + i));
+    for (int page : {1, 2, 4})
+        QVERIFY(dlg_->Page(page)->Cells().isEmpty());
+
+    // Once shown, a page builds the tiles of later answers at once.
+    tabs->setCurrentIndex(0);
+    Answer("192.168.1.250", 250);
+    QCOMPARE(shown->Cells().size(), kCount + 1);
+    QCOMPARE(dlg_->Page(1)->Cells().size(), 0);
+    QCOMPARE(dlg_->Page(1)->TileCount(), kCount + 1);
+}
+
+// The chosen processor falls silent while the browser is hidden: its tiles go
+// off line after two heartbeat windows and say so, those with widgets (page 0
+// was shown) on their timers and those without on their page's.
+void TestDestinationDlg::tilesWithoutWidgetsGoOffLineOnTheirOwnTimer()
+{
+    dlg_->hide();
+    Searched();
+    Answer("192.168.1.5", 5);
+    Answer("192.168.1.6", 6);
+    QElapsedTimer silence;
+    silence.start();
+    QSignalSpy online(dlg_, &DestinationDlg::sigMachineOnOffLine);
+    QCOMPARE(dlg_->Page(0)->Cells().size(), 2);
+    QCOMPARE(dlg_->Page(1)->Cells().size(), 0);
+
+    // The other one keeps answering.
+    QTimer alive;
+    connect(&alive, &QTimer::timeout, this, [this] { emit handler_->SigHpsEvent("192.168.1.6"); });
+    alive.start(1000);
+    QTRY_COMPARE_WITH_TIMEOUT(online.count(), DestinationDlg::kPageCount,
+                              2 * MachineCell::kHeartbeatMs + 4000);
+    QVERIFY2(silence.elapsed() >= 2 * MachineCell::kHeartbeatMs - 300,
+             qPrintable(QString::number(silence.elapsed())));
+    for (const QList<QVariant> &args : online)
+        QVERIFY(!args.at(0).toBool());
+    for (int page = 0; page < DestinationDlg::kPageCount; ++page) {
+        const QVector<zq::MachineTile> tiles = dlg_->Page(page)->Tiles();
+        QVERIFY(!tiles[0].shownOnline);
+        QVERIFY(tiles[1].shownOnline);
+    }
 }
 
 // With ZQ_SCREENSHOT_DIR set: the page with two processors, the first chosen.

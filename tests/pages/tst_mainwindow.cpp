@@ -104,6 +104,7 @@ private slots:
     void exitQuestion();
     void keyboard();
     void choosingAProcessorOfflineOffersGoingOnLine();
+    void pagesNotShownAreBuiltOnceTheWindowIsUp();
 
 private:
     // A window built quiet in the test's program directory, with a keyboard
@@ -204,6 +205,9 @@ void TestMainWindow::shell()
 
     // The pages sit below the bar and right of the buttons.
     auto *stack = w->findChild<QStackedWidget *>(QStringLiteral("stackedWidget"));
+    // Pages not built yet are built when asked for.
+    for (int i = 0; i < PageCount; ++i)
+        QVERIFY(w->Page(PageIndex(i)));
     QCOMPARE(stack->count(), int(PageCount));
     for (int i = 0; i < PageCount; ++i)
         QCOMPARE(stack->widget(i), w->Page(PageIndex(i)));
@@ -605,6 +609,33 @@ void TestMainWindow::choosingAProcessorOfflineOffersGoingOnLine()
 
     core.GoOnline();
     core.Handler().SetCurrentMachine(QString());
+}
+
+// The window shows with the output and communication pages only; the others
+// are built after it is up, in the stack's order, or at once when the
+// operator asks for one first.
+void TestMainWindow::pagesNotShownAreBuiltOnceTheWindowIsUp()
+{
+    auto w = MakeWindow();
+    auto *stack = w->findChild<QStackedWidget *>(QStringLiteral("stackedWidget"));
+    for (int i = 0; i < PageCount; ++i)
+        QCOMPARE(w->IsPageBuilt(PageIndex(i)), i == LayoutPage || i == DestinationPage);
+    QCOMPARE(stack->count(), 2);
+    QCOMPARE(stack->currentWidget(), w->Page(LayoutPage));
+
+    // A click before the page was built: it is built and shown at once.
+    w->NavigationButtons()[0]->click(); // picture
+    QVERIFY(w->IsPageBuilt(PicturePage));
+    QCOMPARE(stack->currentWidget(), w->Page(PicturePage));
+    QCOMPARE(stack->indexOf(w->Page(PicturePage)), 0);
+    QVERIFY(!w->IsPageBuilt(SystemPage));
+
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QTRY_COMPARE(stack->count(), int(PageCount));
+    for (int i = 0; i < PageCount; ++i)
+        QCOMPARE(stack->widget(i), w->Page(PageIndex(i)));
+    QCOMPARE(stack->currentWidget(), w->Page(PicturePage));
 }
 
 ZQ_CORE_TEST_MAIN(TestMainWindow)

@@ -8,7 +8,7 @@
 #include "ApiRequests.h"
 #include "ApiSession.h"
 #include "ProjectDiff.h"
-#include "RecordEvents.h"
+#include "ApiEvents.h"
 #include "SendsInput.h"
 #include "SendsLayers.h"
 #include "SendsSystem.h"
@@ -53,7 +53,7 @@ struct Fixture {
         return sent.isEmpty() ? QJsonObject() : QJsonDocument::fromJson(sent.last()).object();
     }
     std::unique_ptr<Core> core;
-    RecordEvents events;
+    ApiEvents events;
     DirectRoute route;
     ApiRequests requests;
     ApiSession session;
@@ -388,7 +388,7 @@ void TestApiSession::reportsBecomeEvents()
 {
     Fixture f;
     QVector<QPair<QString, QJsonObject>> seen;
-    connect(&f.events, &RecordEvents::SigEvent, this,
+    connect(&f.events, &ApiEvents::SigEvent, this,
             [&seen](quint32, const QString &type, const QJsonObject &data) {
                 seen.append({type, data});
             });
@@ -415,7 +415,7 @@ void TestApiSession::presetLoadedOnlyOnTheProcessorsReport()
     Fixture f;
     f.Identify();
     QStringList types;
-    connect(&f.events, &RecordEvents::SigEvent, this,
+    connect(&f.events, &ApiEvents::SigEvent, this,
             [&types](quint32, const QString &type, const QJsonObject &) { types << type; });
     QCOMPARE(Code(f.Send(Request("LoadPreset", R"({"slot":3})"))), int(Status::Success));
     QCOMPARE(f.events.LivePreset(kProcessor), -1);

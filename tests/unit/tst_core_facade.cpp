@@ -3,11 +3,11 @@
 // links stay unbound and the sender thread is stopped before anything is
 // queued, so nothing reaches a socket; the test polls the rings itself.
 
-#include "QueuedFrames.h"
-#include "TestCore.h"
 #include "FrameCodec.h"
 #include "LogCapture.h"
 #include "MiddleHandler.h"
+#include "QueuedFrames.h"
+#include "TestCore.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -70,7 +70,8 @@ private:
         handler_->PushCommand(0x0650, Params(1).data(), kProcessor);
         handler_->PushCommand(0x0651, Params(2).data(), kProcessor);
         SendRings::Outgoing out;
-        if (zq::CoreTestAccess::Rings(*handler_).Poll(SendRings::Clock::now(), &out) != SendRings::PollResult::Send)
+        if (zq::CoreTestAccess::Rings(*handler_).Poll(SendRings::Clock::now(), &out) !=
+            SendRings::PollResult::Send)
             return QByteArray();
         return out.frame;
     }
@@ -84,6 +85,7 @@ private slots:
     void keyReportsBecomeSignals_data();
     void keyReportsBecomeSignals();
     void usbCommandFrame();
+    void groupChangeToTheCheckedProcessors();
 };
 
 void TestCoreFacade::init()
@@ -242,3 +244,52 @@ void TestCoreFacade::usbCommandFrame()
 
 QTEST_GUILESS_MAIN(TestCoreFacade)
 #include "tst_core_facade.moc"
+
+// A destination group becomes the listed processors' addresses, and a change
+// for it is one frame per member, built as a single send would build it,
+// queued beside the rings and acknowledged by each member on its own.
+void TestCoreFacade::groupChangeToTheCheckedProcessors()
+{
+    zq::MachineList &machines = zq::CoreTestAccess::Machines(*handler_);
+    for (int n : {20, 21, 22, 23}) {
+        MachineEntry e;
+        e.MacAddr[5] = quint8(n);
+        e.IpAddr = QStringLiteral("192.168.1.%1").arg(n);
+        machines.Append(e);
+    }
+    MachineEntry board;
+    board.IsEthBoard = 1;
+    board.IpAddr = QStringLiteral("192.168.1.30");
+    machines.Append(board);
+    DestinationGroups &groups = core_->Groups();
+    for (int n : {22, 20, 30, 99})
+        groups.Check(2, quint8(n), true);
+    const QStringList members = core_->GroupAddresses(2);
+    // In checking order; a video board or a number nobody holds is no member.
+    QCOMPARE(members, (QStringList{"192.168.1.22", "192.168.1.20"}));
+    QVERIFY(core_->GroupAddresses(3).isEmpty());
+
+    auto &rings = zq::CoreTestAccess::Rings(*handler_);
+    QVERIFY(core_->SendToGroup(SEND_FREEZECMD, nullptr, nullptr, members) == SendResult::Queued);
+    QCOMPARE(rings.BusyShortSlots(), 0);
+    QCOMPARE(rings.WaitingGroupFrames(), 2);
+    QVERIFY(core_->Send(SEND_FREEZECMD, nullptr, nullptr, members[0]) == SendResult::Queued);
+    SendRings::Outgoing single;
+    QVERIFY(rings.Poll(SendRings::Clock::now(), &single) == SendRings::PollResult::Send);
+
+    const std::vector<SendRings::Outgoing> burst = rings.PollGroup(SendRings::Clock::now());
+    QCOMPARE(int(burst.size()), 2);
+    for (int i = 0; i < 2; ++i) {
+        QCOMPARE(burst[std::size_t(i)].address, members[i]);
+        QCOMPARE(burst[std::size_t(i)].frame, single.frame);
+    }
+    const auto ack = AckParams(single.frame);
+    handler_->DispatchReply(ack.data(), op::Ack, kParamSize, members[1]);
+    QCOMPARE(rings.WaitingGroupFrames(), 1);
+    QVERIFY(!rings.IsReady()); // the ring's frame still waits for its own
+
+    // Only processor commands go to a group, and only to somebody.
+    QVERIFY(core_->SendToGroup(SEND_DISCOVERCMD, nullptr, nullptr, members) == SendResult::Refused);
+    QVERIFY(core_->SendToGroup(SEND_FREEZECMD, nullptr, nullptr, {}) == SendResult::NoProcessor);
+    QCOMPARE(rings.WaitingGroupFrames(), 1);
+}

@@ -105,6 +105,7 @@ struct Harness {
     QStringList pointedAt;
     std::vector<QByteArray> requests; // 0x8080 parameters
     std::vector<Listed> listed;
+    QStringList fullSubnets; // "subnet unplaced"
     std::unique_ptr<Discovery> discovery;
 
     Harness()
@@ -122,6 +123,9 @@ struct Harness {
         h.machineListed = [this](const QString &ip, quint8 *mac, const QString &ethIp) {
             listed.push_back(
                 {ip, mac ? QByteArray(reinterpret_cast<const char *>(mac), 6) : QByteArray(), ethIp});
+        };
+        h.subnetFull = [this](const QString &subnet, int unplaced) {
+            fullSubnets << QStringLiteral("%1 %2").arg(subnet).arg(unplaced);
         };
         discovery = std::make_unique<Discovery>(machines, std::move(h));
     }
@@ -187,6 +191,8 @@ private slots:
     void announcementIsAnsweredAndChecked();
     void announcementForcesANewReport();
     void noPcAddressAddsNothing();
+    void manyDevicesInOneSubnet_data();
+    void manyDevicesInOneSubnet();
 };
 
 void TestDiscovery::lastNumberHelpers_data()
@@ -619,3 +625,98 @@ void TestDiscovery::noPcAddressAddsNothing()
 
 QTEST_GUILESS_MAIN(TestDiscovery)
 #include "tst_discovery.moc"
+
+void TestDiscovery::manyDevicesInOneSubnet_data()
+{
+    QTest::addColumn<QString>("pc");
+    QTest::addColumn<int>("inSubnet"); // answering from .30 on, one each
+    QTest::addColumn<int>("foreign");  // answering from 10.0.x.y
+    QTest::addColumn<int>("unplaced");
+
+    // From the PC at .7 the numbers 8-254 are reachable; from .100 the
+    // search wraps from 254 to 20 and never reaches 8-19.
+    QTest::newRow("200 foreign") << kPc << 0 << 200 << 0;
+    QTest::newRow("200 foreign, PC in the middle") << QStringLiteral("192.168.1.100") << 0 << 200 << 0;
+    QTest::newRow("100 at home, 100 foreign") << kPc << 100 << 100 << 0;
+    QTest::newRow("exactly full") << kPc << 0 << 247 << 0;
+    QTest::newRow("one too many") << kPc << 0 << 248 << 1;
+    QTest::newRow("full from the middle") << QStringLiteral("192.168.1.100") << 0 << 250 << 16;
+    QTest::newRow("150 at home, 150 foreign") << kPc << 150 << 150 << 53;
+}
+
+// Each device found gets an address of its own in the PC's subnet, or, when
+// none is left, no address, no listing, and one word about the full subnet.
+void TestDiscovery::manyDevicesInOneSubnet()
+{
+    QFETCH(QString, pc);
+    QFETCH(int, inSubnet);
+    QFETCH(int, foreign);
+    QFETCH(int, unplaced);
+
+    Harness h;
+    h.pc = pc;
+    const int total = inSubnet + foreign;
+    for (int i = 0; i < total; ++i) {
+        const QString from = i < inSubnet ? Discovery::WithLastNumber(pc, 30 + i)
+                                          : QStringLiteral("10.0.%1.%2").arg(i / 200).arg(1 + i % 200);
+        h.frame(op::Discover, Reply(0, Mac{0x00, 0x1A, 0x2B, 0x3C, quint8(i / 256), quint8(i % 256)}, from));
+    }
+    QCOMPARE(h.machines.GetMachineCount(), total);
+    h.discovery->AddressCheck();
+
+    const QString subnet = Discovery::WithLastNumber(pc, 0);
+    QSet<QString> addresses;
+    int placed = 0;
+    for (int i = 0; i < total; ++i) {
+        const QString a = h.entry(i)->IpAddr;
+        if (a == pc)
+            continue; // not placed
+        ++placed;
+        QVERIFY2(a.startsWith(pc.left(pc.lastIndexOf('.') + 1)), qPrintable(a));
+        const int n = Discovery::LastNumber(a);
+        QVERIFY2(n >= 2 && n <= 254, qPrintable(a));
+        addresses.insert(a);
+    }
+    QCOMPARE(placed, total - unplaced);
+    QCOMPARE(addresses.size(), placed);
+    // The ones at home that had room keep their addresses.
+    for (int i = 0; i < inSubnet && i + 30 <= 254 && unplaced == 0; ++i)
+        QCOMPARE(h.entry(i)->IpAddr, Discovery::WithLastNumber(pc, 30 + i));
+
+    // Every moved device is assigned its address; nobody is assigned or listed at the PC's.
+    QSet<QString> assigned;
+    for (const QByteArray &a : h.assignments)
+        assigned.insert(QStringLiteral("%1.%2.%3.%4")
+                            .arg(quint8(a[6]))
+                            .arg(quint8(a[7]))
+                            .arg(quint8(a[8]))
+                            .arg(quint8(a[9])));
+    QCOMPARE(int(h.assignments.size()), assigned.size());
+    QVERIFY(!assigned.contains(pc));
+    for (const Listed &l : h.listed)
+        QVERIFY(l.ip != pc);
+    int moved = 0;
+    for (int i = 0; i < total; ++i)
+        moved += h.entry(i)->IpChanged ? 1 : 0;
+    QCOMPARE(int(h.assignments.size()), moved);
+    QCOMPARE(h.fullSubnets,
+             unplaced ? QStringList{QStringLiteral("%1 %2").arg(subnet).arg(unplaced)} : QStringList());
+
+    // Each placed one confirms and is listed once at its own address.
+    h.clearSeen();
+    for (int i = 0; i < total; ++i) {
+        MachineEntry *e = h.entry(i);
+        if (!e->IpChanged)
+            continue;
+        Mac mac;
+        std::copy(std::begin(e->MacAddr), std::end(e->MacAddr), mac.begin());
+        h.frame(op::AssignAddress, Reply(0, mac, e->IpAddr));
+    }
+    h.discovery->AddressCheck();
+    QSet<QString> listed;
+    for (const Listed &l : h.listed)
+        if (!l.ip.isEmpty())
+            listed.insert(l.ip);
+    QCOMPARE(int(h.listed.size()), moved + 1);
+    QVERIFY(addresses.contains(listed));
+}

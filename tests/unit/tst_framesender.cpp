@@ -89,6 +89,7 @@ private slots:
     void waitEndsOnChange_data();
     void waitEndsOnChange();
     void stopJoinsAndRestarts();
+    void groupChangeGoesBackToBackAndResendsOnlyTheSilent();
 };
 
 void TestFrameSender::sendsOneFrameAtATime()
@@ -271,6 +272,47 @@ void TestFrameSender::stopJoinsAndRestarts()
     QVERIFY(capture.WaitForCount(2));
     QCOMPARE(capture.Frames()[1].bytes, MakeShortFrame(0x0602, Params(2).data()));
     sender.Stop();
+}
+
+// A group change leaves whole even while a ring frame waits for its
+// acknowledgement; the sender wakes on its own for the one silent member's
+// resend, and a ring frame queued meanwhile is not held back by it.
+void TestFrameSender::groupChangeGoesBackToBackAndResendsOnlyTheSilent()
+{
+    SendRings rings;
+    Capture capture;
+    FrameSender sender(rings, capture.Transmit());
+    sender.Start();
+
+    rings.PushShort(0x0601, Params(1).data(), kProcessor, kByte2, kByte3);
+    QVERIFY(capture.WaitForCount(1));
+    const QByteArray take = MakeShortFrame(0x0630, Params(2).data());
+    const QStringList members{"192.168.1.20", "192.168.1.21", "192.168.1.22"};
+    std::vector<SendRings::Outgoing> frames;
+    for (const QString &m : members)
+        frames.push_back({take, m});
+    QVERIFY(rings.PushGroup(frames));
+    QVERIFY(capture.WaitForCount(4));
+    std::vector<Capture::Frame> sent = capture.Frames();
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(sent[std::size_t(1 + i)].address, members[i]);
+
+    const auto *p = reinterpret_cast<const quint8 *>(take.constData());
+    QVERIFY(rings.AcknowledgeGroup(members[0], ReadLe16(p + 4), p[kShortFrameSize - 1]));
+    QVERIFY(rings.AcknowledgeGroup(members[2], ReadLe16(p + 4), p[kShortFrameSize - 1]));
+    Ack(rings, sent[0].bytes);
+    rings.PushShort(0x0602, Params(3).data(), kProcessor, kByte2, kByte3);
+    QVERIFY(capture.WaitForCount(5));
+    QCOMPARE(capture.Frames()[4].bytes, MakeShortFrame(0x0602, Params(3).data()));
+    Ack(rings, capture.Frames()[4].bytes);
+
+    QVERIFY(capture.WaitForCount(6));
+    sent = capture.Frames();
+    QCOMPARE(sent[5].address, members[1]);
+    QCOMPARE(sent[5].bytes, take);
+    QVERIFY(sent[5].at - sent[3].at >= kReplyTimeout);
+    std::this_thread::sleep_for(kQuietPeriod);
+    QCOMPARE(capture.Frames().size(), std::size_t(6));
 }
 
 QTEST_GUILESS_MAIN(TestFrameSender)

@@ -108,6 +108,8 @@ private slots:
     void emptyDestinationIsDropped_data();
     void emptyDestinationIsDropped();
     void lateDuplicateAcknowledgementKeepsRingInStep();
+    void groupChangeLeavesWholeAndMembersResendAlone_data();
+    void groupChangeLeavesWholeAndMembersResendAlone();
 };
 
 void TestSendRings::clockIsMonotonic()
@@ -417,6 +419,88 @@ void TestSendRings::lateDuplicateAcknowledgementKeepsRingInStep()
 
     QVERIFY(rings.PushShort(0x0602, Params(2).data(), kProcessor, kByte2, kByte3));
     QCOMPARE(PollAt(rings, now).result, Result::Send);
+}
+
+void TestSendRings::groupChangeLeavesWholeAndMembersResendAlone_data()
+{
+    QTest::addColumn<QList<int>>("silent"); // members that never acknowledge
+    QTest::newRow("all answer") << QList<int>{};
+    QTest::newRow("one silent") << QList<int>{7};
+    QTest::newRow("two silent") << QList<int>{7, 30};
+    QList<int> all;
+    for (int i = 0; i < 50; ++i)
+        all << i;
+    QTest::newRow("all silent") << all;
+}
+
+// Fifty members: every frame leaves at the first poll, beside a ring frame
+// still waiting for its acknowledgement; silent members are resent on their
+// own and given up without delaying the rings or flushing them.
+void TestSendRings::groupChangeLeavesWholeAndMembersResendAlone()
+{
+    QFETCH(QList<int>, silent);
+    constexpr int kMembers = 50;
+    auto member = [](int i) { return QStringLiteral("192.168.1.%1").arg(20 + i); };
+
+    SendRings rings;
+    QVERIFY(rings.PushShort(0x0601, Params(1).data(), kProcessor, kByte2, kByte3));
+    const QByteArray head = ExpectSend(rings, kStart);
+    QVERIFY(!head.isEmpty());
+
+    const QByteArray take = MakeShortFrame(0x0630, Params(2).data());
+    std::vector<SendRings::Outgoing> frames;
+    for (int i = 0; i < kMembers; ++i)
+        frames.push_back({take, member(i)});
+    QVERIFY(rings.PushGroup(frames));
+    QCOMPARE(rings.WaitingGroupFrames(), kMembers);
+
+    auto now = kStart + 5ms;
+    std::vector<SendRings::Outgoing> burst = rings.PollGroup(now);
+    QCOMPARE(int(burst.size()), kMembers);
+    for (int i = 0; i < kMembers; ++i) {
+        QCOMPARE(burst[std::size_t(i)].address, member(i));
+        QCOMPARE(burst[std::size_t(i)].frame, take);
+    }
+    QVERIFY(rings.PollGroup(now).empty());
+    QCOMPARE(PollAt(rings, now).result, Result::Waiting);
+
+    // Acknowledgements name their sender: one from elsewhere matches nothing.
+    const AckKey key = KeyOf(take);
+    QVERIFY(!rings.AcknowledgeGroup(QStringLiteral("192.168.1.250"), key.opcode, key.checksum));
+    for (int i = 0; i < kMembers; ++i) {
+        if (!silent.contains(i))
+            QVERIFY(rings.AcknowledgeGroup(member(i), key.opcode, key.checksum));
+    }
+    QCOMPARE(rings.WaitingGroupFrames(), silent.size());
+    const AckKey headKey = KeyOf(head);
+    QVERIFY(rings.Acknowledge(headKey.opcode, headKey.checksum));
+
+    QStringList silentAddresses;
+    for (int i : silent)
+        silentAddresses << member(i);
+    QStringList givenUp;
+    for (int resend = 1; resend <= kMaxResends; ++resend) {
+        QVERIFY(rings.PollGroup(now + kReplyTimeout - 1ms, &givenUp).empty());
+        now += kReplyTimeout;
+        QStringList resent;
+        for (const SendRings::Outgoing &out : rings.PollGroup(now, &givenUp))
+            resent << out.address;
+        QCOMPARE(resent, silentAddresses);
+        // Meanwhile the rings go on at once.
+        QVERIFY(rings.PushShort(0x0610, Params(10 + resend).data(), kProcessor, kByte2, kByte3));
+        const QByteArray next = ExpectSend(rings, now);
+        QCOMPARE(next, MakeShortFrame(0x0610, Params(10 + resend).data()));
+        const AckKey nextKey = KeyOf(next);
+        QVERIFY(rings.Acknowledge(nextKey.opcode, nextKey.checksum));
+    }
+    QVERIFY(givenUp.isEmpty());
+    now += kReplyTimeout;
+    QVERIFY(rings.PollGroup(now, &givenUp).empty());
+    QCOMPARE(givenUp, silentAddresses);
+    QCOMPARE(rings.WaitingGroupFrames(), 0);
+    QVERIFY(!rings.IsFlushPending());
+    QCOMPARE(rings.TimeoutCount(), 0);
+    QCOMPARE(PollAt(rings, now).result, Result::Idle);
 }
 
 QTEST_GUILESS_MAIN(TestSendRings)

@@ -3,6 +3,7 @@
 #include "ui_DestinationDlg.h"
 
 #include "Core.h"
+#include "CustomMsgBox.h"
 #include "DestinationGroups.h"
 #include "Ipv4Text.h"
 #include "MachinePageDlg.h"
@@ -22,6 +23,7 @@ DestinationDlg::DestinationDlg(zq::Core &core, zq::EditPath &edits, QWidget *par
 
     zq::RecordEvents *events = &core.Events();
     connect(events, &zq::RecordEvents::ProcessorFound, this, &DestinationDlg::On_MachineIpEvent);
+    connect(events, &zq::RecordEvents::SubnetFull, this, &DestinationDlg::On_SigSubnetFull);
     for (int i = 0; i < kPageCount; ++i) {
         auto *page = new MachinePageDlg(core, edits, i, ui->tabWidget);
         pages_.append(page);
@@ -206,4 +208,14 @@ void DestinationDlg::On_tabWidgetChanged(int indx)
 {
     GetCore().Groups().SetCurrentGroup(indx >= 1 && indx < kPageCount ? indx
                                                                       : zq::DestinationGroups::kNoGroup);
+}
+
+void DestinationDlg::On_SigSubnetFull(QString subnet, int unplaced)
+{
+    // Every address check of the search says it again: one notice is enough.
+    if (subnetFullBox_)
+        return;
+    subnetFullBox_ = CustomMsgBox::ShowNotice(
+        this, tr("Tips"),
+        tr("The subnet %1 has no free address left for %2 of the devices found.").arg(subnet).arg(unplaced));
 }

@@ -8,12 +8,14 @@
 #include "PageBase.h"
 #include "RecordEvents.h"
 
+#include <QPointer>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
 
 #include <functional>
 
+class CustomMsgBox;
 class MachinePageDlg;
 class ProgressWithTimeout;
 
@@ -72,6 +74,7 @@ public slots:
     void On_sigInquireMachineData(QString mIpaddr);
     void On_sigConnectEthBoard(QString EthIpaddr);
     void On_tabWidgetChanged(int indx);
+    void On_SigSubnetFull(QString subnet, int unplaced);
 
 private slots:
     void on_pushButton_clicked();
@@ -95,4 +98,5 @@ private:
     QStringList addresses_;
     int index_ = -1;
     SearchHooks hooks_;
+    QPointer<CustomMsgBox> subnetFullBox_;
 };

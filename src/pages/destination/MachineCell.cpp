@@ -39,47 +39,53 @@ QList<QLabel *> MachineCell::Labels() const
 
 void MachineCell::SetName(const QString &name)
 {
-    name_ = name;
+    tile_.name = name;
     ui->NameLabel->setText(QStringLiteral("Name:%1").arg(name));
 }
 
 void MachineCell::SetIp(const QString &ip)
 {
-    ip_ = ip;
+    tile_.ip = ip;
     ui->IpLabel->setText(QStringLiteral("IpAddr:%1").arg(ip));
 }
 
 void MachineCell::SetEthIp(const QString &ethIp)
 {
-    ethIp_ = ethIp;
+    tile_.ethIp = ethIp;
     ui->EthIpLabel->setText(QStringLiteral("EthIpAddr:%1").arg(ethIp));
 }
 
 void MachineCell::SetMac(const QString &mac)
 {
-    mac_ = mac;
+    tile_.mac = mac;
     ui->MacLabel->setText(QStringLiteral("MacAddr:%1").arg(mac));
 }
 
 void MachineCell::SetSelected(bool selected)
 {
-    selected_ = selected;
+    tile_.selected = selected;
     ApplyStyle();
 }
 
 void MachineCell::SetOnline(bool online)
 {
-    online_ = online;
-    // Only silence in a row counts: any sign of life starts the count afresh.
-    if (online)
-        missCount_ = 0;
     heartbeat_.start(kHeartbeatMs);
-    if (shownOnline_ == online)
+    if (!zq::SetTileOnline(tile_, online))
         return;
-    shownOnline_ = online;
     ApplyStyle();
-    if (selected_)
+    if (tile_.selected)
         emit sigMachineOnOffLine(online);
+}
+
+void MachineCell::Adopt(const zq::MachineTile &tile, int windowLeftMs)
+{
+    SetName(tile.name);
+    SetIp(tile.ip);
+    SetEthIp(tile.ethIp);
+    SetMac(tile.mac);
+    tile_ = tile;
+    ApplyStyle();
+    heartbeat_.start(windowLeftMs);
 }
 
 void MachineCell::ShowCheckButton(bool show)
@@ -99,10 +105,14 @@ QPushButton *MachineCell::CheckButton() const
 
 void MachineCell::On_HeartBeatOnLine()
 {
-    if (++missCount_ > kMissedWindowsAllowed) {
-        missCount_ = 0;
-        SetOnline(false);
-    }
+    // After the rest of a window taken over from the page, whole windows.
+    if (heartbeat_.interval() != kHeartbeatMs)
+        heartbeat_.setInterval(kHeartbeatMs);
+    if (!zq::PassTileWindow(tile_))
+        return;
+    ApplyStyle();
+    if (tile_.selected)
+        emit sigMachineOnOffLine(false);
 }
 
 void MachineCell::OnClickedCheckBtn(bool checked)
@@ -124,8 +134,8 @@ void MachineCell::mousePressEvent(QMouseEvent *event)
 
 void MachineCell::ApplyStyle()
 {
-    zq::SetStyleState(ui->frame, "selected", selected_);
-    zq::SetStyleState(ui->frame, "online", shownOnline_);
+    zq::SetStyleState(ui->frame, "selected", tile_.selected);
+    zq::SetStyleState(ui->frame, "online", tile_.shownOnline);
     for (QLabel *label : Labels())
-        zq::SetStyleState(label, "selected", selected_);
+        zq::SetStyleState(label, "selected", tile_.selected);
 }

@@ -5,6 +5,8 @@
 // heard from (on line, kept by heartbeats), and on the group pages a check
 // button that puts it into the page's destination group.
 
+#include "MachineTile.h"
+
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -25,7 +27,7 @@ public:
     // A heartbeat window; the tile goes off line after more than
     // kMissedWindowsAllowed windows in a row without a sign of life.
     static constexpr int kHeartbeatMs = 6000;
-    static constexpr int kMissedWindowsAllowed = 1;
+    static constexpr int kMissedWindowsAllowed = zq::MachineTile::kMissedWindowsAllowed;
     static constexpr int kMinWidth = 220;
     static constexpr int kMinHeight = 124;
     static constexpr int kMaxWidth = 240;
@@ -43,17 +45,21 @@ public:
     void SetMac(const QString &mac);
     void SetSelected(bool selected);
     void SetOnline(bool online);
-    bool IsOnline() const { return online_; }
+    bool IsOnline() const { return tile_.online; }
     void ShowCheckButton(bool show);
+    // Takes over a tile kept without a widget so far, whose current heartbeat
+    // window ends in `windowLeftMs`.
+    void Adopt(const zq::MachineTile &tile, int windowLeftMs);
 
-    QString Name() const { return name_; }
-    QString Ip() const { return ip_; }
-    QString EthIp() const { return ethIp_; }
-    QString Mac() const { return mac_; }
-    bool IsSelected() const { return selected_; }
-    bool IsShownOnline() const { return shownOnline_; }
+    QString Name() const { return tile_.name; }
+    QString Ip() const { return tile_.ip; }
+    QString EthIp() const { return tile_.ethIp; }
+    QString Mac() const { return tile_.mac; }
+    bool IsSelected() const { return tile_.selected; }
+    bool IsShownOnline() const { return tile_.shownOnline; }
     bool IsChecked() const;
-    int MissCount() const { return missCount_; }
+    int MissCount() const { return tile_.missCount; }
+    const zq::MachineTile &State() const { return tile_; }
     QPushButton *CheckButton() const;
     const QTimer &HeartbeatTimer() const { return heartbeat_; }
 
@@ -74,13 +80,6 @@ private:
     QList<QLabel *> Labels() const;
 
     Ui::MachineCell *ui;
-    QString name_;
-    QString ip_;
-    QString ethIp_;
-    QString mac_;
-    bool selected_ = false;
-    bool online_ = false;
-    bool shownOnline_ = false;
-    int missCount_ = 0;
+    zq::MachineTile tile_;
     QTimer heartbeat_;
 };

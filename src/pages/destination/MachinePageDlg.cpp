@@ -13,6 +13,8 @@
 #include <QPainter>
 #include <QPointer>
 
+#include <algorithm>
+
 namespace {
 
 const QColor kPageColor(16, 16, 16);
@@ -33,6 +35,12 @@ MachinePageDlg::MachinePageDlg(zq::Core &core, zq::EditPath &edits, int number, 
     zq::LoadWidgetStyle(this, QString::fromLatin1(MachineCell::kStyleSheet));
     ui->horizontalLayout->setSpacing(kCellSpacing);
     inquireProgress_ = new ProgressWithTimeout(this);
+
+    clock_.start();
+    pendingHeartbeat_.setSingleShot(true);
+    connect(&pendingHeartbeat_, &QTimer::timeout, this, &MachinePageDlg::On_PendingHeartbeat);
+    buildTimer_.setInterval(0);
+    connect(&buildTimer_, &QTimer::timeout, this, &MachinePageDlg::BuildSlice);
 }
 
 MachinePageDlg::~MachinePageDlg()
@@ -54,8 +62,8 @@ void MachinePageDlg::On_MachineIpEvent(QString ip, BYTE *macAddr, QString EthIp)
            macAddr[2], macAddr[3], macAddr[4], macAddr[5], qPrintable(EthIp));
     const QString mac = MacText(macAddr);
 
-    if (cells_.isEmpty()) {
-        AddCell(ip, mac, EthIp, true);
+    if (TileCount() == 0) {
+        AddTile(ip, mac, EthIp, true);
     } else {
         bool known = false;
         const QList<MachineCell *> cells = cells_;
@@ -74,33 +82,125 @@ void MachinePageDlg::On_MachineIpEvent(QString ip, BYTE *macAddr, QString EthIp)
                 emit sigGroupCheckMachineIp(ip, true);
             }
         }
+        // A tile without its widget has no check button to be on.
+        for (PendingTile &pending : pending_) {
+            if (pending.tile.mac != mac)
+                continue;
+            known = true;
+            SetPendingOnline(pending, true);
+            pending.tile.ip = ip;
+            pending.tile.ethIp = EthIp;
+        }
         if (!known)
-            AddCell(ip, mac, EthIp, false);
+            AddTile(ip, mac, EthIp, false);
     }
 
-    if (cells_.size() == 1 && allDestinations_)
+    if (TileCount() == 1 && allDestinations_)
         MakeCurrent(ip, EthIp);
     ResizeContent();
 }
 
-MachineCell *MachinePageDlg::AddCell(const QString &ip, const QString &mac, const QString &ethIp,
-                                     bool selected)
+void MachinePageDlg::AddTile(const QString &ip, const QString &mac, const QString &ethIp, bool selected)
+{
+    PendingTile pending;
+    pending.tile.name = QString::asprintf("%s-%d", kModelName, TileCount() + 1);
+    pending.tile.ip = ip;
+    pending.tile.ethIp = ethIp;
+    pending.tile.mac = mac;
+    pending.tile.selected = selected;
+    // A page on screen shows a new tile at once, unless older ones still
+    // wait for their widgets: the row keeps its order.
+    if (shownOnce_ && pending_.isEmpty()) {
+        MachineCell *cell = BuildCell(pending);
+        cell->SetOnline(true);
+        return;
+    }
+    pending_.append(pending);
+    SetPendingOnline(pending_.last(), true);
+}
+
+MachineCell *MachinePageDlg::BuildCell(const PendingTile &pending)
 {
     auto *cell = new MachineCell(ui->scrollAreaWidgetContents);
-    cell->SetSelected(selected);
     cell->ShowCheckButton(!allDestinations_);
     connect(cell, &MachineCell::sigClickMachineCell, this, &MachinePageDlg::On_sigClickMachineCell);
     connect(cell, &MachineCell::sigMachineOnOffLine, this, &MachinePageDlg::On_sigMachineOnOffLine);
     connect(cell, &MachineCell::sigMachineCheck, this, &MachinePageDlg::On_sigMachineCheck);
-    const int before = cells_.size();
+    const int elapsed = int(clock_.elapsed() - pending.windowStartMs);
+    cell->Adopt(pending.tile, std::max(0, MachineCell::kHeartbeatMs - elapsed % MachineCell::kHeartbeatMs));
     ui->horizontalLayout->addWidget(cell);
     cells_.append(cell);
-    cell->SetIp(ip);
-    cell->SetEthIp(ethIp);
-    cell->SetOnline(true);
-    cell->SetMac(mac);
-    cell->SetName(QString::asprintf("%s-%d", kModelName, before + 1));
+    if (isVisible())
+        cell->show();
     return cell;
+}
+
+void MachinePageDlg::BuildTiles()
+{
+    while (!pending_.isEmpty())
+        BuildSlice();
+}
+
+void MachinePageDlg::BuildSlice()
+{
+    const int n = std::min(int(pending_.size()), int(kBuildSlice));
+    for (int i = 0; i < n; ++i)
+        BuildCell(pending_.at(i));
+    pending_.remove(0, n);
+    if (pending_.isEmpty()) {
+        buildTimer_.stop();
+        pendingHeartbeat_.stop();
+    }
+}
+
+void MachinePageDlg::showEvent(QShowEvent *event)
+{
+    PageBase::showEvent(event);
+    if (shownOnce_)
+        return;
+    shownOnce_ = true;
+    // The first slice fills the view before it is painted; the rest follow
+    // between other work.
+    BuildSlice();
+    if (!pending_.isEmpty())
+        buildTimer_.start();
+}
+
+void MachinePageDlg::SetPendingOnline(PendingTile &pending, bool online)
+{
+    pending.windowStartMs = clock_.elapsed();
+    if (!pendingHeartbeat_.isActive())
+        ScheduleHeartbeat();
+    if (zq::SetTileOnline(pending.tile, online) && pending.tile.selected)
+        emit sigMachineOnOffLine(online);
+}
+
+void MachinePageDlg::ScheduleHeartbeat()
+{
+    if (pending_.isEmpty())
+        return;
+    // One timer for all the tiles without widgets, set to the end of the
+    // earliest heartbeat window.
+    qint64 earliest = pending_.first().windowStartMs;
+    for (const PendingTile &pending : qAsConst(pending_))
+        earliest = std::min(earliest, pending.windowStartMs);
+    const qint64 due = earliest + MachineCell::kHeartbeatMs - clock_.elapsed();
+    pendingHeartbeat_.start(int(std::max<qint64>(0, due)));
+}
+
+void MachinePageDlg::On_PendingHeartbeat()
+{
+    const qint64 now = clock_.elapsed();
+    for (PendingTile &pending : pending_) {
+        if (now - pending.windowStartMs < MachineCell::kHeartbeatMs)
+            continue;
+        // The window passes as a tile's periodic timer would: the next one
+        // begins where this one ended.
+        pending.windowStartMs += MachineCell::kHeartbeatMs;
+        if (zq::PassTileWindow(pending.tile) && pending.tile.selected)
+            emit sigMachineOnOffLine(false);
+    }
+    ScheduleHeartbeat();
 }
 
 void MachinePageDlg::MakeCurrent(const QString &ip, const QString &ethIp)
@@ -142,6 +242,32 @@ void MachinePageDlg::SelectOnly(const QString &ip)
 {
     for (MachineCell *cell : qAsConst(cells_))
         cell->SetSelected(cell->Ip() == ip);
+    for (PendingTile &pending : pending_)
+        pending.tile.selected = pending.tile.ip == ip;
+}
+
+QVector<zq::MachineTile> MachinePageDlg::Tiles() const
+{
+    QVector<zq::MachineTile> tiles;
+    tiles.reserve(TileCount());
+    for (const MachineCell *cell : cells_)
+        tiles.append(cell->State());
+    for (const PendingTile &pending : pending_)
+        tiles.append(pending.tile);
+    return tiles;
+}
+
+void MachinePageDlg::HeartbeatWindowPassed(const QString &ip)
+{
+    const QList<MachineCell *> cells = cells_;
+    for (MachineCell *cell : cells) {
+        if (cell->Ip() == ip)
+            cell->On_HeartBeatOnLine();
+    }
+    for (PendingTile &pending : pending_) {
+        if (pending.tile.ip == ip && zq::PassTileWindow(pending.tile) && pending.tile.selected)
+            emit sigMachineOnOffLine(false);
+    }
 }
 
 void MachinePageDlg::On_sigMachineCheck(MachineCell *cell, bool bChecked)
@@ -171,10 +297,25 @@ void MachinePageDlg::On_sigHpsEvent(QString ip)
         }
         cell->SetOnline(true);
     }
+    for (int i = 0; i < pending_.size(); ++i) {
+        if (pending_[i].tile.ip != ip)
+            continue;
+        const zq::MachineTile &tile = pending_[i].tile;
+        if (tile.selected && !tile.shownOnline && allDestinations_) {
+            if (!tile.ethIp.isEmpty())
+                emit sigConnectEthBoard(tile.ethIp);
+            GetCore().Send(SEND_INQUIRECMD, nullptr, nullptr, ip);
+            StartReadback();
+        }
+        SetPendingOnline(pending_[i], true);
+    }
 }
 
 void MachinePageDlg::On_SigSearchMachine()
 {
+    pending_.clear();
+    buildTimer_.stop();
+    pendingHeartbeat_.stop();
     const QList<MachineCell *> cells = cells_;
     cells_.clear();
     for (MachineCell *cell : cells)
@@ -203,7 +344,7 @@ void MachinePageDlg::ResizeContent()
     // Room for every tile at its full width with the gaps between them, so
     // that none is squeezed below its minimum.
     const QMargins m = ui->horizontalLayout->contentsMargins();
-    const int n = cells_.size();
+    const int n = TileCount();
     const int width = n == 0 ? 0 : m.left() + m.right() + n * MachineCell::kMaxWidth + (n - 1) * kCellSpacing;
     ui->scrollAreaWidgetContents->setGeometry(0, 0, width, height() / 2);
 }

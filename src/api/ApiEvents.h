@@ -28,7 +28,7 @@ namespace zq::api {
 // most frequent report by far, and the full comparison takes milliseconds.
 QStringList LayerRecordChanges(const MachineData &before, const MachineData &after);
 
-class RecordEvents : public QObject
+class ApiEvents : public QObject
 {
     Q_OBJECT
 public:
@@ -39,7 +39,7 @@ public:
     // Changes listed per area in a RecordChanged event.
     static constexpr int kChangesListed = 20;
 
-    explicit RecordEvents(Core &core, QObject *parent = nullptr);
+    explicit ApiEvents(Core &core, QObject *parent = nullptr);
 
     struct Health {
         bool onLine = false;

@@ -1,4 +1,4 @@
-#include "RecordEvents.h"
+#include "ApiEvents.h"
 
 #include "ApiProtocol.h"
 #include "Core.h"
@@ -66,7 +66,7 @@ QStringList PresetSlotChanges(const MachineData &before, const MachineData &afte
 
 } // namespace
 
-RecordEvents::RecordEvents(Core &core, QObject *parent) : QObject(parent), core_(core)
+ApiEvents::ApiEvents(Core &core, QObject *parent) : QObject(parent), core_(core)
 {
     clock_.start();
     MiddleHandler &h = core.Handler();
@@ -150,12 +150,12 @@ RecordEvents::RecordEvents(Core &core, QObject *parent) : QObject(parent), core_
     healthTimer_.start();
 }
 
-RecordEvents::Processor &RecordEvents::At(const QString &address)
+ApiEvents::Processor &ApiEvents::At(const QString &address)
 {
     return processors_[address];
 }
 
-RecordEvents::Health RecordEvents::HealthOf(const QString &address) const
+ApiEvents::Health ApiEvents::HealthOf(const QString &address) const
 {
     Health h;
     const auto it = processors_.constFind(address);
@@ -169,18 +169,18 @@ RecordEvents::Health RecordEvents::HealthOf(const QString &address) const
     return h;
 }
 
-int RecordEvents::LivePreset(const QString &address) const
+int ApiEvents::LivePreset(const QString &address) const
 {
     const auto it = processors_.constFind(address);
     return it == processors_.constEnd() ? -1 : it->livePreset;
 }
 
-void RecordEvents::ExpectPresetLoad(int slot)
+void ApiEvents::ExpectPresetLoad(int slot)
 {
     expectedLoad_ = slot;
 }
 
-QJsonObject RecordEvents::HealthJson(const QString &address, Processor &p) const
+QJsonObject ApiEvents::HealthJson(const QString &address, Processor &p) const
 {
     const qint64 now = clock_.elapsed();
     return QJsonObject{{QStringLiteral("address"), address},
@@ -190,7 +190,7 @@ QJsonObject RecordEvents::HealthJson(const QString &address, Processor &p) const
                        {QStringLiteral("timeouts"), p.health.TimeoutsInLastMinute(now)}};
 }
 
-void RecordEvents::SeenAlive(const QString &address)
+void ApiEvents::SeenAlive(const QString &address)
 {
     Processor &p = At(address);
     p.lastSeenMs = clock_.elapsed();
@@ -202,7 +202,7 @@ void RecordEvents::SeenAlive(const QString &address)
                   QJsonObject{{QStringLiteral("address"), address}});
 }
 
-void RecordEvents::GoOffLine(const QString &address, const QString &reason)
+void ApiEvents::GoOffLine(const QString &address, const QString &reason)
 {
     Processor &p = At(address);
     if (!p.health.OnLine())
@@ -216,7 +216,7 @@ void RecordEvents::GoOffLine(const QString &address, const QString &reason)
     PublishHealth();
 }
 
-void RecordEvents::CheckSilence()
+void ApiEvents::CheckSilence()
 {
     const qint64 now = clock_.elapsed();
     QStringList silent;
@@ -227,7 +227,7 @@ void RecordEvents::CheckSilence()
         GoOffLine(address, QStringLiteral("silent"));
 }
 
-void RecordEvents::PublishHealth()
+void ApiEvents::PublishHealth()
 {
     for (auto it = processors_.begin(); it != processors_.end(); ++it) {
         if (!it->healthDirty)
@@ -237,7 +237,7 @@ void RecordEvents::PublishHealth()
     }
 }
 
-void RecordEvents::ScheduleCompare(int touched)
+void ApiEvents::ScheduleCompare(int touched)
 {
     touched_ |= touched;
     if (comparePending_)
@@ -246,7 +246,7 @@ void RecordEvents::ScheduleCompare(int touched)
     QTimer::singleShot(0, this, [this] { Compare(); });
 }
 
-void RecordEvents::Compare()
+void ApiEvents::Compare()
 {
     comparePending_ = false;
     const int touched = touched_;
@@ -279,7 +279,7 @@ void RecordEvents::Compare()
     }
 }
 
-void RecordEvents::CompareLayers()
+void ApiEvents::CompareLayers()
 {
     MachineData &now = core_.Data();
     const QStringList changes = LayerRecordChanges(snapshot_, now);

@@ -1,0 +1,10 @@
+#include "LocalTimeZone.h"
+
+namespace zq {
+
+void PinLocalTimeZone()
+{
+    // The Windows C runtime reads the zone once; nothing to do.
+}
+
+} // namespace zq
