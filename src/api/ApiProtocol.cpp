@@ -142,6 +142,7 @@ const QVector<RequestSpec> &RequestCatalogue()
          true},
         {"Take", {}, true},
         {"CutTake", {}, true},
+        {"FadeLayer", {P{"layer", P::Int, 1, 4}, P{"in", P::Bool}}, true},
         {"SetFreeze", {P{"frozen", P::Bool}}, true},
         {"LoadPreset", {P{"slot", P::Int, 1, 20}}, true},
         {"SavePreset", {P{"slot", P::Int, 1, 20}}, true},

@@ -132,6 +132,8 @@ RequestResult ApiRequests::Run(const RequestMessage &request)
         return Layer(type, d);
     if (type == QLatin1String("Take") || type == QLatin1String("CutTake"))
         return Take(type == QLatin1String("CutTake"));
+    if (type == QLatin1String("FadeLayer"))
+        return Fade(Int(d, "layer") - 1, d.value(QStringLiteral("in")).toBool());
     if (type == QLatin1String("SetFreeze")) {
         const bool frozen = d.value(QStringLiteral("frozen")).toBool();
         if (bool(core_.Data().Freeze) == frozen)
@@ -235,6 +237,23 @@ RequestResult ApiRequests::Layer(const QString &type, const QJsonObject &d)
         return SendLayerSet(core, sub, layer, core.Data().MosaicLayer.Layer[layer]);
     };
     return Answer(route_.Change(text, write(after), write(before), send, WORKMODE_MOSAIC));
+}
+
+RequestResult ApiRequests::Fade(int layer, bool fadeIn)
+{
+    MachineData &data = core_.Data();
+    if (data.SystemWork != WORKMODE_MOSAIC)
+        return {Refuse(Status::WrongWorkingMode, QStringLiteral("layers fade in the mosaic working mode")),
+                {}};
+    // Over the take's fade time, as the layer panel's buttons do; an act, not
+    // an undo step.
+    const QByteArray bytes = LayerFadeBytes(layer, fadeIn, data.MosaicLayer.DurationTime);
+    return Answer(route_.Act(
+        fadeIn ? tr("Fade In") : tr("Fade Out"), [this, bytes] { return SendLayerRawBytes(core_, bytes); },
+        [this, layer, fadeIn] {
+            core_.Data().MosaicLayer.Layer[layer].Alpha = fadeIn ? kLayerAlphaShown : 0;
+        },
+        false));
 }
 
 RequestResult ApiRequests::Take(bool cut)

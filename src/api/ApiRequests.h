@@ -80,6 +80,7 @@ private:
     RequestResult ProcessorList();
     RequestResult SetCurrent(const QString &address);
     RequestResult Layer(const QString &type, const QJsonObject &d);
+    RequestResult Fade(int layer, bool fadeIn);
     RequestResult Take(bool cut);
     RequestResult Preset(bool load, int slot);
     RequestResult OutputWindow(const QJsonObject &d);

@@ -24,6 +24,15 @@ SendResult SendLayerRawBytes(Core &core, const QByteArray &bytes)
     return core.Send(SEND_LAYERSETCMD, &count, reinterpret_cast<const quint8 *>(bytes.constData()));
 }
 
+QByteArray LayerFadeBytes(int layer, bool fadeIn, quint8 duration)
+{
+    constexpr char kFill = char(0x55);
+    QByteArray b;
+    b.append(char(LAYERSET_RAW)).append(kFill);
+    b.append(char(layer)).append(char(fadeIn ? 1 : 0)).append(char(duration));
+    return b;
+}
+
 SendResult SendTake(Core &core)
 {
     return core.Send(SEND_TAKECMD, nullptr);

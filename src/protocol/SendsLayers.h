@@ -23,6 +23,11 @@ SendResult SendLayerChroma(Core &core, int mode, int group, int layer, const Chr
 // SEND_LAYERSETCMD sub-command 10: `bytes` (10, 0x55, then the fade triples) as
 // they stand; at most the 32 bytes of a frame.
 SendResult SendLayerRawBytes(Core &core, const QByteArray &bytes);
+// The raw bytes of one layer's fade in or out over the take's fade time code
+// `duration`: 10, 0x55, then the layer's triple.
+QByteArray LayerFadeBytes(int layer, bool fadeIn, quint8 duration);
+// A layer's alpha in the record once it has faded in.
+constexpr quint8 kLayerAlphaShown = 64;
 SendResult SendTake(Core &core);
 // The fade time of working mode `mode`'s layer set, to `address` (empty: the
 // current processor).

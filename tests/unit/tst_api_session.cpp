@@ -4,11 +4,11 @@
 // batches, identification with and without a token, the rate limit, the
 // events built from reports, and the examples of docs/api.md.
 
+#include "ApiEvents.h"
 #include "ApiProtocol.h"
 #include "ApiRequests.h"
 #include "ApiSession.h"
 #include "ProjectDiff.h"
-#include "ApiEvents.h"
 #include "SendsInput.h"
 #include "SendsLayers.h"
 #include "SendsSystem.h"
@@ -130,6 +130,12 @@ void TestApiSession::requestQueuesThePagesFrames_data()
         SendTakeTime(c, WORKMODE_MOSAIC, 0, kProcessor);
         SendTake(c);
     });
+    QTest::newRow("fade out: the panel's raw fade bytes")
+        << Request("FadeLayer", R"({"layer":2,"in":false})") << PageSend([](Core &c) {
+               QByteArray b = QByteArray::fromHex("0a550100");
+               b.append(char(c.Data().MosaicLayer.DurationTime));
+               SendLayerRawBytes(c, b);
+           });
     QTest::newRow("freeze") << Request("SetFreeze", R"({"frozen":true})")
                             << PageSend([](Core &c) { SendFreeze(c); });
     QTest::newRow("already running: nothing")

@@ -15,6 +15,10 @@ const clampLayer = (v) => Math.min(4, Math.max(1, Number(v) || 1))
 export const ACTIONS = {
 	take: { name: 'Take', request: () => ['Take'] },
 	cut_take: { name: 'Cut take', request: () => ['CutTake'] },
+	fade: {
+		name: 'Fade layer in/out',
+		request: (o) => ['FadeLayer', { layer: clampLayer(o.layer), in: o.direction !== 'out' }],
+	},
 	freeze: {
 		name: 'Freeze',
 		request: (o, s) => ['SetFreeze', { frozen: o.mode === 'toggle' || !o.mode ? !s.frozen : o.mode === 'on' }],

@@ -27,6 +27,19 @@ const modeOption = {
 }
 
 const ACTION_OPTIONS = {
+	fade: [
+		layerOption,
+		{
+			type: 'dropdown',
+			id: 'direction',
+			label: 'Direction',
+			default: 'in',
+			choices: [
+				{ id: 'in', label: 'Fade in' },
+				{ id: 'out', label: 'Fade out' },
+			],
+		},
+	],
 	freeze: [modeOption],
 	preset_load: [slotOption],
 	preset_save: [slotOption],

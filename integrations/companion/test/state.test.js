@@ -79,6 +79,8 @@ test('toggles ask for the opposite of what the processor reported', () => {
 		['preset_load', { slot: 0 }, ['LoadPreset', { slot: 1 }]],
 		['preset_save', { slot: '20' }, ['SavePreset', { slot: 20 }]],
 		['layer_input', { layer: 2, port: 3 }, ['SetLayerInput', { layer: 2, port: 3, channel: 1 }]],
+		['fade', { layer: 3, direction: 'out' }, ['FadeLayer', { layer: 3, in: false }]],
+		['fade', { layer: 0 }, ['FadeLayer', { layer: 1, in: true }]],
 	]
 	for (const [id, options, expected] of cases) assert.deepEqual(ACTIONS[id].request(options, state), expected, id)
 })

@@ -1,5 +1,7 @@
 #include "LayerRules.h"
 
+#include "SendsLayers.h"
+
 #include "LayerCounts.h"
 
 #include <QtGlobal>
@@ -724,10 +726,7 @@ quint8 *ChromaByte(ChromaCfg &chroma, int k)
 
 QByteArray FadeBytes(int layer, bool fadeIn, quint8 duration)
 {
-    QByteArray b;
-    b.append(char(kRawFadeSelector)).append(char(kRawFill));
-    b.append(char(layer)).append(char(fadeIn ? 1 : 0)).append(char(duration));
-    return b;
+    return LayerFadeBytes(layer, fadeIn, duration);
 }
 
 QByteArray GroupFadeBytes(unsigned layers, bool fadeIn, quint8 duration)
