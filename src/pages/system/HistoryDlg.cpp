@@ -4,13 +4,13 @@
 #include "EditPath.h"
 #include "PageBase.h"
 #include "ProjectDiff.h"
+#include "ProjectDiffDlg.h"
 #include "ProjectFile.h"
 #include "StyleLoader.h"
 #include "SystemTexts.h"
 #include "TitleBar.h"
 
 #include <QFileInfo>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -65,13 +65,7 @@ HistoryDlg::HistoryDlg(QWidget *parent, zq::EditPath &edits, const QString &proj
     });
     connect(table_, &QTableWidget::itemSelectionChanged, this, &HistoryDlg::ShowChanges);
 
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    auto *content = new QFrame(this);
-    content->setObjectName(QStringLiteral("diffContent"));
-    auto *inner = new QVBoxLayout(content);
-    inner->setContentsMargins(16, 12, 16, 16);
+    QVBoxLayout *inner = AddDialogContent(this);
     inner->addWidget(caption_);
     inner->addWidget(table_, 1);
     inner->addWidget(changes_, 1);
@@ -80,7 +74,6 @@ HistoryDlg::HistoryDlg(QWidget *parent, zq::EditPath &edits, const QString &proj
     buttons->addWidget(restore_);
     buttons->addWidget(close_);
     inner->addLayout(buttons);
-    column->addWidget(content, 1);
     titleBar_ = new TitleBar(this);
     titleBar_->SetButtonMode(TitleBar::RemoveMinimizeAndMaximize);
     titleBar_->SetTitleText(0, tr("History"));

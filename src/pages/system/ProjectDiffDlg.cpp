@@ -11,6 +11,19 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+QVBoxLayout *AddDialogContent(QDialog *dialog)
+{
+    auto *column = new QVBoxLayout(dialog);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto *content = new QFrame(dialog);
+    content->setObjectName(QStringLiteral("diffContent"));
+    column->addWidget(content, 1);
+    auto *inner = new QVBoxLayout(content);
+    inner->setContentsMargins(16, 12, 16, 16);
+    return inner;
+}
+
 ProjectDiffDlg::ProjectDiffDlg(QWidget *parent, const QString &question, const ProjectDiff &diff)
     : QDialog(parent), titleBar_(nullptr), question_(new QLabel(question, this)),
       changes_(new QPlainTextEdit(this)),
@@ -35,18 +48,11 @@ ProjectDiffDlg::ProjectDiffDlg(QWidget *parent, const QString &question, const P
     connect(buttons_, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    auto *content = new QFrame(this);
-    content->setObjectName(QStringLiteral("diffContent"));
-    auto *inner = new QVBoxLayout(content);
-    inner->setContentsMargins(16, 12, 16, 16);
+    QVBoxLayout *inner = AddDialogContent(this);
     inner->addWidget(question_);
     inner->addWidget(changes_, 1);
     inner->addWidget(buttons_);
-    column->addWidget(content, 1);
-    // The bar puts itself at the top of the column.
+    // The bar puts itself at the top of the dialog.
     titleBar_ = new TitleBar(this);
     titleBar_->SetButtonMode(TitleBar::RemoveMinimizeAndMaximize);
     titleBar_->SetTitleText(0, tr("Tips"));

@@ -13,7 +13,13 @@ class QAbstractButton;
 class QDialogButtonBox;
 class QLabel;
 class QPlainTextEdit;
+class QVBoxLayout;
 class TitleBar;
+
+// The body of this family's framed dialogs: a column filled by the content
+// frame ("diffContent" in system.qss), whose layout is returned for the
+// dialog's own widgets. The title bar puts itself above it.
+QVBoxLayout *AddDialogContent(QDialog *dialog);
 
 class ProjectDiffDlg : public QDialog
 {

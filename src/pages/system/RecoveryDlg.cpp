@@ -1,12 +1,12 @@
 #include "RecoveryDlg.h"
 
 #include "PageBase.h"
+#include "ProjectDiffDlg.h"
 #include "StyleLoader.h"
 #include "SystemTexts.h"
 #include "TitleBar.h"
 
 #include <QFileInfo>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -51,13 +51,7 @@ RecoveryDlg::RecoveryDlg(QWidget *parent, const RecoveryRecord &record, const Pr
     connect(notNow_, &QPushButton::clicked, this, &QDialog::reject);
     connect(showChanges_, &QPushButton::clicked, this, &RecoveryDlg::ToggleChanges);
 
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    auto *content = new QFrame(this);
-    content->setObjectName(QStringLiteral("diffContent"));
-    auto *inner = new QVBoxLayout(content);
-    inner->setContentsMargins(16, 12, 16, 16);
+    QVBoxLayout *inner = AddDialogContent(this);
     inner->addWidget(text_);
     inner->addWidget(changes_, 1);
     inner->addStretch(0);
@@ -67,7 +61,6 @@ RecoveryDlg::RecoveryDlg(QWidget *parent, const RecoveryRecord &record, const Pr
     buttons->addWidget(recover_);
     buttons->addWidget(notNow_);
     inner->addLayout(buttons);
-    column->addWidget(content, 1);
     titleBar_ = new TitleBar(this);
     titleBar_->SetButtonMode(TitleBar::RemoveMinimizeAndMaximize);
     titleBar_->SetTitleText(0, tr("Tips"));
