@@ -303,9 +303,28 @@ void ProjectKeeper::WriteNow()
             r.ports = QVector<PortCfgRecord>(std::begin(job->state->PortCfg), std::end(job->state->PortCfg));
             WriteWhole(job->file, EncodeRecovery(r), &error);
         }
-        QMetaObject::invokeMethod(
-            this, [this, changes, error] { Report(changes, error); }, Qt::QueuedConnection);
+        {
+            std::lock_guard<std::mutex> lock(pendingMutex_);
+            reports_.push_back({changes, error});
+        }
+        PostReports();
     });
+}
+
+void ProjectKeeper::PostReports()
+{
+    QMetaObject::invokeMethod(this, &ProjectKeeper::TakeReports, Qt::QueuedConnection);
+}
+
+void ProjectKeeper::TakeReports()
+{
+    std::vector<WriteReport> reports;
+    {
+        std::lock_guard<std::mutex> lock(pendingMutex_);
+        reports.swap(reports_);
+    }
+    for (const WriteReport &r : reports)
+        Report(r.changes, r.error);
 }
 
 void ProjectKeeper::Flush()

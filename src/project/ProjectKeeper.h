@@ -25,6 +25,7 @@
 
 #include <memory>
 #include <mutex>
+#include <vector>
 
 class QLockFile;
 class QTimer;
@@ -106,6 +107,10 @@ signals:
 
 private:
     void Report(int changes, const QString &error);
+    // From the worker: the reports wait in reports_; the queued call only
+    // says that some are there.
+    void PostReports();
+    void TakeReports();
 
     zq::Core &core_;
     QString dir_;
@@ -124,6 +129,11 @@ private:
         QString file;
     };
     std::mutex pendingMutex_;
+    struct WriteReport {
+        int changes;
+        QString error;
+    };
+    std::vector<WriteReport> reports_; // under pendingMutex_
     std::shared_ptr<Pending> pending_;
     QThreadPool worker_;
     int unsaved_ = 0;

@@ -876,8 +876,13 @@ void TestDestinationDlg::pagesBuildTheirTilesWhenFirstShown()
     // Its window began with its answer, not with its widget.
     QVERIFY2(first->HeartbeatTimer().remainingTime() <= MachineCell::kHeartbeatMs - 500,
              qPrintable(QString::number(first->HeartbeatTimer().remainingTime())));
-    QVERIFY(first->HeartbeatTimer().remainingTime() >=
-            MachineCell::kHeartbeatMs - sinceAnswers.elapsed() - 50);
+    // ...and not before it: read the timer first and the clock after it. A
+    // coarse timer may fire up to 5 % of its interval early.
+    const int remaining = first->HeartbeatTimer().remainingTime();
+    const qint64 sinceFirstAnswer = sinceAnswers.elapsed();
+    QVERIFY2(
+        remaining >= MachineCell::kHeartbeatMs - sinceFirstAnswer - MachineCell::kHeartbeatMs / 20,
+        qPrintable(QStringLiteral("%1 left, %2 since the answers").arg(remaining).arg(sinceFirstAnswer)));
 
     QTRY_COMPARE(shown->Cells().size(), kCount);
     QCOMPARE(shown->TileCount(), kCount);
