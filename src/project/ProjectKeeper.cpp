@@ -124,6 +124,7 @@ ProjectKeeper::ProjectKeeper(zq::Core &core, const QString &recoveryDir, QObject
 {
     // One writer: writes and removals happen in the order they were asked for.
     worker_.setMaxThreadCount(1);
+    connect(this, &ProjectKeeper::SigReportsWaiting, this, &ProjectKeeper::TakeReports, Qt::QueuedConnection);
 }
 
 ProjectKeeper::~ProjectKeeper()
@@ -307,13 +308,8 @@ void ProjectKeeper::WriteNow()
             std::lock_guard<std::mutex> lock(pendingMutex_);
             reports_.push_back({changes, error});
         }
-        PostReports();
+        emit SigReportsWaiting(QPrivateSignal());
     });
-}
-
-void ProjectKeeper::PostReports()
-{
-    QMetaObject::invokeMethod(this, &ProjectKeeper::TakeReports, Qt::QueuedConnection);
 }
 
 void ProjectKeeper::TakeReports()

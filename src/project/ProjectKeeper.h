@@ -104,12 +104,12 @@ signals:
     // After each write: the number of unsaved changes (0: the file was removed).
     void SigUnsavedChanged(int changes);
     void SigWriteFailed(const QString &error);
+    // From the worker: reports wait in reports_ (connected queued, in the
+    // constructor, so that Qt makes the call on this object's thread).
+    void SigReportsWaiting(QPrivateSignal);
 
 private:
     void Report(int changes, const QString &error);
-    // From the worker: the reports wait in reports_; the queued call only
-    // says that some are there.
-    void PostReports();
     void TakeReports();
 
     zq::Core &core_;
