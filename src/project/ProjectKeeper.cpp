@@ -130,6 +130,11 @@ ProjectKeeper::ProjectKeeper(zq::Core &core, const QString &recoveryDir, QObject
 ProjectKeeper::~ProjectKeeper()
 {
     worker_.waitForDone();
+    // The worker last touched these under the lock; the pool's own wait is
+    // invisible to the thread checker, the lock is not.
+    std::lock_guard<std::mutex> lock(pendingMutex_);
+    pending_.reset();
+    reports_.clear();
 }
 
 bool ProjectKeeper::Start(int periodMs, QString *error)
