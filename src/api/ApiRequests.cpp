@@ -119,6 +119,8 @@ RequestResult ApiRequests::Run(const RequestMessage &request)
     if (type == QLatin1String("SetCurrentProcessor"))
         return SetCurrent(d.value(QStringLiteral("address")).toString());
 
+    if (type == QLatin1String("GroupTake") || type == QLatin1String("GroupLoadPreset"))
+        return Group(type, Int(d, "group"), Int(d, "slot") - 1);
     if (spec->changesProcessor || type == QLatin1String("ReadBack") || type == QLatin1String("GetState")) {
         if (core_.CurrentIp().isEmpty())
             return {Refuse(Status::NoProcessor, QStringLiteral("no processor is chosen")), {}};
@@ -312,6 +314,25 @@ RequestResult ApiRequests::Preset(bool load, int slot)
                       tr("Save Preset"), [this, slot] { return SendPresetSave(core_, slot); },
                       [this, mode, slot] { core_.Data().PresetValid[mode][slot] = 1; }, false),
                   {{QStringLiteral("slot"), slot + 1}});
+}
+
+RequestResult ApiRequests::Group(const QString &type, int group, int slot)
+{
+    const QStringList members = core_.GroupAddresses(group);
+    if (members.isEmpty())
+        return {Refuse(Status::NotFound, QStringLiteral("destination group %1 has no processor checked").arg(group)),
+                {}};
+    QJsonObject data{{QStringLiteral("group"), group},
+                     {QStringLiteral("members"), QJsonArray::fromStringList(members)}};
+    if (type == QLatin1String("GroupTake"))
+        return Answer(route_.Act(
+                          tr("Group Take"), [this, members] { return SendGroupTake(core_, members); }, {}, false),
+                      data);
+    data.insert(QStringLiteral("slot"), slot + 1);
+    return Answer(route_.Act(
+                      tr("Group Load Preset"),
+                      [this, slot, members] { return SendGroupPresetLoad(core_, slot, members); }, {}, false),
+                  data);
 }
 
 RequestResult ApiRequests::OutputWindow(const QJsonObject &d)

@@ -233,6 +233,11 @@ SendResult Core::SendToGroup(int type, const void *obj, const quint8 *X, const Q
     qDebug("Send CommandType:%d to a group of %d", type, int(members.size()));
     if (members.isEmpty())
         return SendResult::NoProcessor;
+    // A group act is made by processors only; offline there are none.
+    if (offline_) {
+        qDebug("CommandType:%d not made for a group: working offline", type);
+        return SendResult::Offline;
+    }
     const QDateTime now = type == SEND_TIMESYNCCMD ? QDateTime::currentDateTime() : QDateTime();
     const BuiltCommand c = BuildCommand(obj, type, X, context_.Inputs(now));
     if (c.route != CommandRoute::Ring) {

@@ -86,6 +86,12 @@ SendResult SendPresetLoad(Core &core, int slot)
     return SendByte(core, SEND_PRESETLOADCMD, slot);
 }
 
+SendResult SendGroupPresetLoad(Core &core, int slot, const QStringList &members)
+{
+    const quint8 b = quint8(slot);
+    return core.SendToGroup(SEND_PRESETLOADCMD, &b, nullptr, members);
+}
+
 SendResult SendPresetSave(Core &core, int slot)
 {
     return SendByte(core, SEND_PRESETSAVECMD, slot);

@@ -6,6 +6,8 @@
 #include "MachineData.h"
 #include "SendResult.h"
 
+#include <QStringList>
+
 namespace zq {
 
 class Core;
@@ -30,6 +32,9 @@ SendResult SendPresetLoad(Core &core, int slot);
 SendResult SendPresetSave(Core &core, int slot);
 SendResult SendPresetClear(Core &core, int slot);
 SendResult SendPresetClearAll(Core &core);
+// Preset `slot` loaded by every processor at `members` (addresses), their
+// frames built first and sent back to back.
+SendResult SendGroupPresetLoad(Core &core, int slot, const QStringList &members);
 // 1: a loaded preset goes to the preview, 0: to the program output.
 SendResult SendPresetSource(Core &core, int preview);
 

@@ -38,6 +38,11 @@ SendResult SendTake(Core &core)
     return core.Send(SEND_TAKECMD, nullptr);
 }
 
+SendResult SendGroupTake(Core &core, const QStringList &members)
+{
+    return core.SendToGroup(SEND_TAKECMD, nullptr, nullptr, members);
+}
+
 SendResult SendTakeTime(Core &core, int mode, int duration, const QString &address)
 {
     const quint8 pair[2] = {quint8(mode), quint8(duration)};

@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 namespace zq {
@@ -29,6 +30,9 @@ QByteArray LayerFadeBytes(int layer, bool fadeIn, quint8 duration);
 // A layer's alpha in the record once it has faded in.
 constexpr quint8 kLayerAlphaShown = 64;
 SendResult SendTake(Core &core);
+// A take by every processor at `members` (addresses), their frames built
+// first and sent back to back.
+SendResult SendGroupTake(Core &core, const QStringList &members);
 // The fade time of working mode `mode`'s layer set, to `address` (empty: the
 // current processor).
 SendResult SendTakeTime(Core &core, int mode, int duration, const QString &address = {});

@@ -90,6 +90,7 @@ private slots:
     void refusedRequestLeavesRecordAndRingsAlone_data();
     void refusedRequestLeavesRecordAndRingsAlone();
     void cutTakeReturnsTheFadeTime();
+    void groupRequestsReachEveryCheckedProcessor();
     void batchRunsInOrderAndHaltsOnFailure();
     void identification_data();
     void identification();
@@ -231,6 +232,61 @@ void TestApiSession::refusedRequestLeavesRecordAndRingsAlone()
     QVERIFY(f.closes.isEmpty());
     // The connection serves on.
     QCOMPARE(Code(f.Send(Request("GetApiInfo", "{}"))), int(Status::Success));
+}
+
+// A group's take and preset load: one frame per checked processor, built
+// alike and queued beside the rings; an empty group sends nothing. No
+// processor needs to be current.
+void TestApiSession::groupRequestsReachEveryCheckedProcessor()
+{
+    struct Case {
+        const char *name;
+        QByteArray request;
+        PageSend single; // the same change for the current processor alone
+    };
+    const Case cases[] = {
+        {"take", Request("GroupTake", R"({"group":3})"), [](Core &c) { SendTake(c); }},
+        {"preset 5", Request("GroupLoadPreset", R"({"group":3,"slot":5})"),
+         [](Core &c) { SendPresetLoad(c, 4); }},
+    };
+    for (const Case &c : cases) {
+        Fixture reference;
+        c.single(*reference.core);
+        const QVector<QueuedFrame> expected = TakeQueuedFrames(*reference.core);
+        QCOMPARE(expected.size(), 1);
+
+        Fixture f;
+        f.Identify();
+        f.core->Handler().SetCurrentMachine(QStringLiteral("0.0.0.0"));
+        MachineList &machines = CoreTestAccess::Machines(*f.core);
+        for (int n : {31, 32, 33}) {
+            MachineEntry e;
+            e.MacAddr[5] = quint8(n);
+            e.IpAddr = QStringLiteral("192.168.1.%1").arg(n);
+            machines.Append(e);
+        }
+        for (int n : {33, 31})
+            f.core->Groups().Check(3, quint8(n), true);
+
+        const QJsonObject response = f.Send(c.request);
+        QVERIFY2(Code(response) == int(Status::Success), c.name);
+        QCOMPARE(response["d"]["data"]["members"].toArray().toVariantList(),
+                 (QVariantList{"192.168.1.33", "192.168.1.31"}));
+        SendRings &rings = CoreTestAccess::Rings(*f.core);
+        const std::vector<SendRings::Outgoing> burst = rings.PollGroup(SendRings::Clock::now());
+        QCOMPARE(int(burst.size()), 2);
+        QCOMPARE(burst[0].address, QString("192.168.1.33"));
+        QCOMPARE(burst[1].address, QString("192.168.1.31"));
+        for (const SendRings::Outgoing &o : burst) {
+            QCOMPARE(ReadLe16(reinterpret_cast<const quint8 *>(o.frame.constData()) + 4), expected[0].opcode);
+            QCOMPARE(o.frame.mid(6, kParamSize).toHex(' '), expected[0].params.toHex(' '));
+        }
+        QCOMPARE(FrameTexts(TakeQueuedFrames(*f.core)), QStringList()); // nothing for anyone else
+
+        const QJsonObject empty = f.Send(Request("GroupTake", R"({"group":1})"));
+        QVERIFY2(Code(empty) == int(Status::NotFound), c.name);
+        QCOMPARE(rings.WaitingGroupFrames(), 2);
+    }
 }
 
 void TestApiSession::cutTakeReturnsTheFadeTime()

@@ -292,4 +292,10 @@ void TestCoreFacade::groupChangeToTheCheckedProcessors()
     QVERIFY(core_->SendToGroup(SEND_DISCOVERCMD, nullptr, nullptr, members) == SendResult::Refused);
     QVERIFY(core_->SendToGroup(SEND_FREEZECMD, nullptr, nullptr, {}) == SendResult::NoProcessor);
     QCOMPARE(rings.WaitingGroupFrames(), 1);
+
+    // Offline nobody is reached: a group act is refused, not held.
+    core_->WorkOffline(QStringLiteral("show.OPrj"));
+    QVERIFY(core_->SendToGroup(SEND_TAKECMD, nullptr, nullptr, members) == SendResult::Offline);
+    QCOMPARE(rings.WaitingGroupFrames(), 1);
+    core_->GoOnline();
 }

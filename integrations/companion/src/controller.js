@@ -10,6 +10,7 @@ const RECONNECT_MS = 2000
 
 const clampSlot = (v) => Math.min(20, Math.max(1, Number(v) || 1))
 const clampLayer = (v) => Math.min(4, Math.max(1, Number(v) || 1))
+const clampGroup = (v) => Math.min(4, Math.max(1, Number(v) || 1))
 
 // Each action: the request it makes from its options and the state.
 export const ACTIONS = {
@@ -25,6 +26,11 @@ export const ACTIONS = {
 	},
 	preset_load: { name: 'Load preset', request: (o) => ['LoadPreset', { slot: clampSlot(o.slot) }] },
 	preset_save: { name: 'Save preset', request: (o) => ['SavePreset', { slot: clampSlot(o.slot) }] },
+	group_take: { name: 'Take on a destination group', request: (o) => ['GroupTake', { group: clampGroup(o.group) }] },
+	group_preset_load: {
+		name: 'Load preset on a destination group',
+		request: (o) => ['GroupLoadPreset', { group: clampGroup(o.group), slot: clampSlot(o.slot) }],
+	},
 	layer_enable: {
 		name: 'Layer on/off',
 		request: (o, s) => {

@@ -13,6 +13,7 @@ const WHITE = combineRgb(255, 255, 255)
 const GREY = combineRgb(46, 46, 46)
 
 const slotOption = { type: 'number', id: 'slot', label: 'Preset', default: 1, min: 1, max: 20 }
+const groupOption = { type: 'number', id: 'group', label: 'Destination group', default: 1, min: 1, max: 4 }
 const layerOption = { type: 'number', id: 'layer', label: 'Layer', default: 1, min: 1, max: 4 }
 const modeOption = {
 	type: 'dropdown',
@@ -43,6 +44,8 @@ const ACTION_OPTIONS = {
 	freeze: [modeOption],
 	preset_load: [slotOption],
 	preset_save: [slotOption],
+	group_take: [groupOption],
+	group_preset_load: [groupOption, slotOption],
 	layer_enable: [layerOption, modeOption],
 	layer_input: [
 		layerOption,

@@ -81,6 +81,8 @@ test('toggles ask for the opposite of what the processor reported', () => {
 		['layer_input', { layer: 2, port: 3 }, ['SetLayerInput', { layer: 2, port: 3, channel: 1 }]],
 		['fade', { layer: 3, direction: 'out' }, ['FadeLayer', { layer: 3, in: false }]],
 		['fade', { layer: 0 }, ['FadeLayer', { layer: 1, in: true }]],
+		['group_take', { group: 7 }, ['GroupTake', { group: 4 }]],
+		['group_preset_load', { group: 2, slot: 21 }, ['GroupLoadPreset', { group: 2, slot: 20 }]],
 	]
 	for (const [id, options, expected] of cases) assert.deepEqual(ACTIONS[id].request(options, state), expected, id)
 })
