@@ -166,13 +166,15 @@ MainWindow::~MainWindow()
 
 void MainWindow::BuildPages()
 {
+    // Pages are made inside the stack: made without a parent and then put
+    // there, every widget of a page would take the style sheet a second time.
     // The output page shows first and the communication page searches at
     // start: both are built now. The others are built once the window is up,
     // one per turn of the event loop (see paintEvent), or at once when they
     // are needed earlier (Page()).
-    layout_ = new ORQ_OpSetDlg(core_, *edits_);
+    layout_ = new ORQ_OpSetDlg(core_, *edits_, ui->stackedWidget);
     AddPage(LayoutPage, layout_);
-    destination_ = new DestinationDlg(core_, *edits_);
+    destination_ = new DestinationDlg(core_, *edits_, ui->stackedWidget);
     AddPage(DestinationPage, destination_);
     connect(destination_, &DestinationDlg::sigMachineOnOffLine, this, &MainWindow::On_sigMachineOnOffLine);
     connect(destination_, &DestinationDlg::sigInquireMachineData, this,
@@ -229,19 +231,19 @@ void MainWindow::BuildPage(PageIndex index)
 {
     switch (index) {
     case PicturePage:
-        AddPage(index, new ORQ_PicSetDlg(core_, *edits_));
+        AddPage(index, new ORQ_PicSetDlg(core_, *edits_, ui->stackedWidget));
         break;
     case InputPage:
-        AddPage(index, new InputSrcSetDlg(core_, *edits_));
+        AddPage(index, new InputSrcSetDlg(core_, *edits_, ui->stackedWidget));
         break;
     case PresetPage:
-        presets_ = new PresetDlg(core_, *edits_);
+        presets_ = new PresetDlg(core_, *edits_, ui->stackedWidget);
         AddPage(index, presets_);
         break;
     case SystemPage:
         // Its schedule page is the presets page's task dialog.
         Page(PresetPage);
-        misc_ = new MiscDlg(core_, *edits_);
+        misc_ = new MiscDlg(core_, *edits_, ui->stackedWidget);
         AddPage(index, misc_);
         misc_->SetSchedulePage(presets_->TaskDialog());
         connect(misc_, &MiscDlg::sigLanguageChange, this, &MainWindow::On_sigLanguageChange);
@@ -267,6 +269,12 @@ void MainWindow::BuildPage(PageIndex index)
 
 void MainWindow::BuildNextPage()
 {
+    // The layout page's source list comes first: it is part of a page
+    // already on screen.
+    if (layout_->EnsureInputList()) {
+        QTimer::singleShot(0, this, &MainWindow::BuildNextPage);
+        return;
+    }
     for (int i = 0; i < PageCount; ++i) {
         if (!pages_[i]) {
             BuildPage(PageIndex(i));

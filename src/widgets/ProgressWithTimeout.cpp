@@ -16,20 +16,29 @@ constexpr char kProgressStyleSheet[] = ":/res/qss/progress.qss";
 ProgressWithTimeout::ProgressWithTimeout(QWidget *owner) : QObject(owner), owner_(owner)
 {
     zq::InitWidgetResources();
-    dialog_ = new QProgressDialog(QString(), tr("Cancel"), 0, kSteps, owner);
-    dialog_->setObjectName(QStringLiteral("ProgressWithTimeout"));
-    dialog_->setWindowModality(Qt::WindowModal);
-    dialog_->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    dialog_->setFixedSize(kDialogWidth, kDialogHeight);
-    zq::LoadWidgetStyle(dialog_, QString::fromLatin1(kProgressStyleSheet));
-    dialog_->installEventFilter(this);
+    connect(&timer_, &QTimer::timeout, this, &ProgressWithTimeout::updateProgressDialog);
+}
+
+QProgressDialog *ProgressWithTimeout::Dialog() const
+{
+    if (dialogMade_)
+        return dialog_;
+    dialogMade_ = true;
+    auto *dialog = new QProgressDialog(QString(), cancelText_.isEmpty() ? tr("Cancel") : cancelText_, 0, kSteps,
+                                       owner_);
+    dialog->setObjectName(QStringLiteral("ProgressWithTimeout"));
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    dialog->setFixedSize(kDialogWidth, kDialogHeight);
+    zq::LoadWidgetStyle(dialog, QString::fromLatin1(kProgressStyleSheet));
+    dialog->installEventFilter(const_cast<ProgressWithTimeout *>(this));
     // The dialog would show itself after its minimum duration unless it is
     // completed now, before that duration drops to 0.
-    dialog_->setValue(kSteps);
+    dialog->setValue(kSteps);
     // Shown from the first tick: these waits are known to be long.
-    dialog_->setMinimumDuration(0);
-
-    connect(&timer_, &QTimer::timeout, this, &ProgressWithTimeout::updateProgressDialog);
+    dialog->setMinimumDuration(0);
+    dialog_ = dialog;
+    return dialog_;
 }
 
 ProgressWithTimeout::~ProgressWithTimeout()
@@ -47,6 +56,7 @@ void ProgressWithTimeout::FinishOnRequestEnd(zq::RecordEvents &events)
 
 void ProgressWithTimeout::SetCancelText(const QString &text)
 {
+    cancelText_ = text;
     if (dialog_)
         dialog_->setCancelButtonText(text);
 }
@@ -54,7 +64,7 @@ void ProgressWithTimeout::SetCancelText(const QString &text)
 void ProgressWithTimeout::start(const QString &label, bool run, int periodMs)
 {
     label_ = label;
-    if (!dialog_)
+    if (!Dialog())
         return;
     dialog_->setLabelText(label);
     if (!run) {

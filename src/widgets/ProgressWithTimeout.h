@@ -56,7 +56,9 @@ public:
     int Counter() const { return counter_; }
     int PeriodMs() const { return timer_.interval(); }
     QString Label() const { return label_; }
-    QProgressDialog *Dialog() const { return dialog_; }
+    // Made at its first use: most panels own one that never runs, and a
+    // progress dialog is one of the dearer widgets to build.
+    QProgressDialog *Dialog() const;
     // The last time-out box while it is open, else null.
     CustomMsgBox *TimeoutBox() const { return timeoutBox_; }
 
@@ -76,7 +78,9 @@ private:
     void complete();
 
     QWidget *owner_;
-    QPointer<QProgressDialog> dialog_;
+    mutable QPointer<QProgressDialog> dialog_;
+    mutable bool dialogMade_ = false;
+    QString cancelText_;
     QTimer timer_;
     int counter_ = kSteps;
     QString label_;

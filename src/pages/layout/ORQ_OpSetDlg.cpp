@@ -43,10 +43,7 @@ const QRect kInitialOutputs[kCanvasOutputs] = {
 } // namespace
 
 ORQ_OpSetDlg::ORQ_OpSetDlg(zq::Core &core, zq::EditPath &edits, QWidget *parent)
-    : PageBase(core, edits, parent), canvas_(new PaintCellCtrl(nullptr, kInitialZoom)),
-      scroll_(new QScrollArea), outputPanel_(new OpParamSet(core, edits)),
-      layerPanel_(new LayerSettingDlg(core, edits)), inputList_(CreateInputList()),
-      stack_(new QStackedWidget), zoom_(kInitialZoom)
+    : PageBase(core, edits, parent), zoom_(kInitialZoom)
 {
     setObjectName(QStringLiteral("ORQ_OpSetDlg"));
     zq::SetUpFrameless(this);
@@ -54,19 +51,25 @@ ORQ_OpSetDlg::ORQ_OpSetDlg(zq::Core &core, zq::EditPath &edits, QWidget *parent)
     zq::LoadWidgetStyle(this, QString::fromLatin1(kLayoutStyleSheet));
     setAcceptDrops(true);
 
-    canvas_->setFixedSize(kCanvasSize, kCanvasSize);
+    // Every part is made inside the parent it keeps, after the page's style
+    // sheet: a part made without a parent and put into a layout afterwards
+    // would work through the style sheets a second time, all its widgets.
+    auto *canvasArea = new QWidget(this);
+    scroll_ = new QScrollArea(canvasArea);
     scroll_->setObjectName(QStringLiteral("LayoutScrollArea"));
+    canvas_ = new PaintCellCtrl(scroll_->viewport(), kInitialZoom);
+    canvas_->setFixedSize(kCanvasSize, kCanvasSize);
     scroll_->setWidget(canvas_);
     scroll_->setWidgetResizable(false);
 
     // The buttons float over the scroll area's bottom-right corner.
-    auto *buttonBar = new QWidget;
+    auto *buttonBar = new QWidget(canvasArea);
     buttonBar->setObjectName(QStringLiteral("LayoutButtonBar"));
     auto *bar = new QHBoxLayout(buttonBar);
     bar->setContentsMargins(0, 0, 15, 12);
     bar->setSpacing(4);
     for (int i = 0; i < 2; ++i) {
-        auto *b = new QPushButton;
+        auto *b = new QPushButton(buttonBar);
         b->setObjectName(QString::number(i));
         b->setProperty("zoomButton", i == 0 ? QStringLiteral("in") : QStringLiteral("out"));
         b->setFixedSize(kButtonSize, kButtonSize);
@@ -76,7 +79,7 @@ ORQ_OpSetDlg::ORQ_OpSetDlg(zq::Core &core, zq::EditPath &edits, QWidget *parent)
         bar->addWidget(b);
     }
     for (int i = 0; i < kCanvasOutputs; ++i) {
-        auto *b = new QPushButton(QString::number(i + 1));
+        auto *b = new QPushButton(QString::number(i + 1), buttonBar);
         b->setObjectName(QString::number(i));
         b->setProperty("cellButton", true);
         b->setCheckable(true);
@@ -88,25 +91,26 @@ ORQ_OpSetDlg::ORQ_OpSetDlg(zq::Core &core, zq::EditPath &edits, QWidget *parent)
         bar->addWidget(b);
     }
     cellButtons_[0]->setChecked(true);
-    auto *canvasArea = new QWidget;
     auto *overlay = new QGridLayout(canvasArea);
     overlay->setContentsMargins(0, 0, 0, 0);
     overlay->addWidget(scroll_, 0, 0);
     overlay->addWidget(buttonBar, 0, 0, Qt::AlignRight | Qt::AlignBottom);
 
+    stack_ = new QStackedWidget(this);
     stack_->setObjectName(QStringLiteral("LayoutPanelStack"));
+    outputPanel_ = new OpParamSet(core, edits, stack_);
+    layerPanel_ = new LayerSettingDlg(core, edits, stack_);
     stack_->addWidget(outputPanel_);
     stack_->addWidget(layerPanel_);
     stack_->setCurrentWidget(outputPanel_);
 
-    auto *top = new QHBoxLayout;
-    top->setContentsMargins(0, 0, 0, 0);
-    top->addWidget(canvasArea, kCanvasStretch);
-    top->addWidget(inputList_, kInputListStretch);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(4);
-    outer->addLayout(top, kTopStretch);
+    inputListRow_ = new QHBoxLayout;
+    inputListRow_->setContentsMargins(0, 0, 0, 0);
+    outer->addLayout(inputListRow_, kTopStretch);
+    inputListRow_->addWidget(canvasArea, kCanvasStretch);
     outer->addWidget(stack_, kPanelStretch);
 
     for (int i = 0; i < kCanvasOutputs; ++i)
@@ -133,26 +137,45 @@ ORQ_OpSetDlg::ORQ_OpSetDlg(zq::Core &core, zq::EditPath &edits, QWidget *parent)
     Retranslate();
 }
 
-InputSrcSetDlg *ORQ_OpSetDlg::CreateInputList()
+InputSrcSetDlg *ORQ_OpSetDlg::InputList()
+{
+    EnsureInputList();
+    return inputList_;
+}
+
+bool ORQ_OpSetDlg::EnsureInputList()
+{
+    if (inputList_)
+        return false;
+    CreateInputList();
+    return true;
+}
+
+void ORQ_OpSetDlg::CreateInputList()
 {
     // The layout page's own instance of the input page, as a source list
     // whose tiles are dragged onto the canvas.
-    auto *list = new InputSrcSetDlg(GetCore(), Edits());
+    auto *list = new InputSrcSetDlg(GetCore(), Edits(), this);
     list->EnterSourceListMode();
     list->hide();
-    return list;
+    inputList_ = list;
+    inputListRow_->addWidget(list, kInputListStretch);
+    connect(list, &InputSrcSetDlg::ChangeInputSrcEvent, canvas_, &PaintCellCtrl::OnChangeCellInput);
+    connect(list, &InputSrcSetDlg::SigRenameInputSrc, this, &ORQ_OpSetDlg::On_SigRenameToInputSrc);
+    connect(list, &InputSrcSetDlg::SigInputTileEnable, this, &ORQ_OpSetDlg::On_SigInputTileEnable);
+    connect(list, &InputSrcSetDlg::SigChangeInputSubSrc, this, &ORQ_OpSetDlg::On_SigChangeInputSubSrc);
 }
 
 void ORQ_OpSetDlg::ConnectPanels()
 {
     LayerSettingDlg *layers = layerPanel_;
-    InputSrcSetDlg *inputs = inputList_;
-    connect(inputs, &InputSrcSetDlg::ChangeInputSrcEvent, canvas_, &PaintCellCtrl::OnChangeCellInput);
-    connect(inputs, &InputSrcSetDlg::SigRenameInputSrc, this, &ORQ_OpSetDlg::On_SigRenameToInputSrc);
     connect(layers, &LayerSettingDlg::sigChangeInputSrcEvent, canvas_,
             qOverload<int, int, int, bool, QString, bool>(&PaintCellCtrl::On_ChangeInputSrcEvent));
-    connect(layers, &LayerSettingDlg::sigChangeInputSrc, inputs, &InputSrcSetDlg::OnClickCell);
-    connect(canvas_, &PaintCellCtrl::ClickCellEvent, inputs, &InputSrcSetDlg::OnClickCell);
+    // The source list follows the input chosen, built for it if need be.
+    connect(layers, &LayerSettingDlg::sigChangeInputSrc, this,
+            [this](int input, int area) { InputList()->OnClickCell(input, area); });
+    connect(canvas_, &PaintCellCtrl::ClickCellEvent, this,
+            [this](int input, int area) { InputList()->OnClickCell(input, area); });
     connect(canvas_, &PaintCellCtrl::SigClickLayerCell, layers, &LayerSettingDlg::On_SigClickLayerCell);
     connect(canvas_, &PaintCellCtrl::SigMouseMoveLayerCell, layers,
             &LayerSettingDlg::On_SigMouseMoveLayerCell);
@@ -168,8 +191,6 @@ void ORQ_OpSetDlg::ConnectPanels()
     connect(this, &ORQ_OpSetDlg::SigSelectLayerCell, layers, &LayerSettingDlg::On_SigClickLayerCell);
     connect(layers, &LayerSettingDlg::sigLayerRotationSet, this,
             [this](int idx, RoationType type) { On_sigLayerRotationSet(idx, int(type)); });
-    connect(inputs, &InputSrcSetDlg::SigInputTileEnable, this, &ORQ_OpSetDlg::On_SigInputTileEnable);
-    connect(inputs, &InputSrcSetDlg::SigChangeInputSubSrc, this, &ORQ_OpSetDlg::On_SigChangeInputSubSrc);
 }
 
 void ORQ_OpSetDlg::Retranslate()
@@ -183,14 +204,15 @@ void ORQ_OpSetDlg::SetPageMode(int mode)
     pageMode_ = mode;
     if (mode == PageOutput) {
         stack_->setCurrentWidget(outputPanel_);
-        inputList_->hide();
+        if (inputList_)
+            inputList_->hide();
         canvas_->HideLayerCells();
         canvas_->EnterOutputView();
         canvas_->EmitSelection();
     } else {
         outputPanel_->CloseResolutionDialog();
         stack_->setCurrentWidget(layerPanel_);
-        inputList_->show();
+        InputList()->show();
         canvas_->ShowLayerCells();
         canvas_->EnterLayerView();
         canvas_->EmitSelection();
@@ -445,7 +467,7 @@ void ORQ_OpSetDlg::On_SigRenameInputSrc(int idx, QString name)
 {
     // A name given on the other input page: shown here, not renamed again
     // (which would record a second step and announce it back).
-    inputList_->On_SigRenameToInputSrc(idx, name);
+    InputList()->On_SigRenameToInputSrc(idx, name);
 }
 
 void ORQ_OpSetDlg::On_SigRenameToInputSrc(int idx, QString name)

@@ -17,6 +17,7 @@ class LayerSettingDlg;
 class OpParamSet;
 class PaintCellCtrl;
 class QPushButton;
+class QHBoxLayout;
 class QScrollArea;
 class QStackedWidget;
 
@@ -40,7 +41,12 @@ public:
     PaintCellCtrl *Canvas() const { return canvas_; }
     OpParamSet *OutputPanel() const { return outputPanel_; }
     LayerSettingDlg *LayerPanel() const { return layerPanel_; }
-    InputSrcSetDlg *InputList() const { return inputList_; }
+    // The source list beside the canvas in the layer mode. Hidden until then,
+    // it is built when first needed (or by EnsureInputList) rather than with
+    // the page, which shows first at start-up.
+    InputSrcSetDlg *InputList();
+    // Builds the source list if it is not built yet; true when it was built now.
+    bool EnsureInputList();
     QScrollArea *ScrollArea() const { return scroll_; }
     QStackedWidget *Stack() const { return stack_; }
     QPushButton *CellButton(int i) const { return cellButtons_.value(i); }
@@ -82,7 +88,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    InputSrcSetDlg *CreateInputList();
+    void CreateInputList();
     // The canvas, the layer panel and the input list tell each other what the
     // operator did; the order matters where two slots answer one signal.
     void ConnectPanels();
@@ -97,12 +103,13 @@ private:
     void refreshLayerDecor(int idx);
     QString layerNote(const LayerCfg &l) const;
 
-    PaintCellCtrl *canvas_;
-    QScrollArea *scroll_;
-    OpParamSet *outputPanel_;
-    LayerSettingDlg *layerPanel_;
-    InputSrcSetDlg *inputList_;
-    QStackedWidget *stack_;
+    PaintCellCtrl *canvas_ = nullptr;
+    QScrollArea *scroll_ = nullptr;
+    OpParamSet *outputPanel_ = nullptr;
+    LayerSettingDlg *layerPanel_ = nullptr;
+    InputSrcSetDlg *inputList_ = nullptr;
+    QStackedWidget *stack_ = nullptr;
+    QHBoxLayout *inputListRow_ = nullptr;
     QVector<QPushButton *> cellButtons_;
     QVector<QPushButton *> zoomButtons_;
     double zoom_;
