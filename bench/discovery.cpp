@@ -93,6 +93,12 @@ int main(int argc, char *argv[])
     QTemporaryDir dir;
     const QString simPath = QString::fromLocal8Bit(argv[1]);
 
+    // ZQ_SIM_NO_READDRESS=1: the simulators answer a new address without
+    // moving their interfaces to it. Each move runs `ip` twice in its
+    // simulator; 200 of them on two cores take seconds that a processor's
+    // own network stack does not. The figure is then the application's part
+    // alone, and nothing can be sent to the new addresses afterwards.
+    const bool leaveInterfaces = qEnvironmentVariableIntValue("ZQ_SIM_NO_READDRESS") == 1;
     std::vector<Sim> sims;
     for (int i = 2; i < argc; ++i) {
         Sim s;
@@ -103,8 +109,11 @@ int main(int argc, char *argv[])
         s.record = dir.filePath(s.host + ".rec");
         s.process = std::make_unique<QProcess>();
         s.process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        s.process->start(netlab, {"exec", lab, s.host, "--", simPath, "--ip", s.ip, "--mac", s.mac,
-                                  "--record", s.record, "--heartbeat-ms", "600000"});
+        QStringList args{"exec", lab, s.host, "--", simPath, "--ip", s.ip, "--mac", s.mac,
+                         "--record", s.record, "--heartbeat-ms", "600000"};
+        if (leaveInterfaces)
+            args << "--no-readdress";
+        s.process->start(netlab, args);
         sims.push_back(std::move(s));
     }
     const int count = int(sims.size());
@@ -174,6 +183,8 @@ int main(int argc, char *argv[])
         if (it == listed.end())
             continue;
         distinct.insert(it->second);
+        if (leaveInterfaces)
+            continue;
         taken += HostAddress(lab, s.host) == it->second;
         SendCommand(nullptr, SEND_FREEZECMD, nullptr, it->second);
         answering +=
@@ -188,6 +199,8 @@ int main(int argc, char *argv[])
         s.process->waitForFinished(3000);
 
     std::printf("processors: %d\n", count);
+    if (leaveInterfaces)
+        std::printf("interfaces_left_alone: 1\n");
     std::printf("simulators_start_ms: %lld\n", startMs);
     std::printf("address_check_ms: %lld\n", passEndMs);
     std::printf("listed: %d\n", int(listed.size()));
