@@ -104,6 +104,7 @@ private slots:
     void init();
     void cleanup();
     void zoomBounds();
+    void sourceListMadeLateShowsTheRecord();
     void pageModes_data();
     void pageModes();
     void outputModeTwoSwitchesOutputsOff();
@@ -929,4 +930,21 @@ void TestOpSetDlg::layerPanelEditsRedrawTheCanvas()
 }
 
 QTEST_MAIN(TestOpSetDlg)
+// The source list is built when the layer mode first shows it, after the
+// read-back: it shows every port's signal as the input page built at the
+// same moment does.
+void TestOpSetDlg::sourceListMadeLateShowsTheRecord()
+{
+    page_->SetPageMode(1);
+    InputSrcSetDlg inputPage(*core_, *edits_);
+    inputPage.RefreshFromRecord();
+    for (int i = 0; i < InputSrcSetDlg::kCellCount; ++i) {
+        const InputSrcCell *listed = page_->InputList()->Cell(i);
+        const InputSrcCell *paged = inputPage.Cell(i);
+        QVERIFY(listed && paged);
+        QCOMPARE(listed->SignalText(), paged->SignalText());
+    }
+    QVERIFY(!page_->InputList()->Cell(0)->SignalText().isEmpty());
+}
+
 #include "tst_orq_opsetdlg.moc"

@@ -158,6 +158,8 @@ void ORQ_OpSetDlg::CreateInputList()
     auto *list = new InputSrcSetDlg(GetCore(), Edits(), this);
     list->EnterSourceListMode();
     list->hide();
+    // Made after a read-back, it shows the record as it is now.
+    list->RefreshFromRecord();
     inputList_ = list;
     inputListRow_->addWidget(list, kInputListStretch);
     connect(list, &InputSrcSetDlg::ChangeInputSrcEvent, canvas_, &PaintCellCtrl::OnChangeCellInput);
