@@ -4,8 +4,8 @@
 // language-change events), cycling English, traditional and simplified
 // Chinese. Prints key: value lines, headline last.
 
+#include "BenchWindow.h"
 #include "Core.h"
-#include "MainWindow.h"
 #include "ProgramDirectory.h"
 
 #include <QApplication>
@@ -68,12 +68,7 @@ int main(int argc, char **argv)
     zq::Core::Options coreOptions;
     coreOptions.startSender = false; // nothing is sent
     zq::Core core(coreOptions);
-    zq::MainWindowOptions options;
-    options.searchProcessors = false;
-    options.openKeyboard = false;
-    options.keyboardLink.open = [](quint16, quint16) { return false; };
-    options.keyboardLink.close = [] {};
-    MainWindow window(core, options);
+    MainWindow window(core, BenchWindowOptions());
     window.show();
     QApplication::processEvents();
 

@@ -10,10 +10,10 @@
 
 #include "Lab.h"
 
+#include "BenchWindow.h"
 #include "Core.h"
 #include "LayerPicSetTabDlg.h"
 #include "MachineData.h"
-#include "MainWindow.h"
 #include "MiddleHandler.h"
 #include "NeoSliderComb.h"
 #include "ORQ_OpSetDlg.h"
@@ -123,12 +123,7 @@ int main(int argc, char **argv)
     Pause(500);
 
     zq::Core core;
-    zq::MainWindowOptions options;
-    options.searchProcessors = false;
-    options.openKeyboard = false;
-    options.keyboardLink.open = [](quint16, quint16) { return false; };
-    options.keyboardLink.close = [] {};
-    MainWindow window(core, options);
+    MainWindow window(core, BenchWindowOptions());
     window.show();
     if (!core.Handler().AttachMachine(kSim, kPc))
         return Fail("the processor could not be attached");
