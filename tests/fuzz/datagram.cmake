@@ -8,7 +8,8 @@ add_executable(fuzz_datagram_replay ${datagram_fuzz_source} ${CMAKE_CURRENT_LIST
 target_link_libraries(fuzz_datagram_replay PRIVATE zq_protocol zq_warnings)
 target_include_directories(fuzz_datagram_replay PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
 add_test(NAME fuzz_datagram_replay COMMAND fuzz_datagram_replay ${CMAKE_CURRENT_LIST_DIR}/corpus/datagram)
-set_tests_properties(fuzz_datagram_replay PROPERTIES LABELS unit TIMEOUT 60)
+zq_sanitizer_env(sanitizer_env OFF)
+set_tests_properties(fuzz_datagram_replay PROPERTIES LABELS unit TIMEOUT 60 ENVIRONMENT "${sanitizer_env}")
 
 if(ZQ_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   # The protocol and link sources are compiled in again, instrumented, so that

@@ -10,7 +10,8 @@ add_executable(fuzz_project_replay ${project_fuzz_source} ${CMAKE_CURRENT_LIST_D
 target_include_directories(fuzz_project_replay PRIVATE ${project_fuzz_includes})
 target_link_libraries(fuzz_project_replay PRIVATE zq_project zq_warnings)
 add_test(NAME fuzz_project_replay COMMAND fuzz_project_replay ${project_fuzz_corpus})
-set_tests_properties(fuzz_project_replay PROPERTIES LABELS unit TIMEOUT 60)
+zq_sanitizer_env(sanitizer_env OFF)
+set_tests_properties(fuzz_project_replay PROPERTIES LABELS unit TIMEOUT 60 ENVIRONMENT "${sanitizer_env}")
 
 if(ZQ_FUZZ)
   if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")

@@ -19,8 +19,9 @@ set_tests_properties(deb_package_contents PROPERTIES LABELS unit TIMEOUT 60 SKIP
 foreach(program zq770 zq770ctl zq770-sim)
   if(TARGET ${program})
     add_test(NAME version_${program} COMMAND $<TARGET_FILE:${program}> --version)
+    zq_sanitizer_env(sanitizer_env OFF)
     set_tests_properties(version_${program} PROPERTIES LABELS unit TIMEOUT 30
-      ENVIRONMENT "QT_QPA_PLATFORM=;DISPLAY="
+      ENVIRONMENT "${sanitizer_env};QT_QPA_PLATFORM=;DISPLAY="
       PASS_REGULAR_EXPRESSION "^${program} ${zq_version_text}\n$")
   endif()
 endforeach()

@@ -6,5 +6,6 @@ zq_add_qtest(tst_savefaults
   LABELS unit)
 add_test(NAME tst_savefaults_media
   COMMAND ${CMAKE_CURRENT_LIST_DIR}/with-small-disks.sh $<TARGET_FILE:tst_savefaults>)
+zq_sanitizer_env(sanitizer_env OFF)
 set_tests_properties(tst_savefaults_media PROPERTIES LABELS unit SKIP_RETURN_CODE 77 TIMEOUT 120
-  ENVIRONMENT "QT_LOGGING_RULES=default.debug=true;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config/tst_savefaults_media")
+  ENVIRONMENT "${sanitizer_env};QT_LOGGING_RULES=default.debug=true;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config/tst_savefaults_media")
