@@ -69,6 +69,14 @@
         <translation>保存预设</translation>
     </message>
     <message>
+        <source>Group Take</source>
+        <translation>分组切换</translation>
+    </message>
+    <message>
+        <source>Group Load Preset</source>
+        <translation>分组调用预设</translation>
+    </message>
+    <message>
         <source>Output Window</source>
         <translation>输出窗口</translation>
     </message>

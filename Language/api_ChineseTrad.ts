@@ -69,6 +69,14 @@
         <translation>儲存預設</translation>
     </message>
     <message>
+        <source>Group Take</source>
+        <translation>分組切換</translation>
+    </message>
+    <message>
+        <source>Group Load Preset</source>
+        <translation>分組調用預設</translation>
+    </message>
+    <message>
         <source>Output Window</source>
         <translation>輸出視窗</translation>
     </message>

@@ -70,6 +70,14 @@
         <translation>Save Preset</translation>
     </message>
     <message>
+        <source>Group Take</source>
+        <translation>Group Take</translation>
+    </message>
+    <message>
+        <source>Group Load Preset</source>
+        <translation>Group Load Preset</translation>
+    </message>
+    <message>
         <source>Output Window</source>
         <translation>Output Window</translation>
     </message>
