@@ -275,6 +275,13 @@ void MainWindow::BuildNextPage()
         QTimer::singleShot(0, this, &MainWindow::BuildNextPage);
         return;
     }
+    // The system page shows the presets page's schedule dialog: made on a
+    // turn of its own, it does not lengthen the system page's.
+    if (presets_ && !presets_->HasTaskDialog() && !pages_[SystemPage]) {
+        presets_->TaskDialog();
+        QTimer::singleShot(0, this, &MainWindow::BuildNextPage);
+        return;
+    }
     for (int i = 0; i < PageCount; ++i) {
         if (!pages_[i]) {
             BuildPage(PageIndex(i));

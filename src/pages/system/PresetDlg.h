@@ -35,6 +35,7 @@ public:
     QPushButton *ClearButton() const { return clear_; }
     QPushButton *TasksButton() const { return tasks_; }
     ScheduleTaskDlg *TaskDialog();
+    bool HasTaskDialog() const { return taskDlg_ != nullptr; }
 
 signals:
     // The lamps changed and the keyboard should show them.
