@@ -226,6 +226,13 @@ bool SimRtspStreams::Start(QString &error)
         GstRTSPServer *server = gst_rtsp_server_new();
         gst_rtsp_server_set_address(server, "0.0.0.0");
         gst_rtsp_server_set_service(server, QByteArray::number(port).constData());
+        // Every client on this thread: closing a client (a new format, the
+        // streams switched off) happens here, and a client served by a thread
+        // of its own could be reading its connection while it closes; its
+        // watch then polls a closed connection without end.
+        GstRTSPThreadPool *pool = gst_rtsp_server_get_thread_pool(server);
+        gst_rtsp_thread_pool_set_max_threads(pool, 0);
+        g_object_unref(pool);
         impl_->servers.push_back(server);
         if (gst_rtsp_server_attach(server, impl_->context) == 0) {
             error = QStringLiteral("cannot serve RTSP on port %1").arg(port);
