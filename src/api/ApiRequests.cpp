@@ -120,7 +120,7 @@ RequestResult ApiRequests::Run(const RequestMessage &request)
         return SetCurrent(d.value(QStringLiteral("address")).toString());
 
     if (type == QLatin1String("GroupTake") || type == QLatin1String("GroupLoadPreset"))
-        return Group(type, Int(d, "group"), Int(d, "slot") - 1);
+        return Group(type == QLatin1String("GroupTake"), Int(d, "group"), Int(d, "slot") - 1);
     if (spec->changesProcessor || type == QLatin1String("ReadBack") || type == QLatin1String("GetState")) {
         if (core_.CurrentIp().isEmpty())
             return {Refuse(Status::NoProcessor, QStringLiteral("no processor is chosen")), {}};
@@ -316,7 +316,7 @@ RequestResult ApiRequests::Preset(bool load, int slot)
                   {{QStringLiteral("slot"), slot + 1}});
 }
 
-RequestResult ApiRequests::Group(const QString &type, int group, int slot)
+RequestResult ApiRequests::Group(bool take, int group, int slot)
 {
     const QStringList members = core_.GroupAddresses(group);
     if (members.isEmpty())
@@ -324,7 +324,7 @@ RequestResult ApiRequests::Group(const QString &type, int group, int slot)
                 {}};
     QJsonObject data{{QStringLiteral("group"), group},
                      {QStringLiteral("members"), QJsonArray::fromStringList(members)}};
-    if (type == QLatin1String("GroupTake"))
+    if (take)
         return Answer(route_.Act(
                           tr("Group Take"), [this, members] { return SendGroupTake(core_, members); }, {}, false),
                       data);

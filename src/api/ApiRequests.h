@@ -83,9 +83,9 @@ private:
     RequestResult Fade(int layer, bool fadeIn);
     RequestResult Take(bool cut);
     RequestResult Preset(bool load, int slot);
-    // A take or a preset load by every processor of destination group `group`
-    // (1-4), all their frames leaving back to back.
-    RequestResult Group(const QString &type, int group, int slot);
+    // A take (`take`) or the load of preset `slot` by every processor of
+    // destination group `group` (1-4), all their frames leaving back to back.
+    RequestResult Group(bool take, int group, int slot);
     RequestResult OutputWindow(const QJsonObject &d);
     RequestResult Picture(const QJsonObject &d);
     RequestResult Project(const QJsonObject &d);
