@@ -2,6 +2,7 @@
 
 #include "FrameCodec.h"
 #include "FrameScanner.h"
+#include "InterfaceAddress.h"
 #include "SimLog.h"
 #include "SimProtocol.h"
 #include "SimUpgradeReceiver.h"
@@ -15,7 +16,6 @@
 #include <QJsonDocument>
 #include <QNetworkDatagram>
 #include <QNetworkInterface>
-#include <QProcess>
 #include <QSaveFile>
 #include <QTimer>
 #include <QUdpSocket>
@@ -412,13 +412,6 @@ bool SimProcessor::ChangeOwnAddress(const QHostAddress &address, int prefix)
                  qPrintable(options_.iface));
         return false;
     }
-    auto run = [](const QStringList &arguments) {
-        const int rc = QProcess::execute(QStringLiteral("ip"), arguments);
-        if (rc != 0)
-            qWarning("zq770-sim: ip %s failed (%d)", qPrintable(arguments.join(' ')), rc);
-        return rc == 0;
-    };
-    const QString withPrefix = QString("%1/%2").arg(address.toString()).arg(prefix);
     // The new address goes on before the old ones come off: removing the last
     // address of an interface would take its routes (the default route and
     // the broadcast route the confirmation needs) with it.
@@ -427,16 +420,22 @@ bool SimProcessor::ChangeOwnAddress(const QHostAddress &address, int prefix)
     const bool alreadyThere = std::any_of(entries.begin(), entries.end(), [&](const QNetworkAddressEntry &e) {
         return e.ip() == address && e.prefixLength() == prefix;
     });
-    if (!alreadyThere && !run({"addr", "add", withPrefix, "brd", "+", "dev", options_.iface}))
+    QString error;
+    if (!alreadyThere && !AddInterfaceAddress(options_.iface, address, prefix, &error)) {
+        qWarning("zq770-sim: cannot add %s/%d to %s: %s", qPrintable(address.toString()), prefix,
+                 qPrintable(options_.iface), qPrintable(error));
         return false;
+    }
     if (!PromoteSecondaries(options_.iface))
         qWarning("zq770-sim: cannot make %s keep a secondary address", qPrintable(options_.iface));
     for (const QNetworkAddressEntry &entry : entries) {
         if (entry.ip().protocol() != QAbstractSocket::IPv4Protocol || entry.ip() == address)
             continue;
-        run({"addr", "del", QString("%1/%2").arg(entry.ip().toString()).arg(entry.prefixLength()), "dev",
-             options_.iface});
+        if (!RemoveInterfaceAddress(options_.iface, entry.ip(), entry.prefixLength(), &error))
+            qWarning("zq770-sim: cannot remove %s/%d from %s: %s", qPrintable(entry.ip().toString()),
+                     entry.prefixLength(), qPrintable(options_.iface), qPrintable(error));
     }
+    const QString withPrefix = QString("%1/%2").arg(address.toString()).arg(prefix);
     qCDebug(lcSim, "address now %s on %s", qPrintable(withPrefix), qPrintable(options_.iface));
     return true;
 }
