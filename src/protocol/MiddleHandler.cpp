@@ -10,6 +10,7 @@
 #include "FrameSender.h"
 #include "LocalAddresses.h"
 #include "Opcodes.h"
+#include "PacedSender.h"
 #include "SendRings.h"
 #include "SyncTcpClient.h"
 #include "SyncUSBport.h"
@@ -24,6 +25,10 @@ namespace {
 constexpr int kInquireTimerMs = 3000;
 // Beyond the link's own connect deadline, for its last state change to land.
 constexpr int kSettleMarginMs = 500;
+// A search that renumbers two hundred processors sends as many broadcasts;
+// each may cost a millisecond or more where the network copies a broadcast
+// to many receivers inside the sending call.
+constexpr int kAssignmentsPerTurn = 8;
 } // namespace
 
 MiddleHandler *MiddleHandler::GetInstance()
@@ -53,7 +58,21 @@ MiddleHandler::MiddleHandler(bool startSender, QObject *parent)
     Discovery::Hooks hooks;
     hooks.localAddress = [this] { return broadcast_->LocalAddress(); };
     hooks.netmaskOf = [](const QString &address) { return LocalNetmaskOf(address); };
-    hooks.broadcastAssign = [this](const quint8 *params) { SendBroadcastCommand(op::AssignAddress, params); };
+    assignments_ = std::make_unique<PacedSender>(
+        kAssignmentsPerTurn, [this](const QString &aimedAt, const QByteArray &frame) {
+            // Aimed where the broadcast link pointed when the search queued it.
+            const QString now = broadcast_->RemoteAddress();
+            if (aimedAt != now)
+                broadcast_->SetRemoteAddress(aimedAt);
+            broadcast_->SendData(frame);
+            if (aimedAt != now)
+                broadcast_->SetRemoteAddress(now);
+        });
+    hooks.broadcastAssign = [this](const quint8 *params) {
+        BuildShortFrame(scratch_, op::AssignAddress, params, kByte2, kByte3);
+        assignments_->Queue(broadcast_->RemoteAddress(),
+                            QByteArray(reinterpret_cast<const char *>(scratch_), kShortFrameSize));
+    };
     hooks.pointBroadcastAt = [this](const QString &address) {
         broadcast_->SetRemote(address, kProcessorPort);
     };

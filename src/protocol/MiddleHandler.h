@@ -30,6 +30,7 @@ class Core;
 class CoreTestAccess;
 class Discovery;
 class FrameSender;
+class PacedSender;
 class SendRings;
 } // namespace zq
 
@@ -172,6 +173,8 @@ private:
     std::unique_ptr<SyncTcpClient> tcp_;
     std::unique_ptr<SyncUSBport> usb_;
     std::unique_ptr<zq::FrameSender> sender_;
+    // Address assignments, a few per turn of the event loop.
+    std::unique_ptr<zq::PacedSender> assignments_;
     UsbWriter usbWriter_;
     QTimer inquireTimer_;
     QString unicastBoundTo_;

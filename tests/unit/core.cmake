@@ -12,6 +12,7 @@ set(core_unit_tests
   tst_core_facade
   tst_health
   tst_datagram_inbox
+  tst_pacedsender
   tst_stallmeter
   tst_sendslink
   tst_recordevents
