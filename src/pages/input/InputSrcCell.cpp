@@ -100,7 +100,8 @@ InputSrcCell::InputSrcCell(int index, bool tileCell, QWidget *parent)
         subLabels_[i] = MakeLabel(subFrames_[i], QStringLiteral("SubCell%1").arg(i), 9, true);
         subLabels_[i]->setText(QStringLiteral("NONE"));
         // A tile's slot names an input, not a channel with a signal of its own.
-        subSignalBtns_[i]->setVisible(!tileCell);
+        if (tileCell)
+            subSignalBtns_[i]->hide();
         row->addWidget(subSignalBtns_[i]);
         row->addWidget(subLabels_[i], 1);
         subFrames_[i]->setFixedHeight(26);
@@ -170,8 +171,13 @@ void InputSrcCell::SetSignal(bool on)
 void InputSrcCell::SetSubCellCount(int count)
 {
     subCount_ = qBound(0, count, int(kSubCellCount));
-    for (int i = 0; i < kSubCellCount; ++i)
-        subFrames_[i]->setVisible(i < subCount_ && !sourceList_);
+    // Only what changes is shown or hidden: showing a part of a cell that is
+    // not on screen yet would style it before the cell is ever shown.
+    for (int i = 0; i < kSubCellCount; ++i) {
+        const bool shown = i < subCount_ && !sourceList_;
+        if (subFrames_[i]->isHidden() == shown)
+            subFrames_[i]->setVisible(shown);
+    }
 }
 
 void InputSrcCell::SetSubCellText(int sub, const QString &text)

@@ -70,6 +70,8 @@ InputSrcSetDlg::InputSrcSetDlg(Core &core, EditPath &edits, QWidget *parent) : P
     connect(&Edits().Stack(), &QUndoStack::indexChanged, this, [this] {
         refreshPorts(false);
         On_SigUIRefreshInputTile();
+        if (!openDialog_)
+            return;
         if (openDialog_ == crop_)
             crop_->Refresh(true);
         else if (openDialog_ == edid_)
@@ -170,20 +172,47 @@ void InputSrcSetDlg::buildForm()
     column->addLayout(buttons);
     outer->addWidget(body_);
 
+    // The crop, EDID and colour range dialogs are made when one is first
+    // opened: most sessions never open them, and the layout page's source
+    // list never does.
+    setFormTexts();
+    Retranslate();
+}
+
+void InputSrcSetDlg::makeDialogs()
+{
+    if (crop_)
+        return;
     crop_ = new ImageCrop(GetCore(), Edits(), this);
     edid_ = new EdidDlg(GetCore(), Edits(), this);
     rgb_ = new HDMIRGBColorDlg(GetCore(), Edits(), this);
     for (QWidget *d :
          {static_cast<QWidget *>(crop_), static_cast<QWidget *>(edid_), static_cast<QWidget *>(rgb_)}) {
         d->hide();
-        outer->addWidget(d, 0, Qt::AlignCenter);
+        static_cast<QVBoxLayout *>(layout())->addWidget(d, 0, Qt::AlignCenter);
     }
     connect(crop_, &ImageCrop::DlgClose, this, &InputSrcSetDlg::On_CropSetDlgCLose);
     connect(edid_, &EdidDlg::DlgClose, this, &InputSrcSetDlg::On_EdidDlgCLose);
     connect(rgb_, &HDMIRGBColorDlg::DlgClose, this, &InputSrcSetDlg::On_RGBColorDlgCLose);
+    targetDialogs();
+}
 
-    setFormTexts();
-    Retranslate();
+ImageCrop *InputSrcSetDlg::CropDialog()
+{
+    makeDialogs();
+    return crop_;
+}
+
+EdidDlg *InputSrcSetDlg::EdidDialog()
+{
+    makeDialogs();
+    return edid_;
+}
+
+HDMIRGBColorDlg *InputSrcSetDlg::ColorRangeDialog()
+{
+    makeDialogs();
+    return rgb_;
 }
 
 InputSrcCell *InputSrcSetDlg::Cell(int idx) const
@@ -646,19 +675,19 @@ void InputSrcSetDlg::On_SigUIRefreshInputTile()
 
 void InputSrcSetDlg::On_SigUIRefreshInputCrop(int Gid, int Pid)
 {
-    if (crop_->isVisible() && crop_->Port() == Gid && crop_->Channel() == Pid)
+    if (crop_ && crop_->isVisible() && crop_->Port() == Gid && crop_->Channel() == Pid)
         crop_->Refresh(true);
 }
 
 void InputSrcSetDlg::On_SigUIRefreshInputEdid(int Gid, int Pid)
 {
-    if (edid_->isVisible() && edid_->Port() == Gid && edid_->Channel() == Pid)
+    if (edid_ && edid_->isVisible() && edid_->Port() == Gid && edid_->Channel() == Pid)
         edid_->Refresh();
 }
 
 void InputSrcSetDlg::targetDialogs()
 {
-    if (!ValidPort(selectedPort_))
+    if (!crop_ || !ValidPort(selectedPort_))
         return;
     crop_->SetPort(selectedPort_);
     crop_->SetArea(selectedArea_);
@@ -680,10 +709,15 @@ void InputSrcSetDlg::closeDialog()
     openDialog_ = nullptr;
     // The selection may have moved while the dialog was open.
     targetDialogs();
-    crop_->hide();
-    edid_->hide();
-    rgb_->hide();
-    body_->show();
+    if (crop_) {
+        crop_->hide();
+        edid_->hide();
+        rgb_->hide();
+    }
+    // Shown only when a dialog stood in its place: showing it when it was
+    // never hidden would style every cell before the page is ever shown.
+    if (body_->isHidden())
+        body_->show();
 }
 
 void InputSrcSetDlg::On_CropSetDlgCLose()
@@ -703,43 +737,43 @@ void InputSrcSetDlg::On_RGBColorDlgCLose()
 
 void InputSrcSetDlg::on_pushButton_clicked()
 {
-    crop_->SetChannel(0);
-    showDialog(crop_);
+    CropDialog()->SetChannel(0);
+    showDialog(CropDialog());
 }
 
 void InputSrcSetDlg::on_pushButton_2_clicked()
 {
-    crop_->SetChannel(1);
-    showDialog(crop_);
+    CropDialog()->SetChannel(1);
+    showDialog(CropDialog());
 }
 
 void InputSrcSetDlg::on_pushButton_3_clicked()
 {
-    crop_->SetChannel(2);
-    showDialog(crop_);
+    CropDialog()->SetChannel(2);
+    showDialog(CropDialog());
 }
 
 void InputSrcSetDlg::on_pushButton_4_clicked()
 {
-    edid_->SetChannel(0);
-    showDialog(edid_);
+    EdidDialog()->SetChannel(0);
+    showDialog(EdidDialog());
 }
 
 void InputSrcSetDlg::on_pushButton_5_clicked()
 {
-    edid_->SetChannel(1);
-    showDialog(edid_);
+    EdidDialog()->SetChannel(1);
+    showDialog(EdidDialog());
 }
 
 void InputSrcSetDlg::on_pushButton_6_clicked()
 {
-    edid_->SetChannel(2);
-    showDialog(edid_);
+    EdidDialog()->SetChannel(2);
+    showDialog(EdidDialog());
 }
 
 void InputSrcSetDlg::on_pushButton_7_clicked()
 {
-    showDialog(rgb_);
+    showDialog(ColorRangeDialog());
 }
 
 void InputSrcSetDlg::EnterSourceListMode()

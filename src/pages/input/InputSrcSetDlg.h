@@ -31,9 +31,10 @@ public:
     InputSrcCell *Cell(int idx) const;
     QPushButton *TileSelectButton(int tile, int input) const;
     QPushButton *FormButton(int i) const;
-    ImageCrop *CropDialog() const { return crop_; }
-    EdidDlg *EdidDialog() const { return edid_; }
-    HDMIRGBColorDlg *ColorRangeDialog() const { return rgb_; }
+    // The crop, EDID and colour range dialogs, made at the first call.
+    ImageCrop *CropDialog();
+    EdidDlg *EdidDialog();
+    HDMIRGBColorDlg *ColorRangeDialog();
     // The crop, EDID or colour range dialog shown in place of the cells, or null.
     QWidget *OpenDialog() const { return openDialog_; }
 
@@ -76,6 +77,7 @@ protected:
 
 private:
     void buildForm();
+    void makeDialogs();
     void refreshPorts(bool selectPortZero);
     void refreshNames();
     void drawSelection(int id, int area);
