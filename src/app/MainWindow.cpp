@@ -245,7 +245,7 @@ void MainWindow::BuildPage(PageIndex index)
         Page(PresetPage);
         misc_ = new MiscDlg(core_, *edits_, ui->stackedWidget);
         AddPage(index, misc_);
-        misc_->SetSchedulePage(presets_->TaskDialog());
+        misc_->SetSchedulePage(presets_->TaskDialog(misc_->SchedulePageHolder()));
         connect(misc_, &MiscDlg::sigLanguageChange, this, &MainWindow::On_sigLanguageChange);
         connect(misc_, &MiscDlg::sigSysWorkModeChange, this, [this](SystemWorkingMode mode) {
             RefreshWorkModeCaption();
@@ -272,13 +272,6 @@ void MainWindow::BuildNextPage()
     // The layout page's source list comes first: it is part of a page
     // already on screen.
     if (layout_->EnsureInputList()) {
-        QTimer::singleShot(0, this, &MainWindow::BuildNextPage);
-        return;
-    }
-    // The system page shows the presets page's schedule dialog: made on a
-    // turn of its own, it does not lengthen the system page's.
-    if (presets_ && !presets_->HasTaskDialog() && !pages_[SystemPage]) {
-        presets_->TaskDialog();
         QTimer::singleShot(0, this, &MainWindow::BuildNextPage);
         return;
     }

@@ -152,6 +152,11 @@ void MiscDlg::SetSchedulePage(ScheduleTaskDlg *page)
     connect(page, &ScheduleTaskDlg::DlgClose, this, &MiscDlg::onSchTaskDlgClose);
 }
 
+QWidget *MiscDlg::SchedulePageHolder() const
+{
+    return ui->subPages;
+}
+
 void MiscDlg::EnableEthOutput(const QString &boardAddress)
 {
     ethOutput_ = !boardAddress.isEmpty();

@@ -50,6 +50,8 @@ public:
     // It is embedded hidden and shown by "Schedule & Task"; its DlgClose()
     // brings the page back.
     void SetSchedulePage(ScheduleTaskDlg *page);
+    // Where the schedule page is embedded: made there, it is not moved later.
+    QWidget *SchedulePageHolder() const;
 
     // The "Eth Output" group is shown, enabled, while the current processor has
     // a video board (its address not empty).

@@ -371,10 +371,12 @@ void PresetDlg::on_TasksBtn_clicked()
     dlg->raise();
 }
 
-ScheduleTaskDlg *PresetDlg::TaskDialog()
+ScheduleTaskDlg *PresetDlg::TaskDialog(QWidget *holder)
 {
+    // Made where it stays: moved into another page later, every widget of it
+    // would take the style sheets a second time.
     if (!taskDlg_)
-        taskDlg_ = new ScheduleTaskDlg(GetCore(), Edits(), this);
+        taskDlg_ = new ScheduleTaskDlg(GetCore(), Edits(), holder ? holder : this);
     return taskDlg_;
 }
 

@@ -34,8 +34,9 @@ public:
     QPushButton *ClearAllButton() const { return clearAll_; }
     QPushButton *ClearButton() const { return clear_; }
     QPushButton *TasksButton() const { return tasks_; }
-    ScheduleTaskDlg *TaskDialog();
-    bool HasTaskDialog() const { return taskDlg_ != nullptr; }
+    // The schedule dialog, made at the first call inside `holder` (the page
+    // that shows it; this page when none is given).
+    ScheduleTaskDlg *TaskDialog(QWidget *holder = nullptr);
 
 signals:
     // The lamps changed and the keyboard should show them.
