@@ -24,11 +24,12 @@ QProgressDialog *ProgressWithTimeout::Dialog() const
     if (dialogMade_)
         return dialog_;
     dialogMade_ = true;
+    // The window flags go to the constructor: set afterwards, they would move
+    // the dialog to its parent a second time.
     auto *dialog = new QProgressDialog(QString(), cancelText_.isEmpty() ? tr("Cancel") : cancelText_, 0, kSteps,
-                                       owner_);
+                                       owner_, Qt::Dialog | Qt::FramelessWindowHint);
     dialog->setObjectName(QStringLiteral("ProgressWithTimeout"));
     dialog->setWindowModality(Qt::WindowModal);
-    dialog->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     dialog->setFixedSize(kDialogWidth, kDialogHeight);
     zq::LoadWidgetStyle(dialog, QString::fromLatin1(kProgressStyleSheet));
     dialog->installEventFilter(const_cast<ProgressWithTimeout *>(this));

@@ -7,6 +7,7 @@
 #include "DestinationGroups.h"
 #include "Ipv4Text.h"
 #include "MachinePageDlg.h"
+#include "PageStyle.h"
 #include "ProgressWithTimeout.h"
 #include "SendsLink.h"
 
@@ -25,7 +26,7 @@ DestinationDlg::DestinationDlg(zq::Core &core, zq::EditPath &edits, QWidget *par
     connect(events, &zq::RecordEvents::ProcessorFound, this, &DestinationDlg::On_MachineIpEvent);
     connect(events, &zq::RecordEvents::SubnetFull, this, &DestinationDlg::On_SigSubnetFull);
     for (int i = 0; i < kPageCount; ++i) {
-        auto *page = new MachinePageDlg(core, edits, i, ui->tabWidget);
+        auto *page = new MachinePageDlg(core, edits, i, zq::TabPageParent(ui->tabWidget));
         pages_.append(page);
         ui->tabWidget->addTab(page, QString());
         connect(events, &zq::RecordEvents::ProcessorAnnounced, page, &MachinePageDlg::On_sigHpsEvent);

@@ -120,7 +120,7 @@ OpParamSet::OpParamSet(zq::Core &core, zq::EditPath &edits, QWidget *parent)
     row->addLayout(actions);
     row->addWidget(buildModeRow());
 
-    workGroup_ = new QGroupBox;
+    workGroup_ = new QGroupBox(params_);
     workGroup_->setObjectName(QStringLiteral("WorkModeGroup"));
     auto *work = new QVBoxLayout(workGroup_);
     work->setContentsMargins(6, 2, 6, 4);
@@ -214,7 +214,7 @@ QPushButton *OpParamSet::button(const char *name, bool checkable)
 
 QWidget *OpParamSet::buildMosaicGroup()
 {
-    mosaicGroup_ = new QGroupBox;
+    mosaicGroup_ = new QGroupBox(params_);
     mosaicGroup_->setObjectName(QStringLiteral("MosaicGroup"));
     auto *g = new QGridLayout(mosaicGroup_);
     g->setVerticalSpacing(4);
@@ -230,7 +230,7 @@ QWidget *OpParamSet::buildMosaicGroup()
 
 QWidget *OpParamSet::buildWindowGroup()
 {
-    windowGroup_ = new QGroupBox;
+    windowGroup_ = new QGroupBox(params_);
     windowGroup_->setObjectName(QStringLiteral("WindowGroup"));
     auto *g = new QGridLayout(windowGroup_);
     g->setVerticalSpacing(4);
@@ -246,11 +246,11 @@ QWidget *OpParamSet::buildWindowGroup()
 
 QWidget *OpParamSet::buildModeRow()
 {
-    auto *box = new QWidget;
+    auto *box = new QWidget(params_);
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
-    outputModeGroup_ = new QGroupBox;
+    outputModeGroup_ = new QGroupBox(box);
     outputModeGroup_->setObjectName(QStringLiteral("OutputModeGroup"));
     auto *modeBox = new QVBoxLayout(outputModeGroup_);
     modeBox->setContentsMargins(6, 2, 6, 4);
@@ -275,7 +275,7 @@ QWidget *OpParamSet::buildModeRow()
 
 QWidget *OpParamSet::buildHdmiGroup()
 {
-    hdmiGroup_ = new QGroupBox;
+    hdmiGroup_ = new QGroupBox(params_);
     hdmiGroup_->setObjectName(QStringLiteral("HdmiGroup"));
     auto *g = new QGridLayout(hdmiGroup_);
     g->setVerticalSpacing(2);

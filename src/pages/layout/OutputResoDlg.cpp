@@ -31,8 +31,8 @@ ResolutionCfg &Resolution(MachineData &d)
 
 OutputResoDlg::OutputResoDlg(zq::Core &core, zq::EditPath &edits, QWidget *parent)
     : PageBase(core, edits, parent), group_(new QButtonGroup(this)), title_(new QLabel(this)),
-      closeButton_(new QPushButton(this)), customGroup_(new QGroupBox(this)), advanceGroup_(new QGroupBox),
-      setButton_(new QPushButton)
+      closeButton_(new QPushButton(this)), customGroup_(new QGroupBox(this)),
+      advanceGroup_(new QGroupBox(customGroup_)), setButton_(new QPushButton(customGroup_))
 {
     setObjectName(QStringLiteral("OutputResoDlg"));
     auto *outer = new QVBoxLayout(this);

@@ -26,7 +26,10 @@ LayerPicSetTabDlg::LayerPicSetTabDlg(int index, Core &core, EditPath &edits, QWi
     column->setContentsMargins(16, 12, 16, 12);
     column->setSpacing(8);
     for (int i = 0; i < kSliderCount; ++i) {
-        auto *s = new NeoSliderComb(this);
+        if (i == PICSLIDER_RED)
+            makeColorTempGroup(column);
+        // The colour gains sit in the colour temperature's group.
+        auto *s = new NeoSliderComb(i >= PICSLIDER_RED ? static_cast<QWidget *>(tempGroup_) : this);
         s->setObjectName(QString::number(i));
         s->SetRange(0, kSliderMax[i]);
         s->SetLabelSize(120, NeoSliderComb::kRowHeight);
@@ -34,28 +37,6 @@ LayerPicSetTabDlg::LayerPicSetTabDlg(int index, Core &core, EditPath &edits, QWi
         s->SetValue(kSliderInitial);
         sliders_[i] = s;
         connect(s, &NeoSliderComb::SliderValueChange, this, &LayerPicSetTabDlg::SetSliderValueChange);
-        if (i == PICSLIDER_RED) {
-            tempGroup_ = new QGroupBox(this);
-            tempGroup_->setObjectName(QStringLiteral("groupBox"));
-            auto *row = new QHBoxLayout;
-            combo_ = new QComboBox(tempGroup_);
-            combo_->setObjectName(QStringLiteral("comboBox"));
-            combo_->setMinimumSize(160, 32);
-            for (int k = 0; k < kColorTempPresetCount; ++k)
-                combo_->addItem(ColorTempText(k));
-            tempReset_ = new QPushButton(tempGroup_);
-            tempReset_->setObjectName(QStringLiteral("pushButton"));
-            tempReset_->setMinimumSize(100, 32);
-            row->addWidget(combo_);
-            row->addStretch(1);
-            row->addWidget(tempReset_);
-            auto *groupColumn = new QVBoxLayout(tempGroup_);
-            groupColumn->addLayout(row);
-            column->addWidget(tempGroup_);
-            connect(combo_, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-                    &LayerPicSetTabDlg::SetComboxIndexChange);
-            connect(tempReset_, &QPushButton::clicked, this, &LayerPicSetTabDlg::on_pushButton_clicked);
-        }
         if (i >= PICSLIDER_RED)
             tempGroup_->layout()->addWidget(s);
         else
@@ -72,6 +53,30 @@ LayerPicSetTabDlg::LayerPicSetTabDlg(int index, Core &core, EditPath &edits, QWi
     // Until the first refresh the gains are not the operator's to set.
     setColorSlidersEnabled(false);
     Retranslate();
+}
+
+void LayerPicSetTabDlg::makeColorTempGroup(QVBoxLayout *column)
+{
+    tempGroup_ = new QGroupBox(this);
+    tempGroup_->setObjectName(QStringLiteral("groupBox"));
+    auto *row = new QHBoxLayout;
+    combo_ = new QComboBox(tempGroup_);
+    combo_->setObjectName(QStringLiteral("comboBox"));
+    combo_->setMinimumSize(160, 32);
+    for (int k = 0; k < kColorTempPresetCount; ++k)
+        combo_->addItem(ColorTempText(k));
+    tempReset_ = new QPushButton(tempGroup_);
+    tempReset_->setObjectName(QStringLiteral("pushButton"));
+    tempReset_->setMinimumSize(100, 32);
+    row->addWidget(combo_);
+    row->addStretch(1);
+    row->addWidget(tempReset_);
+    auto *groupColumn = new QVBoxLayout(tempGroup_);
+    groupColumn->addLayout(row);
+    column->addWidget(tempGroup_);
+    connect(combo_, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &LayerPicSetTabDlg::SetComboxIndexChange);
+    connect(tempReset_, &QPushButton::clicked, this, &LayerPicSetTabDlg::on_pushButton_clicked);
 }
 
 void LayerPicSetTabDlg::Retranslate()

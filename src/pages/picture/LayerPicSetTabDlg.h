@@ -10,6 +10,7 @@ class NeoSliderComb;
 class QComboBox;
 class QGroupBox;
 class QPushButton;
+class QVBoxLayout;
 
 // The six sliders of a tab, in the order of their object names.
 enum PicSlider {
@@ -54,6 +55,8 @@ protected:
     void Retranslate() override;
 
 private:
+    // The colour temperature group: its preset list, its reset, and the gains.
+    void makeColorTempGroup(QVBoxLayout *column);
     void setColorSlidersEnabled(bool on);
 
     int index_;

@@ -16,7 +16,6 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QSlider>
-#include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -79,12 +78,8 @@ ORQ_PicSetDlg::ORQ_PicSetDlg(Core &core, EditPath &edits, QWidget *parent) : Pag
 
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("tabWidget"));
-    // Each tab is made inside the tab widget's own page stack: made anywhere
-    // else, adding it moves it there and every slider takes the style sheets
-    // a second time.
-    auto *tabStack = tabs_->findChild<QStackedWidget *>(QStringLiteral("qt_tabwidget_stackedwidget"));
     for (int k = 0; k < kTabCount; ++k) {
-        auto *tab = new LayerPicSetTabDlg(k, core, edits, tabStack ? static_cast<QWidget *>(tabStack) : tabs_);
+        auto *tab = new LayerPicSetTabDlg(k, core, edits, qEnvironmentVariableIsSet("OLDTAB") ? static_cast<QWidget*>(tabs_) : zq::TabPageParent(tabs_));
         tabPages_[k] = tab;
         tabs_->addTab(tab, tr("layer-%1").arg(k + 1));
         connect(tab, &LayerPicSetTabDlg::FindSliderValueChange, this, &ORQ_PicSetDlg::TabSliderValueChange);

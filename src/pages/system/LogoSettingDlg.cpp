@@ -31,11 +31,12 @@ LogoSettingDlg::LogoSettingDlg(zq::Core &core, zq::EditPath &edits, QWidget *par
     layers_->setExclusive(true);
     views_->setExclusive(true);
 
-    progress_ = new QProgressDialog(this);
+    // The window flags go to the constructor: set afterwards, they would move
+    // the dialog to its parent a second time.
+    progress_ = new QProgressDialog(this, Qt::Dialog | Qt::FramelessWindowHint);
     progress_->setRange(0, 100);
     progress_->setWindowModality(Qt::WindowModal);
     progress_->setFixedSize(ProgressWithTimeout::kDialogWidth, ProgressWithTimeout::kDialogHeight);
-    progress_->setWindowFlags(progress_->windowFlags() | Qt::FramelessWindowHint);
     // Value 100 leaves the dialog reset and hidden until a report runs it.
     progress_->setValue(100);
 

@@ -46,7 +46,7 @@ QString ChooseFile(QWidget *parent, QFileDialog::AcceptMode mode, const QString 
 } // namespace
 
 MiscDlg::MiscDlg(zq::Core &core, zq::EditPath &edits, QWidget *parent)
-    : zq::PageBase(core, edits, parent), ui(new Ui::MiscDlg), slider_(new NeoSliderComb(this)),
+    : zq::PageBase(core, edits, parent), ui(new Ui::MiscDlg),
       progress_(new ProgressWithTimeout(this)), status_(nullptr), logo_(nullptr),
       workModes_(new QButtonGroup(this)), syncLocks_(new QButtonGroup(this)),
       languages_(new QButtonGroup(this)), readBack_(new zq::ReadBackInto(core, this))
@@ -78,6 +78,9 @@ MiscDlg::MiscDlg(zq::Core &core, zq::EditPath &edits, QWidget *parent)
             [this](bool offline) { workOffline_->setEnabled(!offline); });
     zq::LoadWidgetStyle(this, QStringLiteral(":/res/qss/system.qss"));
 
+    // Made in the group that shows it, as the sub-pages below are made in
+    // theirs: a widget moved after it is made takes the style sheets again.
+    slider_ = new NeoSliderComb(ui->groupBox_3_layout->parentWidget());
     slider_->setObjectName(QStringLiteral("0"));
     slider_->SetRange(0, kTestPatternMax);
     slider_->SetSpecialText(QStringLiteral("OFF"));
@@ -108,8 +111,8 @@ MiscDlg::MiscDlg(zq::Core &core, zq::EditPath &edits, QWidget *parent)
 
     // Made after the form: the form's slots go by object name, and the
     // sub-pages have buttons of the same names.
-    status_ = new StatusInfoDlg(core, edits, this);
-    logo_ = new LogoSettingDlg(core, edits, this);
+    status_ = new StatusInfoDlg(core, edits, ui->subPages);
+    logo_ = new LogoSettingDlg(core, edits, ui->subPages);
     ui->subPageLayout->addWidget(status_);
     ui->subPageLayout->addWidget(logo_);
     status_->hide();

@@ -151,7 +151,7 @@ private:
     void RelabelSwitcher();
 
     Ui::MiscDlg *ui;
-    NeoSliderComb *slider_;
+    NeoSliderComb *slider_ = nullptr;
     ProgressWithTimeout *progress_;
     StatusInfoDlg *status_;
     LogoSettingDlg *logo_;

@@ -22,10 +22,9 @@ EthBoardUpgrade::EthBoardUpgrade(std::unique_ptr<UpgradeLink> link, QWidget *own
       worker_(std::make_unique<UpgradeWorker>(std::move(link), nullptr, writeDeadlineMs))
 {
     InitWidgetResources();
-    dialog_ = new QProgressDialog(QString(), tr("Hide"), 0, kBarSteps, owner);
+    dialog_ = new QProgressDialog(QString(), tr("Hide"), 0, kBarSteps, owner, Qt::Dialog | Qt::FramelessWindowHint);
     dialog_->setObjectName(QStringLiteral("UpgradeProgress"));
     dialog_->setWindowModality(Qt::WindowModal);
-    dialog_->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     dialog_->setFixedSize(kDialogWidth, kDialogHeight);
     dialog_->setAutoReset(false);
     dialog_->setAutoClose(false);
