@@ -15,7 +15,7 @@
 #include "SendsSystem.h"
 #include "StatusInfoDlg.h"
 #include "StyleLoader.h"
-#include "SystemActs.h"
+#include "SystemEdits.h"
 #include "SystemTexts.h"
 
 #include <QButtonGroup>
@@ -165,11 +165,8 @@ void MiscDlg::EnableEthOutput(const QString &boardAddress)
 
 void MiscDlg::OnClickedWorkModeBtn(int mode)
 {
-    if (Data().SystemWork == mode) {
-        emit sigSysWorkModeChange(SystemWorkingMode(mode));
-        return;
-    }
-    if (!zq::Sent(zq::ActWorkingMode(Edits(), mode))) {
+    const zq::ModeSwitch result = zq::SwitchWorkingMode(Edits(), mode);
+    if (result == zq::ModeSwitch::NotSent) {
         // The checked button goes back to the mode the processor is in.
         On_SigUIRefreshAllCfg();
         return;
@@ -177,7 +174,7 @@ void MiscDlg::OnClickedWorkModeBtn(int mode)
     // Announced once the record holds the new mode, so that the pages that
     // follow it (the presets' slots) show the mode switched to.
     emit sigSysWorkModeChange(SystemWorkingMode(mode));
-    if (GetCore().IsOffline())
+    if (result == zq::ModeSwitch::Unchanged || GetCore().IsOffline())
         return; // no processor to wait for
     pendingMode_ = mode;
     progress_->start(tr("Switch Work Mode..."), true, kWorkModePeriodMs);

@@ -1,4 +1,4 @@
-#include "SystemActs.h"
+#include "SystemEdits.h"
 
 #include "Core.h"
 #include "MachineData.h"
@@ -10,6 +10,7 @@ namespace zq {
 
 namespace {
 
+// The acts' texts keep the context they are translated under.
 QString Tr(const char *text)
 {
     return QCoreApplication::translate("SystemActs", text);
@@ -41,11 +42,14 @@ SendResult ActSystemSetting(EditPath &edits, const QString &text, qint32 Machine
 
 } // namespace
 
-SendResult ActWorkingMode(EditPath &edits, int mode)
+ModeSwitch SwitchWorkingMode(EditPath &edits, int mode)
 {
+    if (edits.GetCore().Data().SystemWork == mode)
+        return ModeSwitch::Unchanged;
     const bool valid = mode == WORKMODE_MOSAIC || mode == WORKMODE_SWITCH || mode == WORKMODE_BACKUP;
-    return ActSystemSetting(edits, Tr(QT_TRANSLATE_NOOP("SystemActs", "Working Mode")),
-                            &MachineData::SystemWork, mode, valid);
+    const SendResult r = ActSystemSetting(edits, Tr(QT_TRANSLATE_NOOP("SystemActs", "Working Mode")),
+                                          &MachineData::SystemWork, mode, valid);
+    return Sent(r) ? ModeSwitch::Sent : ModeSwitch::NotSent;
 }
 
 SendResult ActSyncLock(EditPath &edits, int lock)
