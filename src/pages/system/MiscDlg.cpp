@@ -195,9 +195,8 @@ void MiscDlg::SetSliderValueChange(float Value)
     // undo cannot put a pattern back on after it was switched off.
     const qint32 number = qBound(0, int(Value), kTestPatternMax);
     const QString text = number == 0 ? tr("Test Pattern OFF") : tr("Test Pattern %1").arg(number);
-    const zq::SendResult r = Edits().Act(
-        text, [this, number] { return zq::SendTestPattern(GetCore(), number); },
-        [this, number] { testPattern_ = number; });
+    const zq::SendResult r =
+        zq::ActTestPattern(Edits(), text, number, [this, number] { testPattern_ = number; });
     if (!zq::Sent(r)) {
         // The slider shows what the wall shows; put back once the slider has
         // finished reporting this move.
@@ -234,7 +233,7 @@ void MiscDlg::On_SigUIRefreshTestPattern(int Status1, int Status2)
 
 void MiscDlg::on_pushButton_18_clicked()
 {
-    Edits().Act(tr("Rebuild Test Pattern"), [this] { return zq::SendRebuildTestPattern(GetCore()); });
+    zq::ActRebuildTestPattern(Edits(), tr("Rebuild Test Pattern"));
 }
 
 // ---- factory reset, inquiry ----
@@ -246,9 +245,7 @@ void MiscDlg::on_pushButton_4_clicked()
         return;
     // The wait starts with the request: a processor that never reports the
     // reset done is reported as not done, not as finished.
-    Edits().Act(
-        tr("Factory Reset"), [this] { return zq::SendFactoryReset(GetCore()); },
-        [this] { StartFactoryResetWait(); }, zq::ActKind::Irreversible);
+    zq::ActFactoryReset(Edits(), tr("Factory Reset"), [this] { StartFactoryResetWait(); });
 }
 
 void MiscDlg::StartFactoryResetWait()
@@ -365,28 +362,14 @@ void MiscDlg::SendWholeProject()
     const bool goingOnline = core.IsOffline();
     const QString address = goingOnline ? core.CurrentIp() : QString();
     zq::ProjectSendReport report;
-    // Act names the act once `send` has returned: by then the text says how
-    // far a send that stopped part-way got.
-    QString what = zq::ProjectSendText(report);
-    const zq::SendResult r = Edits().Act(
-        what,
-        [this, &report, &what, address] {
-            report = zq::SendProject(GetCore(), Data(), address);
-            what = zq::ProjectSendText(report);
-            return report.result;
-        },
-        [&core, goingOnline] {
-            if (goingOnline)
-                core.GoOnline();
-        },
-        goingOnline ? zq::ActKind::KeepsHistory : zq::ActKind::Irreversible);
+    const zq::SendResult r = zq::ActSendProject(Edits(), address, goingOnline, &report);
     if (zq::Sent(r) || report.partsSent == 0)
         return;
     // Part of the project is on the processor: the history describes neither.
     // Offline, the history is the offline record's, which is as it was.
     if (!goingOnline)
         Edits().ClearHistory();
-    CustomMsgBox::ShowNotice(this, tr("Tips"), tr("Not sent: %1").arg(what));
+    CustomMsgBox::ShowNotice(this, tr("Tips"), tr("Not sent: %1").arg(zq::ProjectSendText(report)));
 }
 
 bool MiscDlg::ConfirmChanges(const QString &question, const ProjectDiff &diff)
