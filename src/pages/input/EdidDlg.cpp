@@ -2,7 +2,7 @@
 
 #include "Core.h"
 #include "EditPath.h"
-#include "SendsInput.h"
+#include "InputEdits.h"
 #include "TitleBar.h"
 
 #include <QCloseEvent>
@@ -252,40 +252,14 @@ void EdidDlg::on_pushButton_2_clicked()
     const EdidFields f =
         CorrectAllEdid(readFields(), advance_->isChecked(), EdidLimitsOf(Data().PortCfg[port_], channel_));
     showFields(f);
-    const int p = port_, s = channel_;
-    struct Entry {
-        quint16 hact, vact, fps, hblank, vblank;
-    };
-    const InputEdidRecord &rec = Data().InputEdid[p];
-    const Entry before{rec.EdidHAct[s], rec.EdidVAct[s], rec.EdidFps[s], rec.EdidHBlank[s],
-                       rec.EdidVBlank[s]};
-    const auto field16 = [](int v) { return quint16(qBound(0, v, 65535)); };
-    const Entry after{field16(f.hact), field16(f.vact), EdidFpsValue(f.fps), field16(f.hblank),
-                      field16(f.vblank)};
-    Core &core = GetCore();
-    const auto write = [&core, p, s](const Entry &e) {
-        MachineData &d = core.Data();
-        InputEdidRecord &r = d.InputEdid[p];
-        r.EdidHAct[s] = e.hact;
-        r.EdidVAct[s] = e.vact;
-        r.EdidFps[s] = e.fps;
-        r.EdidHBlank[s] = e.hblank;
-        r.EdidVBlank[s] = e.vblank;
-        return SendInputEdid(core, d, p, s, kEdidAccept);
-    };
-    Edits().Do(
-        tr("EDID of input %1").arg(p + 1), [write, after] { return write(after); },
-        [write, before] { return write(before); });
+    ChangeEdid(Edits(), tr("EDID of input %1").arg(port_ + 1), port_, channel_, f);
 }
 
 void EdidDlg::on_pushButton_clicked()
 {
     // The port's own EDID comes back: an action on the processor, not a
     // change of the record, and not a step to undo.
-    const int p = port_, s = channel_;
-    Core &core = GetCore();
-    Edits().Act(tr("Reset EDID of input %1").arg(p + 1),
-                [&core, p, s] { return SendInputEdid(core, core.Data(), p, s, kEdidReset); });
+    ActResetEdid(Edits(), tr("Reset EDID of input %1").arg(port_ + 1), port_, channel_);
 }
 
 void EdidDlg::on_pushButton_4_clicked()

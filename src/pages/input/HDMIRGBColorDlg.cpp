@@ -1,6 +1,7 @@
 #include "HDMIRGBColorDlg.h"
 
 #include "EditPath.h"
+#include "InputEdits.h"
 #include "TitleBar.h"
 
 #include <QButtonGroup>
@@ -93,15 +94,11 @@ void HDMIRGBColorDlg::OnClickedRangeBtn(int id)
         return;
     // Nothing reaches the processor; the step only keeps the operator's
     // choice undoable like every other one.
-    const auto set = [this, p](int value) {
+    RecordColourRange(Edits(), tr("Colour range of input %1").arg(p + 1), before, id, [this, p](int value) {
         ranges_[p] = value;
         if (port_ == p)
             check(value);
-        return SendResult::Queued;
-    };
-    Edits().Do(
-        tr("Colour range of input %1").arg(p + 1), [set, id] { return set(id); },
-        [set, before] { return set(before); });
+    });
 }
 
 void HDMIRGBColorDlg::closeEvent(QCloseEvent *event)

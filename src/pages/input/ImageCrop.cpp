@@ -2,8 +2,8 @@
 
 #include "Core.h"
 #include "EditPath.h"
+#include "InputEdits.h"
 #include "ResizeShowComponent.h"
-#include "SendsInput.h"
 #include "TitleBar.h"
 
 #include <QCloseEvent>
@@ -181,24 +181,7 @@ void ImageCrop::Refresh(bool preview)
 
 void ImageCrop::applyBox(const CropBox &after, const QString &text, bool always)
 {
-    const CropBox before = current();
-    Core &core = GetCore();
-    const int p = port_, h = area_, s = channel_;
-    if (after == before) {
-        // "Reset" and "Match To Input" are how the operator pushes a crop
-        // again: the record's crop goes out, with nothing to undo.
-        if (always)
-            Edits().Act(text, [&core, p, s] { return SendInputCrop(core, core.Data(), p, s); });
-        Refresh(true);
-        return;
-    }
-    const auto write = [&core, p, h, s](const CropBox &box) {
-        MachineData &d = core.Data();
-        StoreCrop(d.InputCrop[p], h, s, box);
-        return SendInputCrop(core, d, p, s);
-    };
-    Edits().Do(
-        text, [write, after] { return write(after); }, [write, before] { return write(before); });
+    ChangeCrop(Edits(), text, port_, area_, channel_, after, always);
     Refresh(true);
 }
 
@@ -241,11 +224,7 @@ void ImageCrop::on_lineEdit_6_editingFinished()
 
 void ImageCrop::on_CropOnoffBtn_clicked(bool checked)
 {
-    const int p = port_, h = area_, s = channel_;
-    Edits().Change<quint8>(
-        tr("Crop of input %1").arg(p + 1),
-        [p, h, s](MachineData &d) -> quint8 & { return d.InputCrop[p].OnOff[h][s]; }, checked ? 1 : 0,
-        [p, s](Core &core, const MachineData &d) { return SendInputCrop(core, d, p, s); });
+    ChangeCropOnOff(Edits(), tr("Crop of input %1").arg(port_ + 1), port_, area_, channel_, checked);
     Refresh(false);
 }
 
@@ -261,7 +240,7 @@ void ImageCrop::on_pushButton_2_clicked()
     CropBox matched;
     if (!MatchCropToInput(current(), sig.SigHAct[area_][channel_], sig.SigVAct[area_][channel_], &matched)) {
         // No signal to match: the operator is told nothing was sent.
-        Edits().Act(text, [] { return SendResult::Refused; });
+        RefuseCropMatch(Edits(), text);
         return;
     }
     applyBox(matched, text, true);
@@ -279,21 +258,11 @@ void ImageCrop::On_SigRealSize(QRect RealRc, bool bSendCMD)
         showFields(box);
         return;
     }
-    const CropBox before = current();
-    if (box == before) {
+    if (box == current()) {
         showFields(box);
         return;
     }
-    Core &core = GetCore();
-    const int p = port_, h = area_, s = channel_;
-    const auto write = [&core, p, h, s](const CropBox &b) {
-        MachineData &d = core.Data();
-        StoreCrop(d.InputCrop[p], h, s, b);
-        return SendInputCrop(core, d, p, s);
-    };
-    const bool sent = Edits().Do(
-        tr("Crop of input %1").arg(p + 1), [write, box] { return write(box); },
-        [write, before] { return write(before); });
+    const bool sent = ChangeCrop(Edits(), tr("Crop of input %1").arg(port_ + 1), port_, area_, channel_, box);
     // Not sent: the preview goes back to the record's crop too.
     Refresh(!sent);
 }

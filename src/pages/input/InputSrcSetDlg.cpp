@@ -6,6 +6,7 @@
 #include "EditPath.h"
 #include "HDMIRGBColorDlg.h"
 #include "ImageCrop.h"
+#include "InputEdits.h"
 #include "InputRules.h"
 #include "InputSrcCell.h"
 #include "ResourcePaths.h"
@@ -449,13 +450,7 @@ void InputSrcSetDlg::On_SigClickInputSubSrc(int idx, int SubId)
     }
     if (SubId >= kChannelCount)
         return;
-    const bool sent = Edits().Change<quint8>(
-        tr("Input %1 channel").arg(idx + 1),
-        [idx](MachineData &d) -> quint8 & { return d.PortCfg[idx].ActId; }, quint8(SubId),
-        [idx](Core &core, const MachineData &d) {
-            return SendInputChannel(core, idx, d.PortCfg[idx].ActId);
-        });
-    if (!sent) {
+    if (!ChangeInputChannel(Edits(), tr("Input %1 channel").arg(idx + 1), idx, SubId)) {
         cells_[idx]->SetSelectedSubCell(ChannelInUse(Data().PortCfg[idx]));
         return;
     }
@@ -474,16 +469,11 @@ void InputSrcSetDlg::On_SigRenameInputSrc(int idx, QString Str)
         return;
     // Names travel only with a project: the step records the change and
     // sends nothing.
-    const auto nothingToSend = [](Core &, const MachineData &) { return SendResult::Queued; };
     if (idx < kTileCellBase) {
-        Edits().Change<QString>(
-            tr("Rename input %1").arg(idx + 1),
-            [idx](MachineData &d) -> QString & { return d.PortCfg[idx].Name; }, Str, nothingToSend);
+        RenameInput(Edits(), tr("Rename input %1").arg(idx + 1), idx, Str);
     } else {
         const int t = idx - kTileCellBase;
-        Edits().Change<QString>(
-            tr("Rename tile %1").arg(t + 1), [t](MachineData &d) -> QString & { return d.InputTile[t].Name; },
-            Str, nothingToSend);
+        RenameTile(Edits(), tr("Rename tile %1").arg(t + 1), t, Str);
     }
     emit SigRenameInputSrc(idx, Str);
 }
@@ -563,8 +553,7 @@ void InputSrcSetDlg::applyTile(int cellIdx)
 {
     const int t = cellIdx - kTileCellBase;
     InputSrcCell *cell = cells_[cellIdx];
-    const InputTileRecord before = Data().InputTile[t];
-    InputTileRecord after = before;
+    InputTileRecord after = Data().InputTile[t];
     int count = 0;
     for (int i = 0; i < InputSrcCell::kSubCellCount; ++i) {
         const PortRow pr = PortRowOfInput(cell->Member(i));
@@ -575,27 +564,7 @@ void InputSrcSetDlg::applyTile(int cellIdx)
         ++count;
     }
     after.Enable = count;
-    Core &core = GetCore();
-    const auto write = [&core, t](const InputTileRecord &rec) {
-        MachineData &d = core.Data();
-        const QString name = d.InputTile[t].Name; // names are not part of this step
-        d.InputTile[t] = rec;
-        d.InputTile[t].Name = name;
-        return SendInputTiles(core, d);
-    };
-    // A tile holds only in the working mode it was composed in and while its
-    // members pass the tile check: a replay may not write a tile the
-    // processor would now refuse.
-    const auto rules = [t, before, after](const MachineData &d) {
-        return TileRecordAllowed(d, before) && TileRecordAllowed(d, after)
-                   ? QString()
-                   : tr("the inputs of tile %1 no longer make a tile").arg(t + 1);
-    };
-    const bool sent = Edits().Do(
-        tr("Tile %1").arg(t + 1), [write, after] { return write(after); },
-        [write, before] { return write(before); }, EditPath::kNoMerge,
-        EditPath::AllOf(EditPath::InWorkingMode(Data().SystemWork), rules));
-    if (sent)
+    if (ChangeTile(Edits(), tr("Tile %1").arg(t + 1), t, after))
         emit SigInputTileEnable(cellIdx, count > 1);
     On_SigUIRefreshInputTile();
 }

@@ -2,10 +2,10 @@
 #include "ui_ChromaKeyDlg.h"
 
 #include "Core.h"
+#include "LayerEdits.h"
 #include "LayerRules.h"
 #include "NeoSliderComb.h"
 #include "PanelTitleBar.h"
-#include "SendsLayers.h"
 #include "TitleBar.h"
 
 #include <QButtonGroup>
@@ -23,8 +23,6 @@ constexpr int kQuickSetMinWidth = 96;
 constexpr int kSliderColumns = 2;
 constexpr int kSliderInitial = 10;
 constexpr int kSliderFieldWidth = 48;
-// Merge keys of the slider gestures: one per layer and byte.
-constexpr int kChromaMergeBase = 0x4C4B00;
 const char *const kSliderLabels[ChromaKeyDlg::kSliderCount] = {
     QT_TRANSLATE_NOOP("ChromaKeyDlg", "RMIN"), QT_TRANSLATE_NOOP("ChromaKeyDlg", "RMAX"),
     QT_TRANSLATE_NOOP("ChromaKeyDlg", "GMIN"), QT_TRANSLATE_NOOP("ChromaKeyDlg", "GMAX"),
@@ -113,34 +111,13 @@ void ChromaKeyDlg::Refresh()
     emit SigChromakeyOnOff(c->OnOff != 0);
 }
 
-bool ChromaKeyDlg::ChangeChroma(const ChromaCfg &after, int mergeKey)
-{
-    MachineData &data = Data();
-    const int mode = data.SystemWork;
-    const int idx = layer_;
-    if (!zq::layers::ChromaAt(data, mode, idx))
-        return false;
-    const int group = zq::layers::ParamGroup(data, idx);
-    std::function<ChromaCfg &(MachineData &)> field = [mode, idx](MachineData &d) -> ChromaCfg & {
-        return *zq::layers::ChromaAt(d, mode, idx);
-    };
-    std::function<zq::SendResult(zq::Core &, const MachineData &)> send =
-        [mode, group, idx](zq::Core &core, const MachineData &d) {
-            return zq::SendLayerChroma(core, mode, group, idx, *zq::layers::ChromaAt(d, mode, idx));
-        };
-    return Edits().Change(tr("Chroma Key"), field, after, send, mergeKey, zq::EditPath::InWorkingMode(mode));
-}
-
 void ChromaKeyDlg::SetSliderValueChange(float Value)
 {
     bool ok = false;
     const int k = sender() ? sender()->objectName().toInt(&ok) : -1;
-    const ChromaCfg *c = zq::layers::ChromaOf(Data(), layer_);
-    if (!ok || k < 0 || k >= kSliderCount || !c)
+    if (!ok || k < 0 || k >= kSliderCount)
         return;
-    ChromaCfg after = *c;
-    *zq::layers::ChromaByte(after, k) = quint8(std::clamp(std::lround(Value), 0L, 255L));
-    ChangeChroma(after, kChromaMergeBase + layer_ * 8 + k);
+    zq::ChangeChromaByte(Edits(), tr("Chroma Key"), layer_, k, int(std::lround(Value)));
 }
 
 void ChromaKeyDlg::on_pushButton_clicked(bool checked)
@@ -150,7 +127,7 @@ void ChromaKeyDlg::on_pushButton_clicked(bool checked)
         return;
     ChromaCfg after = *c;
     after.OnOff = checked ? 1 : 0;
-    if (!ChangeChroma(after, zq::EditPath::kNoMerge)) {
+    if (!zq::ChangeChroma(Edits(), tr("Chroma Key"), layer_, after)) {
         ui->pushButton->setChecked(!checked);
         return;
     }
@@ -164,7 +141,7 @@ void ChromaKeyDlg::OnClicked_QuickSetBtn()
     const ChromaCfg *c = zq::layers::ChromaOf(Data(), layer_);
     if (!ok || !c)
         return;
-    ChangeChroma(zq::layers::ApplyQuickSet(*c, row), zq::EditPath::kNoMerge);
+    zq::ChangeChroma(Edits(), tr("Chroma Key"), layer_, zq::layers::ApplyQuickSet(*c, row));
     Refresh();
 }
 

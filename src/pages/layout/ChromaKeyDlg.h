@@ -52,9 +52,6 @@ protected:
 
 private:
     void Refresh();
-    // Writes `after` as the layer's chroma record and sends it: one undo step,
-    // merged with the slider's open gesture when mergeKey is given.
-    bool ChangeChroma(const ChromaCfg &after, int mergeKey);
 
     Ui::ChromaKeyDlg *ui;
     TitleBar *titleBar_;

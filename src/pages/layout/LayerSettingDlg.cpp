@@ -5,13 +5,12 @@
 #include "Core.h"
 #include "CustomMsgBox.h"
 #include "KeyboardState.h"
+#include "LayerEdits.h"
 #include "LayerZoomDlg.h"
 #include "NeoSliderComb.h"
 #include "ORQ_LayerGroupDlg.h"
 #include "ProgressWithTimeout.h"
-#include "SendsLayers.h"
 #include "StyleLoader.h"
-#include "TypedSends.h"
 
 #include <QButtonGroup>
 #include <QIntValidator>
@@ -26,13 +25,17 @@
 #include <memory>
 
 using namespace zq::layers;
+using zq::AnnounceInput;
+using zq::AnnounceLogo;
+using zq::AnnounceOnOff;
+using zq::AnnouncePos;
+using zq::AnnounceRotation;
+using zq::LayerEdit;
 
 namespace {
 
 constexpr int kSelectorEntries = 8;
 constexpr int kAlphaInitial = 10;
-constexpr int kMergeAlpha = 0x4C4100;    // + layer
-constexpr int kMergeDuration = 0x4C4400; // + working mode
 // Flags of a selector entry, kept by the combo box's model in this role.
 constexpr int kItemFlagsRole = Qt::UserRole - 1;
 
@@ -384,77 +387,18 @@ void LayerSettingDlg::AnnounceLayer(int idx, unsigned what)
         RefreshLayerPanel();
 }
 
-bool LayerSettingDlg::ApplyLayers(const QString &text, const QVector<LayerEdit> &edits, int mergeKey)
+zq::LayerAnnouncer LayerSettingDlg::Announcer()
 {
-    MachineData &data = Data();
-    const int mode = data.SystemWork;
-    QVector<LayerEdit> befores;
-    bool changed = false;
-    for (const LayerEdit &e : edits) {
-        const LayerCfg *now = LayerAt(data, mode, e.idx);
-        if (!now)
-            return false;
-        LayerEdit before = e;
-        before.after = *now;
-        befores << before;
-        for (LayerSetSubCommand sub : e.subs + e.recordOnly)
-            changed = changed || !SameLayerFields(*now, e.after, sub);
-    }
-
-    zq::Core &core = GetCore();
     QPointer<LayerSettingDlg> self(this);
-    auto apply = [&core, self, mode](const QVector<LayerEdit> &set) {
-        zq::SendResult result = zq::SendResult::Queued;
-        for (const LayerEdit &e : set) {
-            LayerCfg *l = LayerAt(core.Data(), mode, e.idx);
-            if (!l)
-                return zq::SendResult::Refused;
-            for (LayerSetSubCommand sub : e.recordOnly)
-                CopyLayerFields(*l, e.after, sub);
-            for (LayerSetSubCommand sub : e.subs) {
-                CopyLayerFields(*l, e.after, sub);
-                result = zq::Both(result, zq::SendLayerSet(core, sub, e.idx, *l));
-            }
-        }
-        if (self && core.Data().SystemWork == mode) {
-            for (const LayerEdit &e : set)
-                self->AnnounceLayer(e.idx, e.announce);
-        }
-        return result;
+    return [self](int idx, unsigned what) {
+        if (self)
+            self->AnnounceLayer(idx, what);
     };
-    if (!changed) {
-        // Nothing to undo: the frames go out again as they are.
-        return zq::Sent(Edits().Act(text, [apply, edits] { return apply(edits); }));
-    }
-    // Undo and redo replay into the record as it is then: the working mode
-    // and the resource rules are asked again, for the state the replay would
-    // write (the step's record before it when it is done, after it otherwise).
-    auto done = std::make_shared<bool>(true);
-    zq::StepGuard rules = [befores, edits, done](const MachineData &record) {
-        QVector<LayerWrite> writes;
-        for (const LayerEdit &e : *done ? befores : edits)
-            writes << LayerWrite{e.idx, e.after, e.subs + e.recordOnly};
-        switch (LayerReplayRefusal(record, writes)) {
-        case ReplayRefusal::Resources:
-            return tr(kTextInputRefused);
-        case ReplayRefusal::Windows:
-            return tr(kTextWindows);
-        case ReplayRefusal::None:
-            break;
-        }
-        return QString();
-    };
-    return Edits().Do(
-        text,
-        [apply, edits, done] {
-            *done = true;
-            return apply(edits);
-        },
-        [apply, befores, done] {
-            *done = false;
-            return apply(befores);
-        },
-        mergeKey, zq::EditPath::AllOf(zq::EditPath::InWorkingMode(mode), std::move(rules)));
+}
+
+bool LayerSettingDlg::ApplyLayers(const QString &text, const QVector<LayerEdit> &edits)
+{
+    return zq::ApplyLayerEdits(Edits(), text, edits, Announcer());
 }
 
 void LayerSettingDlg::ParkLayer(int idx, LayerCfg after, QVector<LayerEdit> more)
@@ -798,29 +742,10 @@ void LayerSettingDlg::SetSliderValueChange(float value)
 {
     const QString name = sender() ? sender()->objectName() : QString();
     const int v = int(std::lround(value));
-    MachineData &data = Data();
-    if (name == QLatin1String("0")) {
-        LayerCfg *l = Current();
-        if (!l)
-            return;
-        LayerCfg after = *l;
-        after.Alpha = quint8(std::clamp(v, 0, kAlphaMax));
-        ApplyLayers(tr("Layer Alpha"), {LayerEdit{currentLayer_, after, {LAYERSET_ALPHA}, 0}},
-                    kMergeAlpha + currentLayer_);
-    } else if (name == QLatin1String("1")) {
-        const int mode = data.SystemWork;
-        if (!DurationOf(data))
-            return;
-        std::function<quint8 &(MachineData &)> field = [mode](MachineData &d) -> quint8 & {
-            return *DurationAt(d, mode);
-        };
-        std::function<zq::SendResult(zq::Core &, const MachineData &)> send =
-            [mode, field](zq::Core &core, const MachineData &) {
-                return zq::SendTakeTime(core, mode, field(core.Data()));
-            };
-        Edits().Change(tr("Fade Duration"), field, quint8(std::clamp(v, 0, 3)), send, kMergeDuration + mode,
-                       zq::EditPath::InWorkingMode(mode));
-    }
+    if (name == QLatin1String("0"))
+        zq::ChangeLayerAlpha(Edits(), tr("Layer Alpha"), currentLayer_, v, Announcer());
+    else if (name == QLatin1String("1"))
+        zq::ChangeFadeDuration(Edits(), tr("Fade Duration"), v);
 }
 
 void LayerSettingDlg::On_SigChromakeyOnOff(bool on)
@@ -846,88 +771,47 @@ void LayerSettingDlg::CutTake()
 
 void LayerSettingDlg::Take(bool cut)
 {
-    zq::Core &core = GetCore();
-    const MachineData &data = Data();
-    // Everything the take's later frames need is taken at the click: another
-    // processor or destination group chosen in the pause must not receive them.
-    const int mode = data.SystemWork;
-    const QString processor = core.CurrentIp();
-    const quint8 *setDuration = DurationAt(core.Data(), mode);
-    const int duration = setDuration ? *setDuration : 0;
-    const zq::DestinationGroups &groups = core.Groups();
-    const bool group = mode == WORKMODE_BACKUP && groups.CurrentGroup() != zq::DestinationGroups::kNoGroup;
-    const bool multi = group && !data.AutoBackup;
-    const QVector<quint8> members = groups.Group(groups.CurrentGroup());
+    const zq::TakeOrder order = zq::TakeOrderNow(GetCore(), cut);
     const QString text = cut ? tr("Cut Take") : tr("Take");
-
     if (takePending_) {
         // The frames of the take before are still on their way.
-        Edits().Act(text, [] { return zq::SendResult::Refused; });
+        zq::RefuseTake(Edits(), text);
         return;
     }
-    auto send = [&]() {
-        if (cut) {
-            const zq::SendResult r = zq::SendTakeTime(core, mode, 0, processor);
-            if (!zq::Sent(r))
-                return r;
-        }
-        const zq::SendResult r = multi ? zq::SendMultiTake(core, 1, members) : zq::SendTake(core);
-        if (!zq::Sent(r) && cut) {
-            // No take: the fade time goes back at once.
-            RestoreTakeTime(mode, duration, processor);
-        }
-        return r;
-    };
-    auto sent = [&]() {
-        if (!multi && !cut)
+    auto sent = [this, order]() {
+        if (!order.multi && !order.cut)
             return;
         takePending_ = true;
-        QTimer::singleShot(kSecondFrameDelayMs, this, [this, multi, cut, members, mode, duration, processor] {
-            if (multi)
-                Edits().Act(tr("Take"), [this, members] { return zq::SendMultiTake(GetCore(), 2, members); });
-            if (!cut) {
+        QTimer::singleShot(kSecondFrameDelayMs, this, [this, order] {
+            if (order.multi)
+                zq::ActTakeSecondFrame(Edits(), tr("Take"), order);
+            if (!order.cut) {
                 takePending_ = false;
                 return;
             }
             // The fade time comes back once the take has begun, after its last frame.
-            auto restore = [this, mode, duration, processor] {
+            auto restore = [this, order] {
                 takePending_ = false;
-                RestoreTakeTime(mode, duration, processor);
+                zq::ActRestoreTakeTime(Edits(), order);
             };
-            if (multi)
+            if (order.multi)
                 QTimer::singleShot(kSecondFrameDelayMs, this, restore);
             else
                 restore();
         });
     };
-    Edits().Act(text, send, sent);
-    if (group && data.AutoBackup)
+    zq::ActTake(Edits(), text, order, sent);
+    if (order.group && Data().AutoBackup)
         Notice(kTitleTips,
                QT_TRANSLATE_NOOP("LayerSettingDlg", "Auto Backup Is On,Can't Do Multi-Take Action."));
 }
 
-void LayerSettingDlg::RestoreTakeTime(int mode, int duration, const QString &processor)
-{
-    Edits().Act(tr("Fade Duration"), [this, mode, duration, processor] {
-        return zq::SendTakeTime(GetCore(), mode, duration, processor);
-    });
-}
-
 void LayerSettingDlg::Fade(bool fadeIn)
 {
-    MachineData &data = Data();
-    if (data.SystemWork != WORKMODE_MOSAIC || !Current())
+    if (Data().SystemWork != WORKMODE_MOSAIC || !Current())
         return;
-    const int idx = currentLayer_;
-    const QByteArray bytes = FadeBytes(idx, fadeIn, data.MosaicLayer.DurationTime);
-    Edits().Act(
-        fadeIn ? tr("Fade In") : tr("Fade Out"),
-        [this, bytes] { return zq::SendLayerRawBytes(GetCore(), bytes); },
-        [this, idx, fadeIn] {
-            if (LayerCfg *l = LayerAt(Data(), WORKMODE_MOSAIC, idx))
-                l->Alpha = fadeIn ? kAlphaOpaque : 0;
-            RefreshLayerPanel();
-        });
+    zq::ActLayerFade(Edits(), fadeIn ? tr("Fade In") : tr("Fade Out"), currentLayer_, fadeIn,
+                     [this] { RefreshLayerPanel(); });
 }
 
 void LayerSettingDlg::on_FadeInBtn_clicked()
@@ -944,20 +828,13 @@ void LayerSettingDlg::on_Freeze_Btn_clicked()
 {
     // The button shows the state asked for; the processor's report confirms it.
     const bool frozen = ui->Freeze_Btn->isChecked();
-    const zq::SendResult r = Edits().Act(
-        tr("Freeze"), [this] { return zq::SendFreeze(GetCore()); },
-        [this, frozen] { SetFreezeKey(GetCore(), frozen, false); });
-    if (!zq::Sent(r))
+    if (!zq::Sent(zq::ActFreeze(Edits(), tr("Freeze"), frozen)))
         ui->Freeze_Btn->setChecked(!frozen);
 }
 
 void LayerSettingDlg::on_AutoBackupBtn_clicked(bool checked)
 {
-    std::function<quint8 &(MachineData &)> field = [](MachineData &d) -> quint8 & { return d.AutoBackup; };
-    std::function<zq::SendResult(zq::Core &, const MachineData &)> send =
-        [](zq::Core &core, const MachineData &d) { return zq::SendAutoBackup(core, d.AutoBackup != 0); };
-    if (!Edits().Change(tr("Auto Backup"), field, quint8(checked ? 1 : 0), send, zq::EditPath::kNoMerge,
-                        zq::EditPath::InWorkingMode(Data().SystemWork)))
+    if (!zq::ChangeAutoBackup(Edits(), tr("Auto Backup"), checked))
         ui->AutoBackupBtn->setChecked(!checked);
 }
 
@@ -1020,27 +897,7 @@ void LayerSettingDlg::On_SigOuputLayout()
     } else {
         return;
     }
-    const int mode = data.SystemWork;
-    const zq::SendResult sent = Edits().Act(
-        tr("Layer Position"),
-        [this, edits] {
-            zq::SendResult result = zq::SendResult::Queued;
-            for (const LayerEdit &e : edits) {
-                for (LayerSetSubCommand sub : e.subs)
-                    result = zq::Both(result, zq::SendLayerSet(GetCore(), sub, e.idx, e.after));
-            }
-            return result;
-        },
-        [this, edits, mode] {
-            for (const LayerEdit &e : edits) {
-                LayerCfg *l = LayerAt(Data(), mode, e.idx);
-                if (!l)
-                    continue;
-                for (LayerSetSubCommand sub : e.subs + e.recordOnly)
-                    CopyLayerFields(*l, e.after, sub);
-                AnnounceLayer(e.idx, e.announce);
-            }
-        });
+    const zq::SendResult sent = zq::ActLayersFollowOutputs(Edits(), tr("Layer Position"), edits, Announcer());
     if (!zq::Sent(sent))
         return;
     for (int idx : inputs)

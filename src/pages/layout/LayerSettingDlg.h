@@ -9,6 +9,7 @@
 // switched on or given an input. The canvas's and the output panel's signals
 // reach it as plain slot calls.
 
+#include "LayerEdits.h"
 #include "LayerRules.h"
 #include "PageBase.h"
 
@@ -113,39 +114,20 @@ protected:
     void RefreshAll() override;
 
 private:
-    // What a layer edit tells the layout page after writing the record.
-    enum Announce : unsigned {
-        AnnouncePos = 1,
-        AnnounceOnOff = 2,
-        AnnounceLogo = 4,
-        AnnounceRotation = 8,
-        AnnounceInput = 16,
-    };
-    // One layer's part of an edit: its record after the change, the
-    // sub-commands that carry it, what the page is told, and fields written
-    // into the record without a frame of their own (a backup layer that
-    // follows the main one).
-    struct LayerEdit {
-        int idx = 0;
-        LayerCfg after;
-        QVector<LayerSetSubCommand> subs;
-        unsigned announce = 0;
-        QVector<LayerSetSubCommand> recordOnly = {};
-    };
-
     LayerCfg *Current();
     void RefreshLayerPanel();
     void SetPanelHidden(bool hidden);
     void ShowSubDialog(QWidget *dlg);
     void Notice(const char *title, const char *text);
 
-    // Records the layers' changes as one undo step and sends them; a change
-    // that alters nothing is sent again without a step (the canvas echoes
-    // what the panel told it).
-    bool ApplyLayers(const QString &text, const QVector<LayerEdit> &edits, int mergeKey = -1);
+    // The layers' changes as one undo step (zq::ApplyLayerEdits), announced
+    // by this panel.
+    bool ApplyLayers(const QString &text, const QVector<zq::LayerEdit> &edits);
     void AnnounceLayer(int idx, unsigned what);
+    // Calls AnnounceLayer while the panel exists.
+    zq::LayerAnnouncer Announcer();
     // Rule 2 was exceeded for layer idx: it goes below the outputs.
-    void ParkLayer(int idx, LayerCfg after, QVector<LayerEdit> more = {});
+    void ParkLayer(int idx, LayerCfg after, QVector<zq::LayerEdit> more = {});
     void EditField(int field);
     void ApplyInput(int idx, int gid, int area);
     void SetLogo(bool checked);
@@ -153,7 +135,6 @@ private:
     void Fade(bool fadeIn);
     // Take (cut: without fading, the set's fade time put back after the take).
     void Take(bool cut);
-    void RestoreTakeTime(int mode, int duration, const QString &processor);
     // The selector's entry texts from the record, in the current language.
     void RetextSelector();
     QString EntryText(int value) const;

@@ -2,10 +2,10 @@
 #include "ui_LayerZoomDlg.h"
 
 #include "Core.h"
+#include "LayerEdits.h"
 #include "LayerRules.h"
 #include "PanelTitleBar.h"
 #include "ResizeShowComponent.h"
-#include "SendsLayers.h"
 #include "TitleBar.h"
 
 #include <QCloseEvent>
@@ -101,23 +101,7 @@ void LayerZoomDlg::Refresh(bool withPreview)
 
 bool LayerZoomDlg::ChangeZoom(const ZoomCfg &wanted)
 {
-    // No frame carries a window larger than its range.
-    const ZoomCfg after = zq::layers::ZoomWithinRange(wanted);
-    MachineData &data = Data();
-    const int mode = data.SystemWork;
-    const int idx = layer_;
-    if (!zq::layers::ZoomAt(data, mode, idx))
-        return false;
-    const int group = zq::layers::ParamGroup(data, idx);
-    std::function<ZoomCfg &(MachineData &)> field = [mode, idx](MachineData &d) -> ZoomCfg & {
-        return *zq::layers::ZoomAt(d, mode, idx);
-    };
-    std::function<zq::SendResult(zq::Core &, const MachineData &)> send =
-        [mode, group, idx](zq::Core &core, const MachineData &d) {
-            return zq::SendLayerZoom(core, mode, group, idx, *zq::layers::ZoomAt(d, mode, idx));
-        };
-    return Edits().Change(tr("Layer Zoom"), field, after, send, zq::EditPath::kNoMerge,
-                          zq::EditPath::InWorkingMode(mode));
+    return zq::ChangeZoom(Edits(), tr("Layer Zoom"), layer_, wanted);
 }
 
 void LayerZoomDlg::EditField(int k)

@@ -59,7 +59,7 @@ private:
     void Refresh(bool withPreview);
     void ShowFields(const ZoomCfg &zoom);
     void EditField(int k);
-    // Writes `after` as the layer's zoom record and sends it: one undo step.
+    // The layer's zoom record as `after` (zq::ChangeZoom): one undo step.
     bool ChangeZoom(const ZoomCfg &after);
 
     Ui::LayerZoomDlg *ui;

@@ -2,9 +2,9 @@
 #include "ui_ORQ_LayerGroupDlg.h"
 
 #include "Core.h"
+#include "LayerEdits.h"
 #include "LayerRules.h"
 #include "PanelTitleBar.h"
-#include "SendsLayers.h"
 #include "TitleBar.h"
 
 #include <QCloseEvent>
@@ -63,15 +63,11 @@ void ORQ_LayerGroupDlg::OnClickedLayerBtn()
     if (!button)
         return;
     // A group's choice of layers lives only here; its undo step sends nothing.
-    const bool after = button->isChecked();
     QPointer<QPushButton> target(button);
-    auto set = [target](bool checked) {
+    zq::RecordLayerGroupChoice(Edits(), tr("Layer Group"), button->isChecked(), [target](bool checked) {
         if (target)
             target->setChecked(checked);
-        return zq::SendResult::Queued;
-    };
-    Edits().Do(
-        tr("Layer Group"), [set, after] { return set(after); }, [set, after] { return set(!after); });
+    });
 }
 
 void ORQ_LayerGroupDlg::OnClickedLayerFadeBtn()
@@ -89,18 +85,9 @@ void ORQ_LayerGroupDlg::OnClickedLayerFadeBtn()
         if (layerButtons_[g][k]->isChecked())
             chosen |= 1u << k;
     }
-    const QByteArray bytes = zq::layers::GroupFadeBytes(chosen, fadeIn, data.MosaicLayer.DurationTime);
-    // The layers' transparency is what the fade leaves them with, once it is on its way.
-    const zq::SendResult result = Edits().Act(
-        fadeIn ? tr("Fade In") : tr("Fade Out"),
-        [this, bytes] { return zq::SendLayerRawBytes(GetCore(), bytes); },
-        [this, chosen, fadeIn, g] {
-            sentFade_[g] = fadeIn ? 0 : 1;
-            for (int k = 0; k < kLayers; ++k) {
-                if (chosen & (1u << k))
-                    Data().MosaicLayer.Layer[k].Alpha = fadeIn ? zq::layers::kAlphaOpaque : 0;
-            }
-        });
+    const zq::SendResult result =
+        zq::ActGroupFade(Edits(), fadeIn ? tr("Fade In") : tr("Fade Out"), chosen, fadeIn,
+                         [this, fadeIn, g] { sentFade_[g] = fadeIn ? 0 : 1; });
     if (!zq::Sent(result)) {
         // The pair shows the fade that went out last, not the one that did not.
         for (int f = 0; f < 2; ++f) {

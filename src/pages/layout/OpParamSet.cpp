@@ -1,13 +1,14 @@
 #include "OpParamSet.h"
 
 #include "CustomMsgBox.h"
+#include "OutputEdits.h"
 #include "OutputResoDlg.h"
 #include "OutputRules.h"
 #include "ProgressWithTimeout.h"
 #include "ResourcePaths.h"
 #include "SendsLayout.h"
 #include "StyleLoader.h"
-#include "SystemActs.h"
+#include "SystemEdits.h"
 #include "TypedSends.h"
 
 #include <QButtonGroup>
@@ -33,8 +34,6 @@ constexpr int kResetHeight = 1080;
 constexpr quint8 kVariantDp = 1;
 constexpr quint8 kVariantNoModes3 = 3;
 constexpr quint8 kVariantNoModes4 = 4;
-// Merge key of an output drag: the canvas reports a drag once, at the release.
-constexpr int kDragMergeKey = 0x4F50;
 
 struct HdmiChoice {
     const char *name;
@@ -374,20 +373,6 @@ OutputWindowCfg *OpParamSet::recordAt(int rec)
     return &Data().M_OutputData.M_OPDisplayCfg[rec];
 }
 
-bool OpParamSet::changeWindow(int rec, const QString &text, const OutputWindowCfg &after, int mergeKey)
-{
-    const OutputWindowCfg *before = recordAt(rec);
-    if (!before)
-        return false;
-    return Edits().Change<OutputWindowCfg>(
-        text, [rec](MachineData &d) -> OutputWindowCfg & { return d.M_OutputData.M_OPDisplayCfg[rec]; },
-        after,
-        [rec](zq::Core &c, const MachineData &d) {
-            return zq::SendOutputWindow(c, rec, d.M_OutputData.M_OPDisplayCfg[rec]);
-        },
-        mergeKey, OutputStepGuard(Data(), {*before, after}));
-}
-
 void OpParamSet::showOnCanvas(int rec, bool onOff)
 {
     const MachineData &d = Data();
@@ -454,8 +439,7 @@ void OpParamSet::On_SigMouseMoveOPCell(int idx, QRect realRc)
         return;
     const ResolutionCfg &r = Data().M_OutputData.ResoCfg;
     const OutputDrag d = ApplyOutputDrag(*w, realRc, r.HAct, r.VAct);
-    const bool sent = changeWindow(rec, tr("Move Output"), d.record, kDragMergeKey);
-    Edits().EndGesture();
+    const bool sent = zq::DragOutputWindow(Edits(), tr("Move Output"), rec, d.record);
     // The canvas shows what the record holds: the cut size, or the old place
     // when the frame could not be queued.
     if (d.cut || !sent)
@@ -475,7 +459,7 @@ void OpParamSet::On_SigOutputCellOnOff(int idx, bool IsOnOff)
         return;
     OutputWindowCfg after = *w;
     after.OnOff = IsOnOff ? 1 : 0;
-    if (!changeWindow(rec, tr("Output On/Off"), after))
+    if (!zq::ChangeOutputWindow(Edits(), tr("Output On/Off"), rec, after))
         showOnCanvas(rec, true);
     if (rec == current_)
         refreshFields();
@@ -491,7 +475,7 @@ void OpParamSet::outputOnOff(bool on)
     }
     OutputWindowCfg after = *w;
     after.OnOff = on ? 1 : 0;
-    changeWindow(rec, tr("Output On/Off"), after);
+    zq::ChangeOutputWindow(Edits(), tr("Output On/Off"), rec, after);
     showOnCanvas(rec, true);
     refreshFields();
 }
@@ -511,7 +495,7 @@ void OpParamSet::mosaicFieldEdited(bool x)
     if (target == value)
         return;
     target = value;
-    changeWindow(rec, tr("Output Position"), after);
+    zq::ChangeOutputWindow(Edits(), tr("Output Position"), rec, after);
     showOnCanvas(rec, false);
     refreshFields();
 }
@@ -555,7 +539,7 @@ void OpParamSet::windowFieldEdited(int which)
     const bool same =
         after.HS == now->HS && after.VS == now->VS && after.HAct == now->HAct && after.VAct == now->VAct;
     if (!same) {
-        changeWindow(rec, tr("Output Window"), after);
+        zq::ChangeOutputWindow(Edits(), tr("Output Window"), rec, after);
         if (which >= 2)
             showOnCanvas(rec, false);
     }
@@ -579,7 +563,7 @@ void OpParamSet::resetOutput()
     after.VS = 0;
     after.HAct = kResetSize;
     after.VAct = kResetHeight;
-    changeWindow(rec, tr("Reset Output"), after);
+    zq::ChangeOutputWindow(Edits(), tr("Reset Output"), rec, after);
     refreshFields();
     showOnCanvas(rec, false);
 }
@@ -605,7 +589,7 @@ void OpParamSet::arrange(ArrangeKind kind)
                                                             : Arrangement::Grid;
     const QVector<PlacedOutput> placed = zq::layout::Arrange(how, group);
     QVector<int> records;
-    QVector<OutputWindowCfg> before, after;
+    QVector<OutputWindowCfg> after;
     for (int i = 0; i < count; ++i) {
         const OutputWindowCfg &w = d.M_OutputData.M_OPDisplayCfg[first + i];
         if (qint64(w.MosaicHS) == placed[i].x && qint64(w.MosaicVS) == placed[i].y)
@@ -614,24 +598,10 @@ void OpParamSet::arrange(ArrangeKind kind)
         moved.MosaicHS = quint32(placed[i].x);
         moved.MosaicVS = quint32(placed[i].y);
         records << first + i;
-        before << w;
         after << moved;
     }
     if (!records.isEmpty()) {
-        zq::Core &core = GetCore();
-        auto write = [&core, records](const QVector<OutputWindowCfg> &values) {
-            zq::SendResult result = zq::SendResult::Queued;
-            for (int i = 0; i < records.size(); ++i) {
-                OutputWindowCfg &w = core.Data().M_OutputData.M_OPDisplayCfg[records[i]];
-                w = values[i];
-                result = zq::Both(result, zq::SendOutputWindow(core, records[i], w));
-            }
-            return result;
-        };
-        Edits().Do(
-            tr("Arrange Outputs"), [write, after] { return write(after); },
-            [write, before] { return write(before); }, zq::EditPath::kNoMerge,
-            OutputStepGuard(d, before + after));
+        zq::ChangeOutputWindows(Edits(), tr("Arrange Outputs"), records, after);
         for (int r : records)
             showOnCanvas(r, false);
     }
@@ -646,20 +616,7 @@ void OpParamSet::changeOutputMode(int mode)
         return;
     // The output mode changes the whole wall: an act, not a step undo
     // would take back.
-    const qint32 newId = DefaultResolutionId(mode);
-    OutputData next = Data().M_OutputData;
-    next.OutputMode = mode;
-    next.ResoCfg.ResoId = newId;
-    zq::Core &core = GetCore();
-    const zq::SendResult result = Edits().Act(
-        tr("Output Mode"),
-        [&core, next] { return zq::SendOutputResolution(core, next, zq::ResolutionFlag::Preset); },
-        [&core, mode, newId] {
-            OutputData &o = core.Data().M_OutputData;
-            o.OutputMode = mode;
-            o.ResoCfg.ResoId = newId;
-        });
-    if (!zq::Sent(result)) {
+    if (!zq::Sent(zq::ActOutputMode(Edits(), tr("Output Mode"), mode))) {
         On_SigUIRefreshOutputReso();
         return;
     }
@@ -671,12 +628,15 @@ void OpParamSet::changeOutputMode(int mode)
 
 void OpParamSet::changeWorkMode(int mode)
 {
-    if (Data().SystemWork == mode)
-        return;
     // The same act as on the system page: undo never changes the mode.
-    if (!zq::Sent(zq::ActWorkingMode(Edits(), mode))) {
+    switch (zq::SwitchWorkingMode(Edits(), mode)) {
+    case zq::ModeSwitch::Unchanged:
+        return;
+    case zq::ModeSwitch::NotSent:
         On_SigUIRefreshAllCfg();
         return;
+    case zq::ModeSwitch::Sent:
+        break;
     }
     awaitedWorkMode_ = mode;
     awaitedOutputMode_ = -1;
@@ -693,13 +653,7 @@ void OpParamSet::hdmiClicked(QPushButton *b)
         if (HdmiValue(after, c.field) == c.value)
             return;
         SetHdmiValue(after, c.field, c.value);
-        if (!Edits().Change<HdmiCfgRecord>(
-                tr("HDMI Settings"), [](MachineData &d) -> HdmiCfgRecord & { return d.M_OutputData.HdmiCfg; },
-                after,
-                [](zq::Core &core, const MachineData &d) {
-                    return zq::SendHdmiConfig(core, d.M_OutputData.HdmiCfg);
-                },
-                zq::EditPath::kNoMerge, OutputStepGuard(Data())))
+        if (!zq::ChangeHdmi(Edits(), tr("HDMI Settings"), after))
             refreshHdmiButtons();
         return;
     }

@@ -73,8 +73,6 @@ private:
     OutputWindowCfg *recordAt(int rec);
     // The record canvas output `idx` edits now; -1 outside the group.
     int recordOf(int idx);
-    // One change of output record `rec`, sent as SEND_OUTPUTWINCMD.
-    bool changeWindow(int rec, const QString &text, const OutputWindowCfg &after, int mergeKey = -1);
     // The canvas shows what record `rec` holds.
     void showOnCanvas(int rec, bool onOff);
     void refreshFields();

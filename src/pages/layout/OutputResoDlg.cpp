@@ -1,6 +1,6 @@
 #include "OutputResoDlg.h"
 
-#include "SendsLayout.h"
+#include "OutputEdits.h"
 
 #include <QButtonGroup>
 #include <QDoubleValidator>
@@ -22,11 +22,6 @@ constexpr int kFieldCount = 9;
 constexpr int kFieldMax = 99999;
 constexpr int kSimpleFields = 3; // Hact, Vact, FPS; the rest are advanced
 constexpr int kCloseSize = 32;
-
-ResolutionCfg &Resolution(MachineData &d)
-{
-    return d.M_OutputData.ResoCfg;
-}
 } // namespace
 
 OutputResoDlg::OutputResoDlg(zq::Core &core, zq::EditPath &edits, QWidget *parent)
@@ -186,13 +181,7 @@ void OutputResoDlg::OnClickedResoBtn()
         checkButtonOf(Data().M_OutputData.ResoCfg.ResoId);
         return;
     }
-    if (!Edits().Change<qint32>(
-            tr("Output Resolution"), [](MachineData &d) -> qint32 & { return Resolution(d).ResoId; },
-            qint32(id),
-            [](zq::Core &c, const MachineData &d) {
-                return zq::SendOutputResolution(c, d.M_OutputData, zq::ResolutionFlag::Preset);
-            },
-            zq::EditPath::kNoMerge, OutputStepGuard(Data())))
+    if (!zq::ChangeResolutionPreset(Edits(), tr("Output Resolution"), id))
         checkButtonOf(Data().M_OutputData.ResoCfg.ResoId);
 }
 
@@ -271,12 +260,7 @@ void OutputResoDlg::on_pushButton_clicked()
     }
     after.ResoId = zq::kCustomResolutionId;
     const zq::ResolutionFlag flag = t.advanced ? zq::ResolutionFlag::Advanced : zq::ResolutionFlag::Simple;
-    Edits().Change<ResolutionCfg>(
-        tr("Custom Resolution"), [](MachineData &d) -> ResolutionCfg & { return Resolution(d); }, after,
-        [flag](zq::Core &c, const MachineData &d) {
-            return zq::SendOutputResolution(c, d.M_OutputData, flag);
-        },
-        zq::EditPath::kNoMerge, OutputStepGuard(Data()));
+    zq::ChangeCustomResolution(Edits(), tr("Custom Resolution"), after, flag);
 }
 
 void OutputResoDlg::on_pushButton_4_clicked()

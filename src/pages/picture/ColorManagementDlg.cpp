@@ -3,9 +3,8 @@
 #include "Core.h"
 #include "EditPath.h"
 #include "NeoSliderComb.h"
+#include "PictureEdits.h"
 #include "PictureRules.h"
-#include "SendsInput.h"
-#include "TypedSends.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -14,12 +13,6 @@
 #include <QVBoxLayout>
 
 using namespace zq;
-
-namespace {
-
-constexpr int kGammaMergeKey = 6100;
-
-} // namespace
 
 ColorManagementDlg::ColorManagementDlg(Core &core, EditPath &edits, QWidget *parent)
     : PageBase(core, edits, parent)
@@ -88,20 +81,14 @@ void ColorManagementDlg::OnClickedColorScenesBtn()
     if (mode < 0)
         return;
     gamma_->SetComboEnabled(n == 0);
-    const bool sent = Edits().Change<qint32>(
-        tr("Color scene"), [](MachineData &d) -> qint32 & { return d.GammaMode; }, mode,
-        [](Core &core, const MachineData &d) { return SendAllConfig(core, d); });
-    if (!sent)
+    if (!ChangeGammaMode(Edits(), tr("Color scene"), mode))
         On_SigUIRefreshAllCfg();
 }
 
 void ColorManagementDlg::SetSliderValueChange(float Value)
 {
-    const bool sent = Edits().Change<quint8>(
-        tr("Gamma"), [](MachineData &d) -> quint8 & { return d.GammaValue; }, GammaValueOf(Value),
-        [](Core &core, const MachineData &d) { return SendAllConfig(core, d); }, kGammaMergeKey);
     // Not sent: the slider shows what the processor has.
-    if (!sent)
+    if (!ChangeGammaValue(Edits(), tr("Gamma"), GammaValueOf(Value)))
         On_SigUIRefreshAllCfg();
 }
 

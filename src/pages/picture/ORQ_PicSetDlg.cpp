@@ -6,11 +6,10 @@
 #include "CustomMsgBox.h"
 #include "EditPath.h"
 #include "NeoSliderComb.h"
+#include "PictureEdits.h"
 #include "PictureRules.h"
 #include "ResourcePaths.h"
-#include "SendsInput.h"
 #include "StyleLoader.h"
-#include "TypedSends.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -20,38 +19,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include <vector>
-
 using namespace zq;
-
-namespace {
-
-constexpr int kBrightLevelMax = 17;
-constexpr int kBrightLevelKey = 6000;
-constexpr int kTabSliderKeyBase = 6010;
-
-struct PictureValues {
-    quint8 brightness, contrast, saturation;
-    qint32 mode;
-};
-
-PictureValues ValuesOf(const PictureCfg &p)
-{
-    return {p.Brightness, p.Contrast, p.Saturation, p.ColorTempMode};
-}
-
-void Store(PictureCfg &p, const PictureValues &v)
-{
-    p.Brightness = v.brightness;
-    p.Contrast = v.contrast;
-    p.Saturation = v.saturation;
-    p.ColorTempMode = v.mode;
-}
-
-const PictureValues kResetValues{kPictureResetLevel, kPictureResetLevel, kPictureResetLevel,
-                                 kColorTempDefault};
-
-} // namespace
 
 ORQ_PicSetDlg::ORQ_PicSetDlg(Core &core, EditPath &edits, QWidget *parent) : PageBase(core, edits, parent)
 {
@@ -154,9 +122,7 @@ int ORQ_PicSetDlg::senderTab() const
 void ORQ_PicSetDlg::SetSliderValueChange(float Value)
 {
     qDebug("SliderValueChange:%d Value:%f", 0, double(Value));
-    const bool sent = Edits().Change<qint32>(
-        tr("Brightness level"), [](MachineData &d) -> qint32 & { return d.BrightLevel; }, qint32(Value),
-        [](Core &core, const MachineData &d) { return SendAllConfig(core, d); }, kBrightLevelKey);
+    const bool sent = ChangeBrightLevel(Edits(), tr("Brightness level"), int(Value));
     // Not sent: the slider shows what the processor has.
     if (!sent)
         brightLevel_->SetValue(Data().BrightLevel);
@@ -168,19 +134,10 @@ void ORQ_PicSetDlg::TabSliderValueChange(float Value, PicSlider Index)
     const int i = int(Index);
     if (k < 0 || i < 0 || i >= LayerPicSetTabDlg::kSliderCount)
         return;
-    const int mode = Data().SystemWork;
     qDebug("tableIndex:%d SliderValueChange:%d Value:%f", k, i, double(Value));
-    if (!PictureTargetOf(Data(), k, mode).record)
+    if (!PictureTargetOf(Data(), k, Data().SystemWork).record)
         return;
-    const bool sent = Edits().Change<quint8>(
-        tr("Picture of layer %1").arg(k + 1),
-        [k, i, mode](MachineData &d) -> quint8 & {
-            return *PictureField(*PictureTargetOf(d, k, mode).record, i);
-        },
-        quint8(qint16(Value)),
-        [k, mode](Core &core, const MachineData &d) { return SendLayerPicture(core, d, mode, k); },
-        kTabSliderKeyBase + 10 * k + i, EditPath::InWorkingMode(mode));
-    if (!sent)
+    if (!ChangeLayerPicture(Edits(), tr("Picture of layer %1").arg(k + 1), k, i, int(qint16(Value))))
         tabPages_[k]->On_SigUIRefreshPictureData(k);
 }
 
@@ -189,17 +146,11 @@ void ORQ_PicSetDlg::SetComBoxSliderIndexChnage(int Id)
     const int k = senderTab();
     if (k < 0 || Id < 0)
         return;
-    const int mode = Data().SystemWork;
     qDebug("tableIndex:%d ComBoxSliderIndex:%d", k, Id);
-    if (!PictureTargetOf(Data(), k, mode).record)
+    if (!PictureTargetOf(Data(), k, Data().SystemWork).record)
         return;
-    const bool sent = Edits().Change<qint32>(
-        tr("Color temperature of layer %1").arg(k + 1),
-        [k, mode](MachineData &d) -> qint32 & { return PictureTargetOf(d, k, mode).record->ColorTempMode; },
-        Id, [k, mode](Core &core, const MachineData &d) { return SendLayerPicture(core, d, mode, k); },
-        EditPath::kNoMerge, EditPath::InWorkingMode(mode));
     // Not sent: the preset and its gains go back to the record's.
-    if (!sent)
+    if (!ChangeColorTemperature(Edits(), tr("Color temperature of layer %1").arg(k + 1), k, Id))
         tabPages_[k]->On_SigUIRefreshPictureData(k);
 }
 
@@ -208,36 +159,19 @@ void ORQ_PicSetDlg::ColorTemResetBtn()
     const int k = senderTab();
     if (k < 0)
         return;
-    const int mode = Data().SystemWork;
     qDebug("ColorTemResetBtn:%d", k);
-    if (!PictureTargetOf(Data(), k, mode).record)
+    if (!PictureTargetOf(Data(), k, Data().SystemWork).record)
         return;
-    Edits().Change<qint32>(
-        tr("Color temperature of layer %1").arg(k + 1),
-        [k, mode](MachineData &d) -> qint32 & { return PictureTargetOf(d, k, mode).record->ColorTempMode; },
-        kColorTempDefault,
-        [k, mode](Core &core, const MachineData &d) { return SendLayerPicture(core, d, mode, k); },
-        EditPath::kNoMerge, EditPath::InWorkingMode(mode));
+    ChangeColorTemperature(Edits(), tr("Color temperature of layer %1").arg(k + 1), k, kColorTempDefault);
     tabPages_[k]->On_SigUIRefreshPictureData(k);
 }
 
 void ORQ_PicSetDlg::resetLayer(int k)
 {
-    const int mode = Data().SystemWork;
     qDebug("LayerPicTabResetBtn:%d", k);
-    const PictureCfg *pic = PictureTargetOf(Data(), k, mode).record;
-    if (!pic)
+    if (!PictureTargetOf(Data(), k, Data().SystemWork).record)
         return;
-    const PictureValues before = ValuesOf(*pic);
-    Core &core = GetCore();
-    const auto write = [&core, k, mode](const PictureValues &v) {
-        MachineData &d = core.Data();
-        Store(*PictureTargetOf(d, k, mode).record, v);
-        return SendLayerPicture(core, d, mode, k);
-    };
-    Edits().Do(
-        tr("Reset layer %1").arg(k + 1), [write] { return write(kResetValues); },
-        [write, before] { return write(before); }, EditPath::kNoMerge, EditPath::InWorkingMode(mode));
+    ResetLayerPicture(Edits(), tr("Reset layer %1").arg(k + 1), k);
     tabPages_[k]->On_SigUIRefreshPictureData(k);
 }
 
@@ -253,35 +187,10 @@ void ORQ_PicSetDlg::on_pushButton_clicked()
     if (CustomMsgBox::Ask(this, tr("Tips"), tr("Reset All Layers Parameters?"),
                           QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
         return;
-    // One operator action, one step: every layer of the mode and the level.
-    const int mode = Data().SystemWork;
-    std::vector<int> layers;
-    std::vector<PictureValues> before;
-    for (int k = 0; k < kTabCount; ++k) {
+    for (int k = 0; k < kTabCount; ++k)
         tabPages_[k]->ShowPreset(kColorTempDefault);
-        if (const PictureCfg *pic = PictureTargetOf(Data(), k, mode).record) {
-            layers.push_back(k);
-            before.push_back(ValuesOf(*pic));
-        }
-    }
-    const qint32 levelBefore = Data().BrightLevel;
-    Core &core = GetCore();
-    const auto write = [&core, mode, layers](const std::vector<PictureValues> &values, qint32 level) {
-        MachineData &d = core.Data();
-        bool all = true;
-        for (std::size_t n = 0; n < layers.size(); ++n) {
-            Store(*PictureTargetOf(d, layers[n], mode).record, values[n]);
-            all = Sent(SendLayerPicture(core, d, mode, layers[n])) && all;
-        }
-        d.BrightLevel = level;
-        all = Sent(SendAllConfig(core, d)) && all;
-        return all ? SendResult::Queued : SendResult::Refused;
-    };
-    const std::vector<PictureValues> after(layers.size(), kResetValues);
-    Edits().Do(
-        tr("Reset All Layers Parameters"), [write, after] { return write(after, kBrightLevelMax); },
-        [write, before, levelBefore] { return write(before, levelBefore); }, EditPath::kNoMerge,
-        EditPath::InWorkingMode(mode));
+    // One operator action, one step: every layer of the mode and the level.
+    ResetAllPictures(Edits(), tr("Reset All Layers Parameters"));
     brightLevel_->SetValue(Data().BrightLevel);
     for (int k = 0; k < kTabCount; ++k)
         tabPages_[k]->On_SigUIRefreshPictureData(k);

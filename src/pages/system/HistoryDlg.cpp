@@ -7,6 +7,7 @@
 #include "ProjectDiffDlg.h"
 #include "ProjectFile.h"
 #include "StyleLoader.h"
+#include "SystemEdits.h"
 #include "SystemTexts.h"
 #include "TitleBar.h"
 
@@ -132,14 +133,14 @@ bool HistoryDlg::Restore(int row)
     if (row < 0 || row >= versions_.size())
         return false;
     const HistoryVersion &v = versions_[row];
-    auto before = std::make_shared<const MachineData>(edits_.GetCore().Data());
-    auto restored = std::make_shared<MachineData>(*before);
+    const MachineData &before = edits_.GetCore().Data();
+    auto restored = std::make_shared<MachineData>(before);
     QString error;
     if (!LoadProject(v.path, *restored, &error)) {
         CustomMsgBox::ShowNotice(this, tr("Tips"), tr("This version cannot be read: %1").arg(error));
         return false;
     }
-    if (KeepAsVersion(projectPath_, *before, &error).isEmpty()) {
+    if (KeepAsVersion(projectPath_, before, &error).isEmpty()) {
         CustomMsgBox::ShowNotice(this, tr("Tips"),
                                  tr("The state now could not be kept as a version, so nothing was "
                                     "restored.\n%1")
@@ -148,14 +149,6 @@ bool HistoryDlg::Restore(int row)
     }
     // Like opening a project, a restore changes the record only; "Send Data To
     // Destination" takes it to the processor.
-    zq::Core &core = edits_.GetCore();
-    auto put = [&core, refresh = refresh_](std::shared_ptr<const MachineData> state) {
-        core.Data() = *state;
-        if (refresh)
-            refresh();
-        return zq::SendResult::Queued;
-    };
     const QString text = tr("Restore the version of %1").arg(zq::SavedTimeText(v.saved));
-    return edits_.Do(
-        text, [put, restored] { return put(restored); }, [put, before] { return put(before); });
+    return zq::RestoreRecord(edits_, text, restored, refresh_);
 }

@@ -4,7 +4,7 @@
 #include "Core.h"
 #include "CustomMsgBox.h"
 #include "ProgressWithTimeout.h"
-#include "SendsSystem.h"
+#include "SystemEdits.h"
 #include "TitleBar.h"
 
 #include <QButtonGroup>
@@ -66,8 +66,6 @@ void LogoSettingDlg::SendOperation(zq::LogoOperation operation)
 {
     // The logo record names the working mode the logo belongs to; it takes
     // the current one only once the request was queued.
-    LogoCfgRecord logo = Data().LogoCfg;
-    logo.Mode = Data().SystemWork;
     const zq::LogoParameter p =
         zq::MakeLogoParameter(CheckedLayer(), ui->pushButton_7->isChecked(), operation);
     QString text;
@@ -82,9 +80,7 @@ void LogoSettingDlg::SendOperation(zq::LogoOperation operation)
         text = tr("Delete Logo");
         break;
     }
-    Edits().Act(
-        text, [this, logo, p] { return zq::SendLogo(GetCore(), logo, p.layer, p.view, p.operation); },
-        [this, mode = logo.Mode] { Data().LogoCfg.Mode = mode; });
+    zq::ActLogo(Edits(), text, p);
 }
 
 void LogoSettingDlg::on_pushButton_6_clicked()

@@ -15,7 +15,7 @@
 #include "SendsSystem.h"
 #include "StatusInfoDlg.h"
 #include "StyleLoader.h"
-#include "SystemActs.h"
+#include "SystemEdits.h"
 #include "SystemTexts.h"
 
 #include <QButtonGroup>
@@ -173,11 +173,8 @@ void MiscDlg::EnableEthOutput(const QString &boardAddress)
 
 void MiscDlg::OnClickedWorkModeBtn(int mode)
 {
-    if (Data().SystemWork == mode) {
-        emit sigSysWorkModeChange(SystemWorkingMode(mode));
-        return;
-    }
-    if (!zq::Sent(zq::ActWorkingMode(Edits(), mode))) {
+    const zq::ModeSwitch result = zq::SwitchWorkingMode(Edits(), mode);
+    if (result == zq::ModeSwitch::NotSent) {
         // The checked button goes back to the mode the processor is in.
         On_SigUIRefreshAllCfg();
         return;
@@ -185,7 +182,7 @@ void MiscDlg::OnClickedWorkModeBtn(int mode)
     // Announced once the record holds the new mode, so that the pages that
     // follow it (the presets' slots) show the mode switched to.
     emit sigSysWorkModeChange(SystemWorkingMode(mode));
-    if (GetCore().IsOffline())
+    if (result == zq::ModeSwitch::Unchanged || GetCore().IsOffline())
         return; // no processor to wait for
     pendingMode_ = mode;
     progress_->start(tr("Switch Work Mode..."), true, kWorkModePeriodMs);
@@ -206,9 +203,8 @@ void MiscDlg::SetSliderValueChange(float Value)
     // undo cannot put a pattern back on after it was switched off.
     const qint32 number = qBound(0, int(Value), kTestPatternMax);
     const QString text = number == 0 ? tr("Test Pattern OFF") : tr("Test Pattern %1").arg(number);
-    const zq::SendResult r = Edits().Act(
-        text, [this, number] { return zq::SendTestPattern(GetCore(), number); },
-        [this, number] { testPattern_ = number; });
+    const zq::SendResult r =
+        zq::ActTestPattern(Edits(), text, number, [this, number] { testPattern_ = number; });
     if (!zq::Sent(r)) {
         // The slider shows what the wall shows; put back once the slider has
         // finished reporting this move.
@@ -245,7 +241,7 @@ void MiscDlg::On_SigUIRefreshTestPattern(int Status1, int Status2)
 
 void MiscDlg::on_pushButton_18_clicked()
 {
-    Edits().Act(tr("Rebuild Test Pattern"), [this] { return zq::SendRebuildTestPattern(GetCore()); });
+    zq::ActRebuildTestPattern(Edits(), tr("Rebuild Test Pattern"));
 }
 
 // ---- factory reset, inquiry ----
@@ -257,9 +253,7 @@ void MiscDlg::on_pushButton_4_clicked()
         return;
     // The wait starts with the request: a processor that never reports the
     // reset done is reported as not done, not as finished.
-    Edits().Act(
-        tr("Factory Reset"), [this] { return zq::SendFactoryReset(GetCore()); },
-        [this] { StartFactoryResetWait(); }, zq::ActKind::Irreversible);
+    zq::ActFactoryReset(Edits(), tr("Factory Reset"), [this] { StartFactoryResetWait(); });
 }
 
 void MiscDlg::StartFactoryResetWait()
@@ -376,28 +370,14 @@ void MiscDlg::SendWholeProject()
     const bool goingOnline = core.IsOffline();
     const QString address = goingOnline ? core.CurrentIp() : QString();
     zq::ProjectSendReport report;
-    // Act names the act once `send` has returned: by then the text says how
-    // far a send that stopped part-way got.
-    QString what = zq::ProjectSendText(report);
-    const zq::SendResult r = Edits().Act(
-        what,
-        [this, &report, &what, address] {
-            report = zq::SendProject(GetCore(), Data(), address);
-            what = zq::ProjectSendText(report);
-            return report.result;
-        },
-        [&core, goingOnline] {
-            if (goingOnline)
-                core.GoOnline();
-        },
-        goingOnline ? zq::ActKind::KeepsHistory : zq::ActKind::Irreversible);
+    const zq::SendResult r = zq::ActSendProject(Edits(), address, goingOnline, &report);
     if (zq::Sent(r) || report.partsSent == 0)
         return;
     // Part of the project is on the processor: the history describes neither.
     // Offline, the history is the offline record's, which is as it was.
     if (!goingOnline)
         Edits().ClearHistory();
-    CustomMsgBox::ShowNotice(this, tr("Tips"), tr("Not sent: %1").arg(what));
+    CustomMsgBox::ShowNotice(this, tr("Tips"), tr("Not sent: %1").arg(zq::ProjectSendText(report)));
 }
 
 bool MiscDlg::ConfirmChanges(const QString &question, const ProjectDiff &diff)

@@ -10,6 +10,7 @@
 #include "ScheduleTaskDlg.h"
 #include "SendsInput.h"
 #include "StyleLoader.h"
+#include "SystemEdits.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -189,9 +190,8 @@ void PresetDlg::loadPreset(int slot)
     qDebug("index:%d", slot);
     // Loading replaces the layers on the wall: earlier steps no longer undo
     // what the operator sees.
-    const SendResult r = Edits().Act(
-        tr("Load Preset %1").arg(slot + 1), [this, slot] { return SendPresetLoad(GetCore(), slot); },
-        [this, slot] { loaded_ = slot; }, ActKind::Irreversible);
+    const SendResult r =
+        ActLoadPreset(Edits(), tr("Load Preset %1").arg(slot + 1), slot, [this, slot] { loaded_ = slot; });
     // The checked button and its lamp show the preset last loaded.
     if (!Sent(r))
         checkLoadButton(loaded_);
@@ -224,15 +224,11 @@ void PresetDlg::OnClickedSavePresetBtn()
     }
     // The processor's layers now live in a preset too: earlier steps no
     // longer undo what the operator sees.
-    const SendResult r = Edits().Act(
-        tr("Save Preset %1").arg(slot + 1), [this, slot] { return SendPresetSave(GetCore(), slot); },
-        [this, row, slot] {
-            load_[slot]->setEnabled(true);
-            names_[slot]->setEnabled(true);
-            Data().PresetValid[row][slot] = 1;
-            RefreshPresetLamps();
-        },
-        ActKind::Irreversible);
+    const SendResult r = ActSavePreset(Edits(), tr("Save Preset %1").arg(slot + 1), slot, [this, slot] {
+        load_[slot]->setEnabled(true);
+        names_[slot]->setEnabled(true);
+        RefreshPresetLamps();
+    });
     if (!Sent(r))
         save_[slot]->setChecked(false);
 }
@@ -249,10 +245,7 @@ void PresetDlg::on_lineEdit_editingFinished()
         (Data().PresetName[row][slot].isEmpty() && text == PresetNameText(QString(), slot)))
         return;
     // Names live in the application and the project only: nothing is sent.
-    Edits().Change<QString>(
-        tr("Preset name %1").arg(slot + 1),
-        [row, slot](MachineData &d) -> QString & { return d.PresetName[row][slot]; }, text,
-        [](Core &, const MachineData &) { return SendResult::Queued; });
+    RenamePreset(Edits(), tr("Preset name %1").arg(slot + 1), slot, text);
 }
 
 void PresetDlg::On_SigUiRefreshPresetValid()
@@ -297,9 +290,8 @@ void PresetDlg::showEvent(QShowEvent *event)
 
 void PresetDlg::setPresetSource(bool preview)
 {
-    const SendResult r =
-        Edits().Act(preview ? tr("Preset Source Preview") : tr("Preset Source Program"),
-                    [this, preview] { return SendPresetSource(GetCore(), preview ? 1 : 0); });
+    const SendResult r = ActPresetSource(
+        Edits(), preview ? tr("Preset Source Preview") : tr("Preset Source Program"), preview);
     if (Sent(r))
         previewSource_ = preview;
     else
@@ -320,21 +312,15 @@ void PresetDlg::on_ClearAllBtn_clicked()
 {
     if (!Confirmed(this, tr("Clear All Presets?")))
         return;
-    const int row = PresetRow(Data().SystemWork);
-    Edits().Act(
-        tr("Clear All Presets"), [this] { return SendPresetClearAll(GetCore()); },
-        [this, row] {
-            for (int i = 0; i < kPresetCount; ++i) {
-                load_[i]->setEnabled(false);
-                names_[i]->setEnabled(false);
-                if (row >= 0)
-                    Data().PresetValid[row][i] = 0;
-            }
-            loaded_ = -1;
-            checkLoadButton(-1);
-            RefreshPresetLamps();
-        },
-        ActKind::Irreversible);
+    ActClearAllPresets(Edits(), tr("Clear All Presets"), [this] {
+        for (int i = 0; i < kPresetCount; ++i) {
+            load_[i]->setEnabled(false);
+            names_[i]->setEnabled(false);
+        }
+        loaded_ = -1;
+        checkLoadButton(-1);
+        RefreshPresetLamps();
+    });
 }
 
 void PresetDlg::on_ClearBtn_clicked()
@@ -348,20 +334,14 @@ void PresetDlg::on_ClearBtn_clicked()
     }
     if (slot < 0)
         return;
-    const int row = PresetRow(Data().SystemWork);
-    Edits().Act(
-        tr("Clear Preset %1").arg(slot + 1), [this, slot] { return SendPresetClear(GetCore(), slot); },
-        [this, row, slot] {
-            if (loaded_ == slot)
-                loaded_ = -1;
-            checkLoadButton(loaded_);
-            load_[slot]->setEnabled(false);
-            names_[slot]->setEnabled(false);
-            if (row >= 0)
-                Data().PresetValid[row][slot] = 0;
-            RefreshPresetLamps();
-        },
-        ActKind::Irreversible);
+    ActClearPreset(Edits(), tr("Clear Preset %1").arg(slot + 1), slot, [this, slot] {
+        if (loaded_ == slot)
+            loaded_ = -1;
+        checkLoadButton(loaded_);
+        load_[slot]->setEnabled(false);
+        names_[slot]->setEnabled(false);
+        RefreshPresetLamps();
+    });
 }
 
 void PresetDlg::on_TasksBtn_clicked()

@@ -8,6 +8,7 @@
 #include "ResourcePaths.h"
 #include "SendsInput.h"
 #include "StyleLoader.h"
+#include "SystemEdits.h"
 #include "TitleBar.h"
 
 #include <QButtonGroup>
@@ -275,14 +276,8 @@ void ScheduleTaskDlg::on_SetBtn_clicked()
     StoreTask(task, e);
     // The record and its indicator take the task once the processor has it
     // on its way; the editor keeps what the operator entered either way.
-    Edits().Act(
-        tr("Set Task %1").arg(index + 1), [this, index, task] { return SendTask(GetCore(), index, task); },
-        [this, index, task] {
-            TaskRecord &stored = Data().Task[index];
-            stored = task;
-            stored.Id = quint8(index);
-            indicators_[index]->setChecked(stored.TaskOption != 0);
-        });
+    ActSetTask(Edits(), tr("Set Task %1").arg(index + 1), index, task,
+               [this, index] { indicators_[index]->setChecked(Data().Task[index].TaskOption != 0); });
 }
 
 void ScheduleTaskDlg::on_ClearTasksBtn_clicked()
@@ -290,24 +285,18 @@ void ScheduleTaskDlg::on_ClearTasksBtn_clicked()
     if (CustomMsgBox::Ask(this, tr("Tips"), tr("Clear Tasks?"), QMessageBox::Ok | QMessageBox::Cancel) !=
         QMessageBox::Ok)
         return;
-    Edits().Act(
-        tr("Clear Tasks"), [this] { return SendTaskClear(GetCore()); },
-        [this] {
-            for (TaskRecord &t : Data().Task)
-                t.TaskOption = 0;
-            fillEditor(selected_);
-            refreshIndicators();
-        },
-        ActKind::Irreversible);
+    ActClearTasks(Edits(), tr("Clear Tasks"), [this] {
+        fillEditor(selected_);
+        refreshIndicators();
+    });
 }
 
 void ScheduleTaskDlg::setSchedule(bool run)
 {
     // Running tasks load presets on their own from now on: the history no
     // longer describes the processor.
-    const SendResult r = Edits().Act(
-        run ? tr("Run Tasks") : tr("Stop Tasks"), [this, run] { return SendTaskRun(GetCore(), run); },
-        [this, run] { running_ = run; }, run ? ActKind::Irreversible : ActKind::KeepsHistory);
+    const SendResult r =
+        ActRunTasks(Edits(), run ? tr("Run Tasks") : tr("Stop Tasks"), run, [this, run] { running_ = run; });
     if (!Sent(r))
         (running_ ? run_ : stop_)->setChecked(true);
 }

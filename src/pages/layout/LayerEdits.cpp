@@ -1,0 +1,336 @@
+#include "LayerEdits.h"
+
+#include "Core.h"
+#include "KeyboardState.h"
+#include "SendsLayers.h"
+#include "TypedSends.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <memory>
+
+namespace zq {
+
+using namespace layers;
+
+namespace {
+
+// The panel's texts keep the panel's translation context.
+QString PanelTr(const char *text)
+{
+    return QCoreApplication::translate("LayerSettingDlg", text);
+}
+
+const char *const kTextInputRefused =
+    QT_TRANSLATE_NOOP("LayerSettingDlg", "Layer Input Srouce Settings Cannot Be Applied.");
+const char *const kTextWindows =
+    QT_TRANSLATE_NOOP("LayerSettingDlg", "Layer Can't Be Applied To Output Windows");
+
+// Writes `set` into the record of working mode `mode` and sends its frames.
+SendResult WriteLayers(Core &core, int mode, const QVector<LayerEdit> &set, const LayerAnnouncer &announce)
+{
+    SendResult result = SendResult::Queued;
+    for (const LayerEdit &e : set) {
+        LayerCfg *l = LayerAt(core.Data(), mode, e.idx);
+        if (!l)
+            return SendResult::Refused;
+        for (LayerSetSubCommand sub : e.recordOnly)
+            CopyLayerFields(*l, e.after, sub);
+        for (LayerSetSubCommand sub : e.subs) {
+            CopyLayerFields(*l, e.after, sub);
+            result = Both(result, SendLayerSet(core, sub, e.idx, *l));
+        }
+    }
+    if (announce && core.Data().SystemWork == mode) {
+        for (const LayerEdit &e : set)
+            announce(e.idx, e.announce);
+    }
+    return result;
+}
+
+} // namespace
+
+bool ApplyLayerEdits(EditPath &edits, const QString &text, const QVector<LayerEdit> &set,
+                     const LayerAnnouncer &announce, int mergeKey)
+{
+    Core &core = edits.GetCore();
+    const MachineData &data = core.Data();
+    const int mode = data.SystemWork;
+    QVector<LayerEdit> befores;
+    bool changed = false;
+    for (const LayerEdit &e : set) {
+        const LayerCfg *now = LayerAt(data, mode, e.idx);
+        if (!now)
+            return false;
+        LayerEdit before = e;
+        before.after = *now;
+        befores << before;
+        for (LayerSetSubCommand sub : e.subs + e.recordOnly)
+            changed = changed || !SameLayerFields(*now, e.after, sub);
+    }
+
+    auto apply = [&core, mode, announce](const QVector<LayerEdit> &edit) {
+        return WriteLayers(core, mode, edit, announce);
+    };
+    if (!changed) {
+        // Nothing to undo: the frames go out again as they are.
+        return Sent(edits.Act(text, [apply, set] { return apply(set); }));
+    }
+    // Undo and redo replay into the record as it is then: the working mode
+    // and the resource rules are asked again, for the state the replay would
+    // write (the step's record before it when it is done, after it otherwise).
+    auto done = std::make_shared<bool>(true);
+    StepGuard rules = [befores, set, done](const MachineData &record) {
+        QVector<LayerWrite> writes;
+        for (const LayerEdit &e : *done ? befores : set)
+            writes << LayerWrite{e.idx, e.after, e.subs + e.recordOnly};
+        switch (LayerReplayRefusal(record, writes)) {
+        case ReplayRefusal::Resources:
+            return PanelTr(kTextInputRefused);
+        case ReplayRefusal::Windows:
+            return PanelTr(kTextWindows);
+        case ReplayRefusal::None:
+            break;
+        }
+        return QString();
+    };
+    return edits.Do(
+        text,
+        [apply, set, done] {
+            *done = true;
+            return apply(set);
+        },
+        [apply, befores, done] {
+            *done = false;
+            return apply(befores);
+        },
+        mergeKey, EditPath::AllOf(EditPath::InWorkingMode(mode), std::move(rules)));
+}
+
+bool ChangeLayerAlpha(EditPath &edits, const QString &text, int idx, int alpha,
+                      const LayerAnnouncer &announce)
+{
+    const LayerCfg *l = LayerOf(edits.GetCore().Data(), idx);
+    if (!l)
+        return false;
+    LayerCfg after = *l;
+    after.Alpha = quint8(std::clamp(alpha, 0, kAlphaMax));
+    return ApplyLayerEdits(edits, text, {LayerEdit{idx, after, {LAYERSET_ALPHA}, 0}}, announce,
+                           MergeKeyOf(MergeKey::LayerAlpha, idx));
+}
+
+bool ChangeFadeDuration(EditPath &edits, const QString &text, int duration)
+{
+    MachineData &data = edits.GetCore().Data();
+    const int mode = data.SystemWork;
+    if (!DurationOf(data))
+        return false;
+    std::function<quint8 &(MachineData &)> field = [mode](MachineData &d) -> quint8 & {
+        return *DurationAt(d, mode);
+    };
+    std::function<SendResult(Core &, const MachineData &)> send = [mode, field](Core &core,
+                                                                                const MachineData &) {
+        return SendTakeTime(core, mode, field(core.Data()));
+    };
+    return edits.Change(text, field, quint8(std::clamp(duration, 0, 3)), send,
+                        MergeKeyOf(MergeKey::FadeDuration, mode), EditPath::InWorkingMode(mode));
+}
+
+bool ChangeAutoBackup(EditPath &edits, const QString &text, bool on)
+{
+    std::function<quint8 &(MachineData &)> field = [](MachineData &d) -> quint8 & { return d.AutoBackup; };
+    std::function<SendResult(Core &, const MachineData &)> send = [](Core &core, const MachineData &d) {
+        return SendAutoBackup(core, d.AutoBackup != 0);
+    };
+    return edits.Change(text, field, quint8(on ? 1 : 0), send, EditPath::kNoMerge,
+                        EditPath::InWorkingMode(edits.GetCore().Data().SystemWork));
+}
+
+SendResult ActLayersFollowOutputs(EditPath &edits, const QString &text, const QVector<LayerEdit> &set,
+                                  const LayerAnnouncer &announce)
+{
+    Core &core = edits.GetCore();
+    const int mode = core.Data().SystemWork;
+    return edits.Act(
+        text,
+        [&core, set] {
+            SendResult result = SendResult::Queued;
+            for (const LayerEdit &e : set) {
+                for (LayerSetSubCommand sub : e.subs)
+                    result = Both(result, SendLayerSet(core, sub, e.idx, e.after));
+            }
+            return result;
+        },
+        [&core, set, mode, announce] {
+            for (const LayerEdit &e : set) {
+                LayerCfg *l = LayerAt(core.Data(), mode, e.idx);
+                if (!l)
+                    continue;
+                for (LayerSetSubCommand sub : e.subs + e.recordOnly)
+                    CopyLayerFields(*l, e.after, sub);
+                if (announce)
+                    announce(e.idx, e.announce);
+            }
+        });
+}
+
+TakeOrder TakeOrderNow(Core &core, bool cut)
+{
+    TakeOrder order;
+    const MachineData &data = core.Data();
+    order.cut = cut;
+    order.mode = data.SystemWork;
+    order.processor = core.CurrentIp();
+    const quint8 *setDuration = DurationAt(core.Data(), order.mode);
+    order.duration = setDuration ? *setDuration : 0;
+    const DestinationGroups &groups = core.Groups();
+    order.group = order.mode == WORKMODE_BACKUP && groups.CurrentGroup() != DestinationGroups::kNoGroup;
+    order.multi = order.group && !data.AutoBackup;
+    order.members = groups.Group(groups.CurrentGroup());
+    return order;
+}
+
+SendResult ActTake(EditPath &edits, const QString &text, const TakeOrder &order,
+                   const std::function<void()> &onSent)
+{
+    Core &core = edits.GetCore();
+    auto send = [&]() {
+        if (order.cut) {
+            const SendResult r = SendTakeTime(core, order.mode, 0, order.processor);
+            if (!Sent(r))
+                return r;
+        }
+        const SendResult r = order.multi ? SendMultiTake(core, 1, order.members) : SendTake(core);
+        if (!Sent(r) && order.cut) {
+            // No take: the fade time goes back at once.
+            ActRestoreTakeTime(edits, order);
+        }
+        return r;
+    };
+    return edits.Act(text, send, onSent);
+}
+
+SendResult ActTakeSecondFrame(EditPath &edits, const QString &text, const TakeOrder &order)
+{
+    Core &core = edits.GetCore();
+    const QVector<quint8> members = order.members;
+    return edits.Act(text, [&core, members] { return SendMultiTake(core, 2, members); });
+}
+
+SendResult ActRestoreTakeTime(EditPath &edits, const TakeOrder &order)
+{
+    Core &core = edits.GetCore();
+    const int mode = order.mode, duration = order.duration;
+    const QString processor = order.processor;
+    return edits.Act(
+        PanelTr(QT_TRANSLATE_NOOP("LayerSettingDlg", "Fade Duration")),
+        [&core, mode, duration, processor] { return SendTakeTime(core, mode, duration, processor); });
+}
+
+SendResult RefuseTake(EditPath &edits, const QString &text)
+{
+    return edits.Act(text, [] { return SendResult::Refused; });
+}
+
+SendResult ActLayerFade(EditPath &edits, const QString &text, int idx, bool fadeIn,
+                        const std::function<void()> &onSent)
+{
+    Core &core = edits.GetCore();
+    const QByteArray bytes = FadeBytes(idx, fadeIn, core.Data().MosaicLayer.DurationTime);
+    return edits.Act(
+        text, [&core, bytes] { return SendLayerRawBytes(core, bytes); },
+        [&core, idx, fadeIn, onSent] {
+            if (LayerCfg *l = LayerAt(core.Data(), WORKMODE_MOSAIC, idx))
+                l->Alpha = fadeIn ? kAlphaOpaque : 0;
+            if (onSent)
+                onSent();
+        });
+}
+
+SendResult ActGroupFade(EditPath &edits, const QString &text, unsigned chosen, bool fadeIn,
+                        const std::function<void()> &onSent)
+{
+    Core &core = edits.GetCore();
+    const QByteArray bytes = GroupFadeBytes(chosen, fadeIn, core.Data().MosaicLayer.DurationTime);
+    // The layers' transparency is what the fade leaves them with, once it is on its way.
+    return edits.Act(
+        text, [&core, bytes] { return SendLayerRawBytes(core, bytes); },
+        [&core, chosen, fadeIn, onSent] {
+            for (int k = 0; k < kMosaicLayerCount; ++k) {
+                if (chosen & (1u << k))
+                    core.Data().MosaicLayer.Layer[k].Alpha = fadeIn ? kAlphaOpaque : 0;
+            }
+            if (onSent)
+                onSent();
+        });
+}
+
+SendResult ActFreeze(EditPath &edits, const QString &text, bool frozen)
+{
+    Core &core = edits.GetCore();
+    return edits.Act(
+        text, [&core] { return SendFreeze(core); }, [&core, frozen] { SetFreezeKey(core, frozen, false); });
+}
+
+bool ChangeChroma(EditPath &edits, const QString &text, int idx, const ChromaCfg &after, int mergeKey)
+{
+    MachineData &data = edits.GetCore().Data();
+    const int mode = data.SystemWork;
+    if (!ChromaAt(data, mode, idx))
+        return false;
+    const int group = ParamGroup(data, idx);
+    std::function<ChromaCfg &(MachineData &)> field = [mode, idx](MachineData &d) -> ChromaCfg & {
+        return *ChromaAt(d, mode, idx);
+    };
+    std::function<SendResult(Core &, const MachineData &)> send = [mode, group, idx](Core &core,
+                                                                                     const MachineData &d) {
+        return SendLayerChroma(core, mode, group, idx, *ChromaAt(d, mode, idx));
+    };
+    return edits.Change(text, field, after, send, mergeKey, EditPath::InWorkingMode(mode));
+}
+
+bool ChangeChromaByte(EditPath &edits, const QString &text, int idx, int byte, int value)
+{
+    const ChromaCfg *c = ChromaOf(edits.GetCore().Data(), idx);
+    if (!c)
+        return false;
+    ChromaCfg after = *c;
+    quint8 *target = ChromaByte(after, byte);
+    if (!target)
+        return false;
+    *target = quint8(std::clamp(value, 0, 255));
+    return ChangeChroma(edits, text, idx, after, MergeKeyOf(MergeKey::ChromaByte, idx * 8 + byte));
+}
+
+bool ChangeZoom(EditPath &edits, const QString &text, int idx, const ZoomCfg &wanted)
+{
+    // No frame carries a window larger than its range.
+    const ZoomCfg after = ZoomWithinRange(wanted);
+    MachineData &data = edits.GetCore().Data();
+    const int mode = data.SystemWork;
+    if (!ZoomAt(data, mode, idx))
+        return false;
+    const int group = ParamGroup(data, idx);
+    std::function<ZoomCfg &(MachineData &)> field = [mode, idx](MachineData &d) -> ZoomCfg & {
+        return *ZoomAt(d, mode, idx);
+    };
+    std::function<SendResult(Core &, const MachineData &)> send = [mode, group, idx](Core &core,
+                                                                                     const MachineData &d) {
+        return SendLayerZoom(core, mode, group, idx, *ZoomAt(d, mode, idx));
+    };
+    return edits.Change(text, field, after, send, EditPath::kNoMerge, EditPath::InWorkingMode(mode));
+}
+
+bool RecordLayerGroupChoice(EditPath &edits, const QString &text, bool after, std::function<void(bool)> show)
+{
+    auto set = [show](bool checked) {
+        if (show)
+            show(checked);
+        return SendResult::Queued;
+    };
+    return edits.Do(
+        text, [set, after] { return set(after); }, [set, after] { return set(!after); });
+}
+
+} // namespace zq
