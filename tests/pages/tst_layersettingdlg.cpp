@@ -145,6 +145,7 @@ private slots:
     void cleanup() { CloseBoxes(); }
 
     void panelShowsTheCurrentLayer();
+    void fieldsLeftUnchangedSendNothing();
     void workingModeTable_data();
     void workingModeTable();
     void durationRangeAndCut();
@@ -206,6 +207,30 @@ void TestLayerSettingDlg::panelShowsTheCurrentLayer()
     f.Mosaic(0).HS = 77;
     f.panel->On_SigUIRefreshLayerData(0);
     QCOMPARE(f.Child<QLineEdit>("lineEdit")->text(), QString("1920"));
+}
+
+// A field's editing ends whenever it loses the focus (a click elsewhere, a
+// message box, another window): a value left as it was must not go to the
+// processor again, in the layer's fields or in its zoom's.
+void TestLayerSettingDlg::fieldsLeftUnchangedSendNothing()
+{
+    Fixture f;
+    for (const char *name : {"lineEdit", "lineEdit_2", "lineEdit_3", "lineEdit_4"}) {
+        emit f.Child<QLineEdit>(name)->editingFinished();
+        QVERIFY2(f.Sent().isEmpty(), name);
+    }
+    LayerZoomDlg *zoom = f.panel->ZoomDlg();
+    zoom->RefreshFromRecord();
+    for (int k = 0; k < 6; ++k) {
+        emit zoom->Field(k)->editingFinished();
+        QVERIFY2(f.Sent().isEmpty(), qPrintable(QString::number(k)));
+    }
+    QCOMPARE(f.edits.Stack().count(), 0);
+
+    // A value that did change still goes.
+    f.Child<QLineEdit>("lineEdit")->setText(QStringLiteral("16"));
+    emit f.Child<QLineEdit>("lineEdit")->editingFinished();
+    QCOMPARE(f.Sent(1).size(), 1);
 }
 
 void TestLayerSettingDlg::workingModeTable_data()

@@ -506,10 +506,15 @@ void LayerSettingDlg::EditField(int field)
     const quint32 value = quint32(std::clamp(fields[field]->text().toInt(&ok), 0, kFieldMax));
     if (!ok)
         return;
-    auto write = [field, value](LayerCfg &c) {
+    auto target = [field](LayerCfg &c) -> quint32 & {
         quint32 *const targets[4] = {&c.HS, &c.VS, &c.HAct, &c.VAct};
-        *targets[field] = value;
+        return *targets[field];
     };
+    // Leaving a field (a click elsewhere, a message box taking the focus)
+    // ends its editing: a value left as it was is not sent again.
+    if (target(*l) == value)
+        return;
+    auto write = [&target, value](LayerCfg &c) { target(c) = value; };
     LayerCfg after = *l;
     write(after);
     QVector<LayerEdit> edits{LayerEdit{currentLayer_, after, {LAYERSET_GEOMETRY}, AnnouncePos}};

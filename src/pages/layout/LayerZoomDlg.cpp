@@ -116,7 +116,11 @@ void LayerZoomDlg::EditField(int k)
         return;
     }
     const ZoomCfg after = zq::layers::ApplyZoomField(*z, kFields[k], value);
-    ChangeZoom(after);
+    // Leaving a field ends its editing: a zoom left as it was is not sent again.
+    const bool same = after.HS == z->HS && after.HAct == z->HAct && after.VS == z->VS && after.VAct == z->VAct &&
+                      after.HRang == z->HRang && after.VRang == z->VRang && after.OnOff == z->OnOff;
+    if (!same)
+        ChangeZoom(after);
     Refresh(true);
 }
 
