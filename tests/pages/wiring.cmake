@@ -4,3 +4,10 @@ zq_add_qtest(tst_formslots
   LIBS zq_pages zq_link
   LABELS pages
   OFFSCREEN)
+
+# How the pages are built: nothing built is moved to another parent.
+zq_add_qtest(tst_pagebuild
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_pagebuild.cpp
+  LIBS zq_pages zq_link
+  LABELS pages
+  OFFSCREEN)

@@ -50,8 +50,7 @@ const char *const kTitleLogo = QT_TRANSLATE_NOOP("LayerSettingDlg", "Cannot Open
 } // namespace
 
 LayerSettingDlg::LayerSettingDlg(zq::Core &core, zq::EditPath &edits, QWidget *parent)
-    : zq::PageBase(core, edits, parent), ui(new Ui::LayerSettingDlg), alpha_(new NeoSliderComb(this)),
-      duration_(new NeoSliderComb(this)), rotation_(new QButtonGroup(this)),
+    : zq::PageBase(core, edits, parent), ui(new Ui::LayerSettingDlg), rotation_(new QButtonGroup(this)),
       takeProgress_(new ProgressWithTimeout(this)), zoomDlg_(nullptr), chromaDlg_(nullptr), groupDlg_(nullptr)
 {
     qRegisterMetaType<RoationType>("RoationType");
@@ -81,6 +80,10 @@ LayerSettingDlg::LayerSettingDlg(zq::Core &core, zq::EditPath &edits, QWidget *p
     for (QLineEdit *field : {ui->lineEdit, ui->lineEdit_2, ui->lineEdit_3, ui->lineEdit_4})
         field->setValidator(new QIntValidator(0, kFieldMax, field));
 
+    // The sliders are made where the form places them: a widget moved after
+    // it is made takes the style sheets again.
+    alpha_ = new NeoSliderComb(ui->alphaLayout->parentWidget());
+    duration_ = new NeoSliderComb(ui->durationLayout->parentWidget());
     alpha_->setObjectName(QStringLiteral("0"));
     alpha_->SetRange(0, kAlphaMax);
     alpha_->SetValue(kAlphaInitial);

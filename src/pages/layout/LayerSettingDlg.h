@@ -141,8 +141,8 @@ private:
     void EmitInputOf(int idx, int gid, int area, bool sendCmd);
 
     Ui::LayerSettingDlg *ui;
-    NeoSliderComb *alpha_;
-    NeoSliderComb *duration_;
+    NeoSliderComb *alpha_ = nullptr;
+    NeoSliderComb *duration_ = nullptr;
     QButtonGroup *rotation_;
     ProgressWithTimeout *takeProgress_;
     LayerZoomDlg *zoomDlg_;
