@@ -28,7 +28,7 @@ constexpr int kSettleMarginMs = 500;
 // A search that renumbers two hundred processors sends as many broadcasts;
 // each may cost a millisecond or more where the network copies a broadcast
 // to many receivers inside the sending call.
-constexpr int kAssignmentsPerTurn = 8;
+constexpr std::chrono::milliseconds kAssignmentTimePerTurn{8};
 } // namespace
 
 MiddleHandler *MiddleHandler::GetInstance()
@@ -59,7 +59,7 @@ MiddleHandler::MiddleHandler(bool startSender, QObject *parent)
     hooks.localAddress = [this] { return broadcast_->LocalAddress(); };
     hooks.netmaskOf = [](const QString &address) { return LocalNetmaskOf(address); };
     assignments_ = std::make_unique<PacedSender>(
-        kAssignmentsPerTurn, [this](const QString &aimedAt, const QByteArray &frame) {
+        kAssignmentTimePerTurn, [this](const QString &aimedAt, const QByteArray &frame) {
             // Aimed where the broadcast link pointed when the search queued it.
             const QString now = broadcast_->RemoteAddress();
             if (aimedAt != now)

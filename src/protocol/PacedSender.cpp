@@ -2,9 +2,11 @@
 
 namespace zq {
 
-PacedSender::PacedSender(int perTurn, Send send, QObject *parent)
-    : QObject(parent), perTurn_(perTurn > 0 ? perTurn : 1), send_(std::move(send))
+PacedSender::PacedSender(std::chrono::microseconds budget, Send send, Clock clock, QObject *parent)
+    : QObject(parent), budget_(budget), send_(std::move(send)), clock_(std::move(clock))
 {
+    if (!clock_)
+        clock_ = [] { return std::chrono::steady_clock::now(); };
     turn_.setSingleShot(true);
     turn_.setInterval(0);
     connect(&turn_, &QTimer::timeout, this, &PacedSender::NextTurn);
@@ -18,19 +20,24 @@ void PacedSender::Queue(const QString &aimedAt, QByteArray frame)
 
 void PacedSender::SendWhatTheTurnAllows()
 {
-    while (!waiting_.empty() && sentThisTurn_ < perTurn_) {
+    while (!waiting_.empty()) {
+        if (!turnStarted_) {
+            turnStarted_ = true;
+            turnStart_ = clock_();
+        } else if (clock_() - turnStart_ >= budget_) {
+            break;
+        }
         const Frame next = std::move(waiting_.front());
         waiting_.pop_front();
-        ++sentThisTurn_;
         send_(next.aimedAt, next.bytes);
     }
-    if (sentThisTurn_ > 0 && !turn_.isActive())
+    if (turnStarted_ && !turn_.isActive())
         turn_.start();
 }
 
 void PacedSender::NextTurn()
 {
-    sentThisTurn_ = 0;
+    turnStarted_ = false;
     SendWhatTheTurnAllows();
 }
 

@@ -1,16 +1,20 @@
 #pragma once
 
 // Sends that can come by the hundred at once (a search that renumbers every
-// processor it found sends one address assignment each) go out a few per
-// turn of the event loop, in the order they were queued, so that one search
-// never holds the window for the sum of its sends. The first few go out at
-// once, so a search of a few processors sends exactly as before.
+// processor it found sends one address assignment each) go out in the order
+// they were queued, as many per turn of the event loop as fit in a few
+// milliseconds, so that one search never holds the window for the sum of its
+// sends. Where a send is as cheap as it should be, they all go out at once,
+// exactly as before; where each costs a millisecond or more (a network that
+// copies a broadcast to many receivers inside the sending call), other work
+// runs between them.
 
 #include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QTimer>
 
+#include <chrono>
 #include <deque>
 #include <functional>
 
@@ -23,7 +27,12 @@ public:
     // `send` writes one frame to the address it was aimed at when queued.
     using Send = std::function<void(const QString &aimedAt, const QByteArray &frame)>;
 
-    PacedSender(int perTurn, Send send, QObject *parent = nullptr);
+    // The time; a test gives its own.
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+
+    // At least one frame goes out per turn; more while the turn's sends took
+    // less than `budget`.
+    PacedSender(std::chrono::microseconds budget, Send send, Clock clock = {}, QObject *parent = nullptr);
 
     void Queue(const QString &aimedAt, QByteArray frame);
     // Frames queued and not yet sent.
@@ -37,10 +46,12 @@ private:
         QString aimedAt;
         QByteArray bytes;
     };
-    const int perTurn_;
+    const std::chrono::microseconds budget_;
     Send send_;
+    Clock clock_;
     std::deque<Frame> waiting_;
-    int sentThisTurn_ = 0;
+    bool turnStarted_ = false;
+    std::chrono::steady_clock::time_point turnStart_;
     // Fires once the event loop has run: a new turn may send again.
     QTimer turn_;
 };
