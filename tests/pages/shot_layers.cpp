@@ -1,7 +1,8 @@
 // Pictures of the main window on the layout page in layer mode, for looking
 // at by eye (not a test): shot_layers OUTDIR. For each of 1366 x 768 and
 // 1920 x 1080 and each language it writes OUTDIR/layers_WxH_LANG.png, with the
-// simulator's default processor as the current one. On the offscreen
+// simulator's default processor as the current one; at 1366 x 768 also every
+// navigation page, OUTDIR/page<N>_LANG.png. On the offscreen
 // platform the window is grabbed; its fonts are the machine's.
 
 #include "MainWindow.h"
@@ -61,6 +62,16 @@ int main(int argc, char **argv)
             const QString name =
                 QStringLiteral("layers_%1x%2_%3.png").arg(size.width()).arg(size.height()).arg(l.name);
             w.grab().save(QDir(out).filePath(name));
+            if (size.width() == 1366) {
+                for (std::size_t page = 0; page < w.NavigationButtons().size(); ++page) {
+                    if (page == 3 || page == 1)
+                        continue; // the layout page, above
+                    w.NavigationButtons()[page]->click();
+                    for (int round = 0; round < 10; ++round)
+                        QApplication::processEvents();
+                    w.grab().save(QDir(out).filePath(QStringLiteral("page%1_%2.png").arg(page).arg(l.name)));
+                }
+            }
             zq::TakeQueuedFrames(core);
         }
     }
