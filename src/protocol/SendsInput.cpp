@@ -12,10 +12,10 @@ bool InRange(int port, int channel)
     return port >= 0 && port < kPortCount && channel >= 0 && channel < kChannelCount;
 }
 
-SendResult SendByte(Core &core, int type, int value)
+SendResult SendByte(Core &core, int type, int value, const QString &address = QString())
 {
     const quint8 b = quint8(value);
-    return core.Send(type, &b);
+    return core.Send(type, &b, nullptr, address);
 }
 
 } // namespace
@@ -81,9 +81,9 @@ SendResult SendLayerPicture(Core &core, const MachineData &data, int mode, int t
     return core.Send(SEND_LAYERPICCMD, pic, x);
 }
 
-SendResult SendPresetLoad(Core &core, int slot)
+SendResult SendPresetLoad(Core &core, int slot, const QString &address)
 {
-    return SendByte(core, SEND_PRESETLOADCMD, slot);
+    return SendByte(core, SEND_PRESETLOADCMD, slot, address);
 }
 
 SendResult SendGroupPresetLoad(Core &core, int slot, const QStringList &members)
@@ -92,9 +92,9 @@ SendResult SendGroupPresetLoad(Core &core, int slot, const QStringList &members)
     return core.SendToGroup(SEND_PRESETLOADCMD, &b, nullptr, members);
 }
 
-SendResult SendPresetSave(Core &core, int slot)
+SendResult SendPresetSave(Core &core, int slot, const QString &address)
 {
-    return SendByte(core, SEND_PRESETSAVECMD, slot);
+    return SendByte(core, SEND_PRESETSAVECMD, slot, address);
 }
 
 SendResult SendPresetClear(Core &core, int slot)

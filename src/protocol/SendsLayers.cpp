@@ -21,7 +21,8 @@ SendResult SendLayerRawBytes(Core &core, const QByteArray &bytes)
     if (bytes.isEmpty() || bytes.size() > kParamSize || quint8(bytes[0]) != LAYERSET_RAW)
         return SendResult::Refused;
     const quint8 count = quint8(bytes.size());
-    return core.Send(SEND_LAYERSETCMD, &count, reinterpret_cast<const quint8 *>(bytes.constData()));
+    return core.Send(SEND_LAYERSETCMD, &count,
+                             reinterpret_cast<const quint8 *>(bytes.constData()));
 }
 
 QByteArray LayerFadeBytes(int layer, bool fadeIn, quint8 duration)
@@ -33,9 +34,9 @@ QByteArray LayerFadeBytes(int layer, bool fadeIn, quint8 duration)
     return b;
 }
 
-SendResult SendTake(Core &core)
+SendResult SendTake(Core &core, const QString &address)
 {
-    return core.Send(SEND_TAKECMD, nullptr);
+    return core.Send(SEND_TAKECMD, nullptr, nullptr, address);
 }
 
 SendResult SendGroupTake(Core &core, const QStringList &members)
@@ -49,9 +50,9 @@ SendResult SendTakeTime(Core &core, int mode, int duration, const QString &addre
     return core.Send(SEND_TAKETIMECMD, pair, nullptr, address);
 }
 
-SendResult SendFreeze(Core &core)
+SendResult SendFreeze(Core &core, const QString &address)
 {
-    return core.Send(SEND_FREEZECMD, nullptr);
+    return core.Send(SEND_FREEZECMD, nullptr, nullptr, address);
 }
 
 SendResult SendAutoBackup(Core &core, bool on)

@@ -18,6 +18,11 @@ SendResult SendHostIp(Core &core, const QString &address)
     return core.Send(SEND_HOSTIPCMD, nullptr, nullptr, address);
 }
 
+SendResult SendGroupHostIp(Core &core, const QStringList &members)
+{
+    return core.SendToGroup(SEND_HOSTIPCMD, nullptr, nullptr, members);
+}
+
 SendResult SendTimeSync(Core &core, const QString &address)
 {
     return core.Send(SEND_TIMESYNCCMD, nullptr, nullptr, address);

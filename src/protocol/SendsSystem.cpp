@@ -1,6 +1,8 @@
 #include "SendsSystem.h"
 
 #include "Core.h"
+#include "SendsLink.h"
+#include "TypedSends.h"
 
 namespace zq {
 
@@ -34,21 +36,34 @@ SendResult SendReadBack(Core &core, const QString &address)
 {
     // The PC's address is known only after a search; a processor attached by
     // address alone is still asked for its state.
-    const SendResult host = core.Send(SEND_HOSTIPCMD, nullptr, nullptr, address);
+    const SendResult host = SendHostIp(core, address);
     if (!Sent(host) && host != SendResult::Refused)
         return host;
-    return core.Send(SEND_INQUIRECMD, nullptr, nullptr, address);
+    return SendInquire(core, address);
+}
+
+SendResult SendProjectPart(Core &core, ProjectPart part, const MachineData &data, const QString &address)
+{
+    switch (part) {
+    case ProjectPart::SystemSettings:
+        return core.Send(SEND_ALLCFGCMD, &data, nullptr, address);
+    case ProjectPart::InputCrops:
+        return core.SendLong(SEND_LONGCROPCMD, &data, address);
+    case ProjectPart::Outputs:
+        return core.SendLong(SEND_LONGOUTPUTCMD, &data, address);
+    case ProjectPart::Layers:
+        return core.SendLong(SEND_LONGLAYERCMD, &data, address);
+    case ProjectPart::Tasks:
+        return core.SendLong(SEND_LONGTASKCMD, &data, address);
+    }
+    return SendResult::Refused;
 }
 
 ProjectSendReport SendProject(Core &core, const MachineData &data, const QString &address)
 {
     ProjectSendReport report;
-    report.result = core.Send(SEND_ALLCFGCMD, &data, nullptr, address);
-    if (!Sent(report.result))
-        return report;
-    report.partsSent = 1;
-    for (int batch : {SEND_LONGCROPCMD, SEND_LONGOUTPUTCMD, SEND_LONGLAYERCMD, SEND_LONGTASKCMD}) {
-        report.result = core.SendLong(batch, &data, address);
+    for (int part = 0; part < kProjectPartCount; ++part) {
+        report.result = SendProjectPart(core, ProjectPart(part), data, address);
         if (!Sent(report.result))
             return report;
         ++report.partsSent;

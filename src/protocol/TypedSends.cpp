@@ -4,12 +4,13 @@
 
 namespace zq {
 
-SendResult SendLayerSet(Core &core, LayerSetSubCommand sub, int layer, const LayerCfg &cfg)
+SendResult SendLayerSet(Core &core, LayerSetSubCommand sub, int layer, const LayerCfg &cfg,
+                        const QString &address)
 {
     if (layer < 0 || layer >= kMosaicLayerCount)
         return SendResult::Refused;
     const quint8 x[2] = {quint8(sub), quint8(layer)};
-    return core.Send(SEND_LAYERSETCMD, &cfg, x);
+    return core.Send(SEND_LAYERSETCMD, &cfg, x, address);
 }
 
 SendResult SendLayerGeometry(Core &core, int layer, const LayerCfg &cfg)
@@ -26,9 +27,9 @@ SendResult SendOutputWindow(Core &core, int index, const OutputWindowCfg &window
     return core.Send(SEND_OUTPUTWINCMD, &addressed);
 }
 
-SendResult SendAllConfig(Core &core, const MachineData &data)
+SendResult SendAllConfig(Core &core, const MachineData &data, const QString &address)
 {
-    return core.Send(SEND_ALLCFGCMD, &data);
+    return core.Send(SEND_ALLCFGCMD, &data, nullptr, address);
 }
 
 SendResult SendInquire(Core &core, const QString &address)
