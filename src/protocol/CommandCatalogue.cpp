@@ -1,9 +1,5 @@
 #include "CommandCatalogue.h"
 
-#include "Core.h"
-
-#include "MiddleHandler.h"
-
 #include "Ipv4Text.h"
 #include "LayerCounts.h"
 
@@ -635,17 +631,3 @@ int LayerCountOf(int mode)
 }
 
 } // namespace zq
-
-using namespace zq;
-
-void SendCommand(void *obj, int type, const quint8 *X, QString address)
-{
-    if (Core *core = Core::Current())
-        core->Send(type, obj, X, address);
-}
-
-void SendLongCommand(void *obj, int type, QString address)
-{
-    if (Core *core = Core::Current())
-        core->SendLong(type, static_cast<const MachineData *>(obj), address);
-}

@@ -40,11 +40,6 @@ public:
     Core(const Core &) = delete;
     Core &operator=(const Core &) = delete;
 
-    // The core the program made (the one alive; null when none is). Only the
-    // old free entry points (MiddleHandler::GetInstance, SendCommand,
-    // RefreshKeyLamps) use it: new code uses the core it was handed.
-    static Core *Current();
-
     MiddleHandler &Handler() { return *handler_; }
     // What happened to the record; what pages and widgets listen to.
     RecordEvents &Events() { return events_; }
