@@ -1,5 +1,6 @@
 #include "SendsSystem.h"
 
+#include "CommandGate.h"
 #include "Core.h"
 #include "SendsLink.h"
 #include "TypedSends.h"
@@ -8,28 +9,28 @@ namespace zq {
 
 SendResult SendTestPattern(Core &core, qint32 number)
 {
-    return core.Send(SEND_TESTPATTERNCMD, &number);
+    return CommandGate::Send(core, SEND_TESTPATTERNCMD, &number);
 }
 
 SendResult SendRebuildTestPattern(Core &core)
 {
-    return core.Send(SEND_REBUILDPATTERNCMD, nullptr);
+    return CommandGate::Send(core, SEND_REBUILDPATTERNCMD, nullptr);
 }
 
 SendResult SendFactoryReset(Core &core)
 {
-    return core.Send(SEND_FACTORYRESETCMD, nullptr);
+    return CommandGate::Send(core, SEND_FACTORYRESETCMD, nullptr);
 }
 
 SendResult SendVersionInquire(Core &core, quint8 kind)
 {
-    return core.Send(SEND_VERINQUIRECMD, &kind);
+    return CommandGate::Send(core, SEND_VERINQUIRECMD, &kind);
 }
 
 SendResult SendLogo(Core &core, const LogoCfgRecord &logo, quint8 layer, quint8 view, quint8 operation)
 {
     const quint8 x[3] = {layer, view, operation};
-    return core.Send(SEND_LOGOCMD, &logo, x);
+    return CommandGate::Send(core, SEND_LOGOCMD, &logo, x);
 }
 
 SendResult SendReadBack(Core &core, const QString &address)
@@ -46,15 +47,15 @@ SendResult SendProjectPart(Core &core, ProjectPart part, const MachineData &data
 {
     switch (part) {
     case ProjectPart::SystemSettings:
-        return core.Send(SEND_ALLCFGCMD, &data, nullptr, address);
+        return CommandGate::Send(core, SEND_ALLCFGCMD, &data, nullptr, address);
     case ProjectPart::InputCrops:
-        return core.SendLong(SEND_LONGCROPCMD, &data, address);
+        return CommandGate::SendLong(core, SEND_LONGCROPCMD, data, address);
     case ProjectPart::Outputs:
-        return core.SendLong(SEND_LONGOUTPUTCMD, &data, address);
+        return CommandGate::SendLong(core, SEND_LONGOUTPUTCMD, data, address);
     case ProjectPart::Layers:
-        return core.SendLong(SEND_LONGLAYERCMD, &data, address);
+        return CommandGate::SendLong(core, SEND_LONGLAYERCMD, data, address);
     case ProjectPart::Tasks:
-        return core.SendLong(SEND_LONGTASKCMD, &data, address);
+        return CommandGate::SendLong(core, SEND_LONGTASKCMD, data, address);
     }
     return SendResult::Refused;
 }

@@ -15,6 +15,8 @@
 #include <QtTest>
 
 #include <array>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 using namespace zq;
@@ -55,6 +57,44 @@ QByteArray UsbReport(quint16 opcode, const QByteArray &payload)
     f.append(char(SumBytes(reinterpret_cast<const quint8 *>(f.constData()) + 3, std::size_t(f.size() - 3))));
     return f;
 }
+
+// Whether a class lets this file ask for a request by command number.
+template <class C, class = void>
+struct SendsByNumber : std::false_type {
+};
+template <class C>
+struct SendsByNumber<C, std::void_t<decltype(std::declval<C &>().Send(0, nullptr))>> : std::true_type {
+};
+template <class C, class = void>
+struct SendsBatchByNumber : std::false_type {
+};
+template <class C>
+struct SendsBatchByNumber<C, std::void_t<decltype(std::declval<C &>().SendLong(0, nullptr))>>
+    : std::true_type {
+};
+template <class C, class = void>
+struct SendsToGroupByNumber : std::false_type {
+};
+template <class C>
+struct SendsToGroupByNumber<
+    C, std::void_t<decltype(std::declval<C &>().SendToGroup(0, nullptr, nullptr, QStringList()))>>
+    : std::true_type {
+};
+
+// The same members, open: what the checks would find if the core's were.
+struct OpenSender {
+    SendResult Send(int, const void *, const quint8 * = nullptr, const QString & = {});
+    SendResult SendLong(int, const MachineData *, const QString & = {});
+    SendResult SendToGroup(int, const void *, const quint8 *, const QStringList &);
+};
+static_assert(SendsByNumber<OpenSender>::value && SendsBatchByNumber<OpenSender>::value &&
+                  SendsToGroupByNumber<OpenSender>::value,
+              "the checks below find open members");
+
+// Outside the protocol layer a request is made by its typed send only.
+static_assert(!SendsByNumber<Core>::value, "Core::Send is the protocol layer's own");
+static_assert(!SendsBatchByNumber<Core>::value, "Core::SendLong is the protocol layer's own");
+static_assert(!SendsToGroupByNumber<Core>::value, "Core::SendToGroup is the protocol layer's own");
 
 } // namespace
 
