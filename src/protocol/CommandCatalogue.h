@@ -3,7 +3,8 @@
 // Every request the application makes of a processor or of the USB keyboard,
 // named by a command type. Pages call the typed sends (TypedSends.h,
 // Sends<Family>.h); the layout of each request is worked out by the pure
-// builders below, which read the record they are given and never write it.
+// builders below (one file per family, Commands<Family>.cpp), which read the
+// record they are given and never write it.
 
 #include "FrameCodec.h"
 #include "MachineData.h"
