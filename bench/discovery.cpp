@@ -8,6 +8,8 @@
 #include "Core.h"
 #include "MiddleHandler.h"
 #include "QueuedFrames.h"
+#include "SendsLayers.h"
+#include "SendsLink.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -165,7 +167,7 @@ int main(int argc, char *argv[])
     const quint32 v = QHostAddress(kPc).toIPv4Address();
     quint8 octets[4] = {quint8(v >> 24), quint8(v >> 16), quint8(v >> 8), quint8(v)};
     clock.start();
-    SendCommand(octets, SEND_DISCOVERCMD, nullptr, QString());
+    zq::SendDiscovery(core, octets);
     const bool done = RunUntil(allConfirmed, kDiscoveryTimeoutMs);
     const qint64 discoveryMs = lastMs;
     if (!done)
@@ -186,7 +188,7 @@ int main(int argc, char *argv[])
         if (leaveInterfaces)
             continue;
         taken += HostAddress(lab, s.host) == it->second;
-        SendCommand(nullptr, SEND_FREEZECMD, nullptr, it->second);
+        zq::SendFreeze(core, it->second);
         answering +=
             RunUntil(
                 [&] { return rings.IsFlushPending() || (rings.BusyShortSlots() == 0 && rings.IsReady()); },

@@ -9,6 +9,7 @@
 #include "Core.h"
 #include "MiddleHandler.h"
 #include "QueuedFrames.h"
+#include "SendsLayers.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -137,7 +138,7 @@ int main(int argc, char *argv[])
     int reachedAll = 0;
     for (int take = 1; take <= kTakes; ++take) {
         const qint64 askedUs = NowUs();
-        if (core.SendToGroup(SEND_TAKECMD, nullptr, nullptr, members) != zq::SendResult::Queued) {
+        if (zq::SendGroupTake(core, members) != zq::SendResult::Queued) {
             std::fprintf(stderr, "take %d not queued\n", take);
             return 1;
         }

@@ -1,13 +1,15 @@
-// Full read-back of a simulated processor in a lab: the time from
-// SEND_INQUIRECMD to SigUIRefreshRequstCmdEnd, repeated. Runs in the "pc" host
-// of a lab made by tools/netlab (NETLAB and NETLAB_TOOL set), starting the
-// simulator in host "sim1".
+// Full read-back of a simulated processor in a lab: the time from the
+// inquiry (SendInquire) to SigUIRefreshRequstCmdEnd, repeated. Runs in the
+// "pc" host of a lab made by tools/netlab (NETLAB and NETLAB_TOOL set),
+// starting the simulator in host "sim1".
 
 #include "CommandCatalogue.h"
 #include "Core.h"
 #include "CoreNetWorkUDP.h"
 #include "MiddleHandler.h"
 #include "QueuedFrames.h"
+#include "SendsLink.h"
+#include "TypedSends.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -34,8 +36,9 @@ struct Readback {
 };
 
 // One inquiry; the reports are counted by their sign of life.
-Readback ReadOnce(MiddleHandler &handler)
+Readback ReadOnce(zq::Core &core)
 {
+    MiddleHandler &handler = core.Handler();
     Readback r;
     QEventLoop loop;
     QTimer timeout;
@@ -51,7 +54,7 @@ Readback ReadOnce(MiddleHandler &handler)
     QElapsedTimer clock;
     timeout.start(kReadbackTimeoutMs);
     clock.start();
-    SendCommand(nullptr, SEND_INQUIRECMD, nullptr, kSim);
+    zq::SendInquire(core, kSim);
     loop.exec();
     r.ms = clock.nsecsElapsed() / 1e6;
     QObject::disconnect(end);
@@ -96,10 +99,10 @@ int main(int argc, char *argv[])
         return 1;
     }
     core.Context().SetDiscoveryLocalAddress(kPc);
-    SendCommand(nullptr, SEND_HOSTIPCMD, nullptr, kSim);
+    zq::SendHostIp(core, kSim);
 
     // The first read-back warms the caches and the ARP entry; it is not counted.
-    const Readback warm = ReadOnce(handler);
+    const Readback warm = ReadOnce(core);
     if (!warm.ended) {
         std::fprintf(stderr, "no end of inquiry from %s within %d ms\n", qPrintable(kSim),
                      kReadbackTimeoutMs);
@@ -107,7 +110,7 @@ int main(int argc, char *argv[])
     }
     std::vector<double> ms;
     for (int i = 0; i < kRuns; ++i) {
-        const Readback r = ReadOnce(handler);
+        const Readback r = ReadOnce(core);
         if (!r.ended || r.reports != warm.reports) {
             std::fprintf(stderr, "read-back %d: %s, %d of %d reports\n", i + 1, r.ended ? "ended" : "no end",
                          r.reports, warm.reports);

@@ -10,6 +10,7 @@
 #include "LayerSettingDlg.h"
 #include "MiddleHandler.h"
 #include "ProgressWithTimeout.h"
+#include "SendsLayers.h"
 #include "TypedSends.h"
 
 #include <QAbstractButton>
@@ -167,8 +168,7 @@ int main(int argc, char *argv[])
     MachineData &d = core.Data();
     d.SystemWork = WORKMODE_SWITCH;
     zq::SendAllConfig(core, d);
-    const quint8 pair[2] = {WORKMODE_SWITCH, 0};
-    core.Send(SEND_TAKETIMECMD, pair);
+    zq::SendTakeTime(core, WORKMODE_SWITCH, 0);
     WaitFor([&] { return !h.HasPendingFrames(); }, 5000);
     Wait(300);
 

@@ -1,5 +1,6 @@
 #include "SimUpgradeReceiver.h"
 
+#include "Opcodes.h"
 #include "SimLog.h"
 
 #include <QFile>
@@ -14,7 +15,8 @@ constexpr int kCommandSize = 15;
 
 bool IsCommand(const QByteArray &c, quint8 kind)
 {
-    if (c.size() != kCommandSize || quint8(c[0]) != 0xFF || quint8(c[1]) != 0x01 || quint8(c[6]) != kind)
+    if (c.size() != kCommandSize || quint8(c[0]) != zq::op::UpgradeMark[0] ||
+        quint8(c[1]) != zq::op::UpgradeMark[1] || quint8(c[6]) != kind)
         return false;
     for (int i : {2, 3, 4, 5, 11, 12, 13, 14}) {
         if (c[i] != 0)
@@ -49,7 +51,7 @@ QString UpgradeStream::Feed(const QByteArray &bytes)
     if (!started_) {
         if (pending_.size() < kCommandSize)
             return QString();
-        started_ = IsCommand(pending_.left(kCommandSize), 0x6D);
+        started_ = IsCommand(pending_.left(kCommandSize), zq::op::UpgradeStart);
         if (!started_) {
             // Not the board's protocol: keep the bytes as they came.
             archive_ += pending_;
@@ -63,7 +65,7 @@ QString UpgradeStream::Feed(const QByteArray &bytes)
     // it: an end command counting N bytes stands N bytes after the start.
     for (; scanned_ + kCommandSize <= pending_.size(); ++scanned_) {
         const QByteArray candidate = pending_.mid(scanned_, kCommandSize);
-        if (!IsCommand(candidate, 0x6F) || CountOf(candidate) != quint32(scanned_))
+        if (!IsCommand(candidate, zq::op::UpgradeEnd) || CountOf(candidate) != quint32(scanned_))
             continue;
         archive_ = pending_.left(scanned_);
         const QString line = Line("upgrade", scanned_);

@@ -153,9 +153,9 @@ void UsbKeyHandler::HandleCombination(const QByteArray &bitmap)
     }
     if (down(kTakeKeyA) && down(kTakeKeyB) && !(down(kTakeGuardKey) && down(kShiftKey))) {
         qDebug("HandlerKeyCombination");
-        qDebug("CK_USBKEYTAKE SEND_TAKECMD before");
+        qDebug("CK_USBKEYTAKE SendTake before");
         act_(tr("Take"), [this] { return SendTake(core_); }, {});
-        qDebug("CK_USBKEYTAKE SEND_TAKECMD after");
+        qDebug("CK_USBKEYTAKE SendTake after");
     }
 }
 

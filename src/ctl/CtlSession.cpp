@@ -2,6 +2,8 @@
 
 #include "CommandCatalogue.h"
 #include "Ipv4Text.h"
+#include "SendsLink.h"
+#include "TypedSends.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -83,7 +85,7 @@ DiscoveryResult CtlSession::Discover(const QString &localAddress)
         core_.Context().SetDiscoveryLocalAddress(local);
         quint8 octets[4] = {};
         zq::Ipv4Octets(local, octets);
-        core_.Send(SEND_DISCOVERCMD, octets);
+        zq::SendDiscovery(core_, octets);
         RunUntil([] { return false; }, kDiscoveryWindowMs);
         if (handler_.GetMachineCount() > 0) {
             // Give renumbered processors the time to confirm their new address.
@@ -116,8 +118,8 @@ bool CtlSession::Readback(const QString &ip, const QString &localAddress, QStrin
     bool ended = false;
     QObject guard;
     QObject::connect(&handler_, &MiddleHandler::SigUIRefreshRequstCmdEnd, &guard, [&ended] { ended = true; });
-    core_.Send(SEND_HOSTIPCMD, nullptr, nullptr, ip);
-    core_.Send(SEND_INQUIRECMD, nullptr, nullptr, ip);
+    zq::SendHostIp(core_, ip);
+    zq::SendInquire(core_, ip);
     if (!RunUntil([&ended] { return ended; }, timeoutMs_)) {
         *error = QStringLiteral("no answer from %1 within %2 s").arg(ip).arg(timeoutMs_ / 1000);
         return false;

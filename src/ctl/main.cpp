@@ -8,6 +8,10 @@
 #include "ProjectDiff.h"
 #include "ProjectFile.h"
 #include "ProjectHistory.h"
+#include "SendsInput.h"
+#include "SendsLayers.h"
+#include "SendsSystem.h"
+#include "TypedSends.h"
 #include "ZqVersion.h"
 
 #include <QCommandLineParser>
@@ -164,20 +168,22 @@ int RunSend(CtlSession &session, const QString &ip, const QStringList &args)
 
     MachineData *d = session.Current();
     if (verb == QLatin1String("take") && need(0)) {
-        session.GetCore().Send(SEND_TAKECMD, nullptr, nullptr, ip);
+        zq::SendTake(session.GetCore(), ip);
     } else if (verb == QLatin1String("freeze") && need(0)) {
-        session.GetCore().Send(SEND_FREEZECMD, nullptr, nullptr, ip);
+        zq::SendFreeze(session.GetCore(), ip);
     } else if ((verb == QLatin1String("preset-load") || verb == QLatin1String("preset-save")) && need(1)) {
         if (numbers[0] < 1 || numbers[0] > kPresetCount)
             return Fail(kExitUsage, QStringLiteral("preset numbers are 1 to %1").arg(kPresetCount));
-        quint8 index = quint8(numbers[0] - 1);
-        session.GetCore().Send(verb == QLatin1String("preset-load") ? SEND_PRESETLOADCMD : SEND_PRESETSAVECMD,
-                               &index, nullptr, ip);
+        const int index = numbers[0] - 1;
+        if (verb == QLatin1String("preset-load"))
+            zq::SendPresetLoad(session.GetCore(), index, ip);
+        else
+            zq::SendPresetSave(session.GetCore(), index, ip);
     } else if (verb == QLatin1String("workmode") && need(1)) {
         if (numbers[0] != WORKMODE_MOSAIC && numbers[0] != WORKMODE_SWITCH && numbers[0] != WORKMODE_BACKUP)
             return Fail(kExitUsage, QStringLiteral("working modes are 0 (mosaic), 2 (switch), 4 (backup)"));
         d->SystemWork = numbers[0];
-        session.GetCore().Send(SEND_ALLCFGCMD, d, nullptr, ip);
+        zq::SendAllConfig(session.GetCore(), *d, ip);
     } else if (verb == QLatin1String("layer-geometry") && need(5)) {
         const int layer = numbers[0];
         if (layer < 0 || layer >= kMosaicLayerCount)
@@ -187,8 +193,7 @@ int RunSend(CtlSession &session, const QString &ip, const QStringList &args)
         l.VS = quint32(numbers[2]);
         l.HAct = quint32(numbers[3]);
         l.VAct = quint32(numbers[4]);
-        const quint8 x[3] = {LAYERSET_GEOMETRY, quint8(layer), 0};
-        session.GetCore().Send(SEND_LAYERSETCMD, &l, x, ip);
+        zq::SendLayerSet(session.GetCore(), LAYERSET_GEOMETRY, layer, l, ip);
     } else {
         return Fail(kExitUsage,
                     QStringLiteral("unknown send verb or wrong number of values: %1").arg(args.join(' ')));
@@ -396,9 +401,9 @@ int main(int argc, char *argv[])
         out().flush();
         return kExitOk;
     }
-    session.GetCore().Send(SEND_ALLCFGCMD, d, nullptr, ip);
-    for (int batch : {SEND_LONGCROPCMD, SEND_LONGOUTPUTCMD, SEND_LONGLAYERCMD, SEND_LONGTASKCMD})
-        session.GetCore().SendLong(batch, d, ip);
+    // Every part is queued, whatever became of the one before.
+    for (int part = 0; part < zq::kProjectPartCount; ++part)
+        zq::SendProjectPart(session.GetCore(), zq::ProjectPart(part), *d, ip);
     if (!session.WaitForAcknowledgements(&error))
         return Fail(kExitNoAnswer, error);
     out() << "sent " << args[1] << " to " << ip << Qt::endl;

@@ -1,9 +1,10 @@
 #pragma once
 
 // Every request the application makes of a processor or of the USB keyboard,
-// named by a command type. Pages call SendCommand / SendLongCommand; the
-// layout of each request is worked out by the pure builders below, which read
-// the record they are given and never write it.
+// named by a command type. Pages call the typed sends (TypedSends.h,
+// Sends<Family>.h); the layout of each request is worked out by the pure
+// builders below (one file per family, Commands<Family>.cpp), which read the
+// record they are given and never write it.
 
 #include "FrameCodec.h"
 #include "MachineData.h"
@@ -57,7 +58,7 @@ enum SendCommandType : int {
     SEND_MULTITAKE2CMD = 36,
     SEND_USBHELLOCMD = 37,
 
-    // Batches of SendLongCommand; each takes the whole MachineData as record.
+    // Batches of a project's parts; each takes the whole MachineData as record.
     SEND_LONGCROPCMD = 40,   // 18 crop frames: ports 0-5, channels 0-2
     SEND_LONGOUTPUTCMD = 41, // resolution, then output windows 0-5
     SEND_LONGLAYERCMD = 42,  // three long frames: mosaic, switch and backup layer sets
@@ -150,16 +151,3 @@ private:
 };
 
 } // namespace zq
-
-// Sends command `type` (0-37) built from record `obj` and extra bytes `X` to
-// `address` (empty: the current machine). Records by type: 3 the whole
-// MachineData; 12 InputCrop[port]; 13 InputTile (both tiles); 14
-// InputEdid[port]; 15 M_OutputData (resolution and output mode); 16 Zoom; 17
-// one M_OPDisplayCfg; 18 HdmiCfg; 19 Picture; 20 Chroma; 21 Layer (sub-command
-// 10: a one-byte count); 24 LogoCfg; 28 one Task; 34 four address octets;
-// every other type that takes a value reads obj byte 0 (23: bytes 0 and 1).
-void SendCommand(void *obj, int type, const quint8 *X, QString address);
-
-// Sends batch `type` (40-43) of the whole record `obj` (a MachineData) to
-// `address` (empty: the current machine) as long frames.
-void SendLongCommand(void *obj, int type, QString address);

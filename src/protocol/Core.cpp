@@ -7,10 +7,6 @@
 
 namespace zq {
 
-namespace {
-Core *g_current = nullptr;
-} // namespace
-
 QString SendResultText(SendResult r)
 {
     switch (r) {
@@ -37,11 +33,8 @@ Core::Core() : Core(Options{})
 }
 
 Core::Core(Options options, QObject *parent)
-    : QObject(parent), groups_(context_), handler_(new MiddleHandler(options.startSender))
+    : QObject(parent), groups_(context_), handler_(new MiddleHandler(options.startSender, context_))
 {
-    if (g_current)
-        qWarning("A second core was made while another is alive; the old entry points reach the newer one");
-    g_current = this;
     // First of all receivers: everything that listens to the events hears a
     // report in the order it connected, before anything else in the process.
     events_.Follow(*handler_);
@@ -51,13 +44,6 @@ Core::~Core()
 {
     // The links stop and join their threads here, before the tables go.
     handler_.reset();
-    if (g_current == this)
-        g_current = nullptr;
-}
-
-Core *Core::Current()
-{
-    return g_current;
 }
 
 MachineData &Core::Data()

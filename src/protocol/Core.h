@@ -5,7 +5,8 @@
 // client and the tests through their constructors; a test makes one of its
 // own. It holds MiddleHandler (machine list, send rings, sender, links) and the
 // few tables that every request may need: the keyboard's lamps, the command
-// context and the destination groups.
+// context and the destination groups. Requests go through the typed sends
+// (TypedSends.h, Sends<Family>.h), never by command number.
 
 #include "CommandCatalogue.h"
 #include "DestinationGroups.h"
@@ -24,6 +25,9 @@ struct MachineEntry;
 
 namespace zq {
 
+// The protocol layer's own door to the numbered requests (CommandGate.h).
+class CommandGate;
+
 class Core : public QObject
 {
     Q_OBJECT
@@ -39,11 +43,6 @@ public:
     ~Core() override;
     Core(const Core &) = delete;
     Core &operator=(const Core &) = delete;
-
-    // The core the program made (the one alive; null when none is). Only the
-    // old free entry points (MiddleHandler::GetInstance, SendCommand,
-    // RefreshKeyLamps) use it: new code uses the core it was handed.
-    static Core *Current();
 
     MiddleHandler &Handler() { return *handler_; }
     // What happened to the record; what pages and widgets listen to.
@@ -72,20 +71,9 @@ public:
     bool SendTcp(const char *bytes, int length);
     void DisconnectTcp();
 
-    // Queues command `type` (0-37) built from record `obj` and extra bytes `X`
-    // for `address` (empty: the current processor).
-    SendResult Send(int type, const void *obj, const quint8 *X = nullptr, const QString &address = {});
-    // Queues command `type` for every processor in `members` as one group
-    // change: every member's frame is built first and all of them go out back
-    // to back, beside the send rings, each member acknowledging and being
-    // resent on its own. Only commands of the rings can go to a group.
-    SendResult SendToGroup(int type, const void *obj, const quint8 *X, const QStringList &members);
     // The addresses of the processors in destination group 1-4, in the
     // group's order; numbers of no listed processor are left out.
     QStringList GroupAddresses(int group) const;
-
-    // Queues batch `type` (40-43) of the whole record `data`.
-    SendResult SendLong(int type, const MachineData *data, const QString &address = {});
 
     // Offline mode: the record the pages show and edit is a project's, not a
     // processor's. Requests for the current processor (no address given) that
@@ -121,6 +109,22 @@ signals:
     void SigHeld(int type);
 
 private:
+    // Requests by command number. Everything outside the protocol layer asks
+    // through the typed sends (TypedSends.h, Sends<Family>.h), which reach
+    // these through CommandGate.
+    friend class CommandGate;
+
+    // Queues command `type` (0-37) built from record `obj` and extra bytes `X`
+    // for `address` (empty: the current processor).
+    SendResult Send(int type, const void *obj, const quint8 *X = nullptr, const QString &address = {});
+    // Queues command `type` for every processor in `members` as one group
+    // change: every member's frame is built first and all of them go out back
+    // to back, beside the send rings, each member acknowledging and being
+    // resent on its own. Only commands of the rings can go to a group.
+    SendResult SendToGroup(int type, const void *obj, const quint8 *X, const QStringList &members);
+    // Queues batch `type` (40-43) of the whole record `data`.
+    SendResult SendLong(int type, const MachineData *data, const QString &address = {});
+
     // Offline: what becomes of a request for the current processor.
     SendResult HoldOffline(int type);
 

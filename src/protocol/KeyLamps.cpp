@@ -112,15 +112,3 @@ bool ResetKeyLamps(Core &core)
 }
 
 } // namespace zq
-
-bool RefreshKeyLamps()
-{
-    zq::Core *core = zq::Core::Current();
-    return core && zq::RefreshKeyLamps(*core);
-}
-
-bool ResetKeyLamps()
-{
-    zq::Core *core = zq::Core::Current();
-    return core && zq::ResetKeyLamps(*core);
-}

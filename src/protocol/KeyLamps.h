@@ -91,7 +91,3 @@ class Core;
 bool RefreshKeyLamps(Core &core);
 bool ResetKeyLamps(Core &core);
 } // namespace zq
-
-// The same for the core the program made.
-bool RefreshKeyLamps();
-bool ResetKeyLamps();

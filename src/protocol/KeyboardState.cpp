@@ -2,6 +2,7 @@
 
 #include "Core.h"
 #include "KeyLamps.h"
+#include "SendsLayers.h"
 
 namespace {
 
@@ -28,5 +29,5 @@ void SetFreezeKey(zq::Core &core, bool frozen, bool send)
     core.KeyLamps().FreezeKey = frozen;
     ShowOnLamp(core, zq::kFreezeKey, frozen);
     if (send)
-        core.Send(SEND_FREEZECMD, nullptr);
+        zq::SendFreeze(core);
 }

@@ -21,5 +21,5 @@ void SetKeyboardLock(zq::Core &core, bool locked);
 
 // Sets the freeze-key state, lights the freeze key's lamp while set and
 // writes the changed lamps; with `send`, then asks the current processor to
-// toggle its freeze (SEND_FREEZECMD), whose report brings the new state back.
+// toggle its freeze (SendFreeze), whose report brings the new state back.
 void SetFreezeKey(zq::Core &core, bool frozen, bool send);

@@ -1,7 +1,6 @@
 #include "MiddleHandler.h"
 
 #include "CommandCatalogue.h"
-#include "Core.h"
 #include "CoreBroadcastUdp.h"
 #include "CoreNetWorkUDP.h"
 #include "DatagramInbox.h"
@@ -29,18 +28,19 @@ constexpr int kSettleMarginMs = 500;
 // each may cost a millisecond or more where the network copies a broadcast
 // to many receivers inside the sending call.
 constexpr std::chrono::milliseconds kAssignmentTimePerTurn{8};
+// The handler made last, while it lives.
+MiddleHandler *g_instance = nullptr;
 } // namespace
 
 MiddleHandler *MiddleHandler::GetInstance()
 {
-    Core *core = Core::Current();
-    return core ? &core->Handler() : nullptr;
+    return g_instance;
 }
 
-MiddleHandler::MiddleHandler(bool startSender, QObject *parent)
-    : QObject(parent), rings_(std::make_unique<SendRings>()), unicast_(std::make_unique<CoreNetWorkUDP>()),
-      broadcast_(std::make_unique<CoreBroadcastUdp>()), tcp_(std::make_unique<SyncTcpClient>()),
-      usb_(std::make_unique<SyncUSBport>())
+MiddleHandler::MiddleHandler(bool startSender, CommandContext &context, QObject *parent)
+    : QObject(parent), context_(context), rings_(std::make_unique<SendRings>()),
+      unicast_(std::make_unique<CoreNetWorkUDP>()), broadcast_(std::make_unique<CoreBroadcastUdp>()),
+      tcp_(std::make_unique<SyncTcpClient>()), usb_(std::make_unique<SyncUSBport>())
 {
     qRegisterMetaType<VerInfo_Enum>("VerInfo_Enum");
     broadcast_->SetRemote(QString::fromLatin1(UdpLinkCore::kBroadcastAddress), kProcessorPort);
@@ -94,10 +94,16 @@ MiddleHandler::MiddleHandler(bool startSender, QObject *parent)
     sender_->SetObserver([this](bool flushed, const QString &address) { emit SigResent(address, flushed); });
     if (startSender)
         sender_->Start();
+
+    if (g_instance)
+        qWarning("A second core was made while another is alive; GetInstance reaches the newer one");
+    g_instance = this;
 }
 
 MiddleHandler::~MiddleHandler()
 {
+    if (g_instance == this)
+        g_instance = nullptr;
     // The sender uses the unicast link: stop it before any link goes.
     sender_->Stop();
     unicast_->Close();
@@ -139,8 +145,7 @@ bool MiddleHandler::AttachMachine(const QString &ip, const QString &localAddress
         }
         unicastBoundTo_ = local;
     }
-    if (Core *core = Core::Current(); core && &core->Handler() == this)
-        core->Context().SetDiscoveryLocalAddress(local);
+    context_.SetDiscoveryLocalAddress(local);
     return true;
 }
 

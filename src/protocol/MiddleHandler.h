@@ -26,6 +26,7 @@ class SyncTcpClient;
 class SyncUSBport;
 
 namespace zq {
+class CommandContext;
 class Core;
 class CoreTestAccess;
 class Discovery;
@@ -40,7 +41,7 @@ class MiddleHandler : public QObject
 {
     Q_OBJECT
 public:
-    // The handler of the core the program made.
+    // The handler alive (the one of the core made last; null when none is).
     static MiddleHandler *GetInstance();
 
     ~MiddleHandler() override;
@@ -160,11 +161,13 @@ public slots:
 private:
     friend class zq::Core;
     friend class zq::CoreTestAccess;
-    explicit MiddleHandler(bool startSender, QObject *parent = nullptr);
+    // `context` (the core's) records the PC's address a machine is attached from.
+    MiddleHandler(bool startSender, zq::CommandContext &context, QObject *parent = nullptr);
 
     void EmitRefresh(const zq::RefreshEvent &event);
     void TransmitFromSender(const QString &address, const QByteArray &frame);
 
+    zq::CommandContext &context_;
     zq::MachineList machines_;
     std::unique_ptr<zq::Discovery> discovery_;
     std::unique_ptr<zq::SendRings> rings_;

@@ -2,7 +2,9 @@
 
 // Every opcode of the processor protocol, named once: the requests the PC
 // sends, the reports a processor answers with, and the frames of the link
-// itself. The decoder, MiddleHandler, the simulator and zq770ctl use these.
+// itself, and the video board's upgrade. The decoder, MiddleHandler, the
+// command builders, the video board's upgrade, the simulator and zq770ctl use
+// these.
 
 #include <QtGlobal>
 
@@ -66,6 +68,12 @@ constexpr quint16 LayerReport = 0x0661;
 constexpr quint16 VideoFormatReport = 0x0671;
 constexpr quint16 TakeReport = 0x0701;
 constexpr quint16 VersionReport = 0x0710;
+
+// The video board's firmware upgrade (TCP): commands of 15 bytes that open
+// with the two mark bytes and name their kind in byte 6.
+constexpr quint8 UpgradeMark[2] = {0xFF, 0x01};
+constexpr quint8 UpgradeStart = 0x6D; // before the archive
+constexpr quint8 UpgradeEnd = 0x6F;   // after it, with the count of archive bytes written
 
 } // namespace op
 

@@ -1,6 +1,7 @@
 #include "SendsInput.h"
 
 #include "CommandCatalogue.h"
+#include "CommandGate.h"
 #include "Core.h"
 
 namespace zq {
@@ -12,10 +13,10 @@ bool InRange(int port, int channel)
     return port >= 0 && port < kPortCount && channel >= 0 && channel < kChannelCount;
 }
 
-SendResult SendByte(Core &core, int type, int value)
+SendResult SendByte(Core &core, int type, int value, const QString &address = QString())
 {
     const quint8 b = quint8(value);
-    return core.Send(type, &b);
+    return CommandGate::Send(core, type, &b, nullptr, address);
 }
 
 } // namespace
@@ -25,7 +26,7 @@ SendResult SendInputChannel(Core &core, int port, int channel)
     if (!InRange(port, channel))
         return SendResult::Refused;
     const quint8 bytes[2] = {quint8(port), quint8(channel)};
-    return core.Send(SEND_INPUTACTCMD, bytes);
+    return CommandGate::Send(core, SEND_INPUTACTCMD, bytes);
 }
 
 SendResult SendInputCrop(Core &core, const MachineData &data, int port, int channel)
@@ -33,12 +34,12 @@ SendResult SendInputCrop(Core &core, const MachineData &data, int port, int chan
     if (!InRange(port, channel))
         return SendResult::Refused;
     const quint8 x[2] = {quint8(port), quint8(channel)};
-    return core.Send(SEND_INPUTCROPCMD, &data.InputCrop[port], x);
+    return CommandGate::Send(core, SEND_INPUTCROPCMD, &data.InputCrop[port], x);
 }
 
 SendResult SendInputTiles(Core &core, const MachineData &data)
 {
-    return core.Send(SEND_INPUTTILECMD, data.InputTile);
+    return CommandGate::Send(core, SEND_INPUTTILECMD, data.InputTile);
 }
 
 SendResult SendInputEdid(Core &core, const MachineData &data, int port, int channel, int mode)
@@ -46,7 +47,7 @@ SendResult SendInputEdid(Core &core, const MachineData &data, int port, int chan
     if (!InRange(port, channel))
         return SendResult::Refused;
     const quint8 x[3] = {quint8(port), quint8(channel), quint8(mode)};
-    return core.Send(SEND_INPUTEDIDCMD, &data.InputEdid[port], x);
+    return CommandGate::Send(core, SEND_INPUTEDIDCMD, &data.InputEdid[port], x);
 }
 
 SendResult SendLayerPicture(Core &core, const MachineData &data, int mode, int tab)
@@ -78,23 +79,23 @@ SendResult SendLayerPicture(Core &core, const MachineData &data, int mode, int t
     if (!pic)
         return SendResult::Refused;
     const quint8 x[3] = {quint8(mode), quint8(tab), group};
-    return core.Send(SEND_LAYERPICCMD, pic, x);
+    return CommandGate::Send(core, SEND_LAYERPICCMD, pic, x);
 }
 
-SendResult SendPresetLoad(Core &core, int slot)
+SendResult SendPresetLoad(Core &core, int slot, const QString &address)
 {
-    return SendByte(core, SEND_PRESETLOADCMD, slot);
+    return SendByte(core, SEND_PRESETLOADCMD, slot, address);
 }
 
 SendResult SendGroupPresetLoad(Core &core, int slot, const QStringList &members)
 {
     const quint8 b = quint8(slot);
-    return core.SendToGroup(SEND_PRESETLOADCMD, &b, nullptr, members);
+    return CommandGate::SendToGroup(core, SEND_PRESETLOADCMD, &b, nullptr, members);
 }
 
-SendResult SendPresetSave(Core &core, int slot)
+SendResult SendPresetSave(Core &core, int slot, const QString &address)
 {
-    return SendByte(core, SEND_PRESETSAVECMD, slot);
+    return SendByte(core, SEND_PRESETSAVECMD, slot, address);
 }
 
 SendResult SendPresetClear(Core &core, int slot)
@@ -104,7 +105,7 @@ SendResult SendPresetClear(Core &core, int slot)
 
 SendResult SendPresetClearAll(Core &core)
 {
-    return core.Send(SEND_PRESETCLEARALLCMD, nullptr);
+    return CommandGate::Send(core, SEND_PRESETCLEARALLCMD, nullptr);
 }
 
 SendResult SendPresetSource(Core &core, int preview)
@@ -118,7 +119,7 @@ SendResult SendTask(Core &core, int index, const TaskRecord &task)
         return SendResult::Refused;
     TaskRecord named = task;
     named.Id = quint8(index);
-    return core.Send(SEND_TASKSETCMD, &named);
+    return CommandGate::Send(core, SEND_TASKSETCMD, &named);
 }
 
 SendResult SendTaskRun(Core &core, bool run)
@@ -128,7 +129,7 @@ SendResult SendTaskRun(Core &core, bool run)
 
 SendResult SendTaskClear(Core &core)
 {
-    return core.Send(SEND_TASKCLEARCMD, nullptr);
+    return CommandGate::Send(core, SEND_TASKCLEARCMD, nullptr);
 }
 
 } // namespace zq

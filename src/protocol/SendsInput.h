@@ -28,8 +28,9 @@ SendResult SendInputEdid(Core &core, const MachineData &data, int port, int chan
 // tab edits nothing in that mode.
 SendResult SendLayerPicture(Core &core, const MachineData &data, int mode, int tab);
 
-SendResult SendPresetLoad(Core &core, int slot);
-SendResult SendPresetSave(Core &core, int slot);
+// Preset `slot` loaded or saved by `address` (empty: the current processor).
+SendResult SendPresetLoad(Core &core, int slot, const QString &address = QString());
+SendResult SendPresetSave(Core &core, int slot, const QString &address = QString());
 SendResult SendPresetClear(Core &core, int slot);
 SendResult SendPresetClearAll(Core &core);
 // Preset `slot` loaded by every processor at `members` (addresses), their

@@ -1,5 +1,6 @@
 #include "SendsLayers.h"
 
+#include "CommandGate.h"
 #include "Core.h"
 
 namespace zq {
@@ -7,13 +8,13 @@ namespace zq {
 SendResult SendLayerZoom(Core &core, int mode, int group, int layer, const ZoomCfg &zoom)
 {
     const quint8 X[3] = {quint8(mode), quint8(group), quint8(layer)};
-    return core.Send(SEND_LAYERZOOMCMD, &zoom, X);
+    return CommandGate::Send(core, SEND_LAYERZOOMCMD, &zoom, X);
 }
 
 SendResult SendLayerChroma(Core &core, int mode, int group, int layer, const ChromaCfg &chroma)
 {
     const quint8 X[3] = {quint8(mode), quint8(group), quint8(layer)};
-    return core.Send(SEND_LAYERCHROMACMD, &chroma, X);
+    return CommandGate::Send(core, SEND_LAYERCHROMACMD, &chroma, X);
 }
 
 SendResult SendLayerRawBytes(Core &core, const QByteArray &bytes)
@@ -21,7 +22,8 @@ SendResult SendLayerRawBytes(Core &core, const QByteArray &bytes)
     if (bytes.isEmpty() || bytes.size() > kParamSize || quint8(bytes[0]) != LAYERSET_RAW)
         return SendResult::Refused;
     const quint8 count = quint8(bytes.size());
-    return core.Send(SEND_LAYERSETCMD, &count, reinterpret_cast<const quint8 *>(bytes.constData()));
+    return CommandGate::Send(core, SEND_LAYERSETCMD, &count,
+                             reinterpret_cast<const quint8 *>(bytes.constData()));
 }
 
 QByteArray LayerFadeBytes(int layer, bool fadeIn, quint8 duration)
@@ -33,36 +35,36 @@ QByteArray LayerFadeBytes(int layer, bool fadeIn, quint8 duration)
     return b;
 }
 
-SendResult SendTake(Core &core)
+SendResult SendTake(Core &core, const QString &address)
 {
-    return core.Send(SEND_TAKECMD, nullptr);
+    return CommandGate::Send(core, SEND_TAKECMD, nullptr, nullptr, address);
 }
 
 SendResult SendGroupTake(Core &core, const QStringList &members)
 {
-    return core.SendToGroup(SEND_TAKECMD, nullptr, nullptr, members);
+    return CommandGate::SendToGroup(core, SEND_TAKECMD, nullptr, nullptr, members);
 }
 
 SendResult SendTakeTime(Core &core, int mode, int duration, const QString &address)
 {
     const quint8 pair[2] = {quint8(mode), quint8(duration)};
-    return core.Send(SEND_TAKETIMECMD, pair, nullptr, address);
+    return CommandGate::Send(core, SEND_TAKETIMECMD, pair, nullptr, address);
 }
 
-SendResult SendFreeze(Core &core)
+SendResult SendFreeze(Core &core, const QString &address)
 {
-    return core.Send(SEND_FREEZECMD, nullptr);
+    return CommandGate::Send(core, SEND_FREEZECMD, nullptr, nullptr, address);
 }
 
 SendResult SendAutoBackup(Core &core, bool on)
 {
     const quint8 value = on ? 1 : 0;
-    return core.Send(SEND_AUTOBACKUPCMD, &value);
+    return CommandGate::Send(core, SEND_AUTOBACKUPCMD, &value);
 }
 
 SendResult SendMultiTake(Core &core, int step)
 {
-    return core.Send(step == 1 ? SEND_MULTITAKE1CMD : SEND_MULTITAKE2CMD, nullptr);
+    return CommandGate::Send(core, step == 1 ? SEND_MULTITAKE1CMD : SEND_MULTITAKE2CMD, nullptr);
 }
 
 SendResult SendMultiTake(Core &core, int step, const QVector<quint8> &members)

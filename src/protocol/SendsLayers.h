@@ -29,15 +29,17 @@ SendResult SendLayerRawBytes(Core &core, const QByteArray &bytes);
 QByteArray LayerFadeBytes(int layer, bool fadeIn, quint8 duration);
 // A layer's alpha in the record once it has faded in.
 constexpr quint8 kLayerAlphaShown = 64;
-SendResult SendTake(Core &core);
+// A take by `address` (empty: the current processor).
+SendResult SendTake(Core &core, const QString &address = QString());
 // A take by every processor at `members` (addresses), their frames built
 // first and sent back to back.
 SendResult SendGroupTake(Core &core, const QStringList &members);
 // The fade time of working mode `mode`'s layer set, to `address` (empty: the
 // current processor).
 SendResult SendTakeTime(Core &core, int mode, int duration, const QString &address = {});
-// Asks the processor to toggle its freeze; the new state comes back in a report.
-SendResult SendFreeze(Core &core);
+// Asks the processor at `address` (empty: the current one) to toggle its
+// freeze; the new state comes back in a report.
+SendResult SendFreeze(Core &core, const QString &address = QString());
 SendResult SendAutoBackup(Core &core, bool on);
 // The first (1) or second (2) frame of a take by the current destination group.
 SendResult SendMultiTake(Core &core, int step);

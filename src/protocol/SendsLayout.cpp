@@ -1,5 +1,6 @@
 #include "SendsLayout.h"
 
+#include "CommandGate.h"
 #include "Core.h"
 
 namespace zq {
@@ -7,12 +8,12 @@ namespace zq {
 SendResult SendOutputResolution(Core &core, const OutputData &output, ResolutionFlag flag)
 {
     const quint8 x[1] = {quint8(flag)};
-    return core.Send(SEND_OUTPUTRESOCMD, &output, x);
+    return CommandGate::Send(core, SEND_OUTPUTRESOCMD, &output, x);
 }
 
 SendResult SendHdmiConfig(Core &core, const HdmiCfgRecord &hdmi)
 {
-    return core.Send(SEND_HDMICFGCMD, &hdmi);
+    return CommandGate::Send(core, SEND_HDMICFGCMD, &hdmi);
 }
 
 } // namespace zq

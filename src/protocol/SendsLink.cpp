@@ -1,5 +1,6 @@
 #include "SendsLink.h"
 
+#include "CommandGate.h"
 #include "Core.h"
 
 namespace zq {
@@ -10,23 +11,28 @@ constexpr quint8 kUsbHello = 1;
 
 SendResult SendDiscovery(Core &core, const quint8 *octets)
 {
-    return core.Send(SEND_DISCOVERCMD, octets);
+    return CommandGate::Send(core, SEND_DISCOVERCMD, octets);
 }
 
 SendResult SendHostIp(Core &core, const QString &address)
 {
-    return core.Send(SEND_HOSTIPCMD, nullptr, nullptr, address);
+    return CommandGate::Send(core, SEND_HOSTIPCMD, nullptr, nullptr, address);
+}
+
+SendResult SendGroupHostIp(Core &core, const QStringList &members)
+{
+    return CommandGate::SendToGroup(core, SEND_HOSTIPCMD, nullptr, nullptr, members);
 }
 
 SendResult SendTimeSync(Core &core, const QString &address)
 {
-    return core.Send(SEND_TIMESYNCCMD, nullptr, nullptr, address);
+    return CommandGate::Send(core, SEND_TIMESYNCCMD, nullptr, nullptr, address);
 }
 
 SendResult SendUsbHello(Core &core)
 {
     const quint8 hello = kUsbHello;
-    return core.Send(SEND_USBHELLOCMD, &hello);
+    return CommandGate::Send(core, SEND_USBHELLOCMD, &hello);
 }
 
 } // namespace zq

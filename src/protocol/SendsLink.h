@@ -7,6 +7,7 @@
 #include "SendResult.h"
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 namespace zq {
@@ -17,6 +18,9 @@ SendResult SendDiscovery(Core &core, const quint8 *octets);
 // The PC's own address, as the last search found it, to `address` (empty:
 // the current processor). Refused while no search has found one.
 SendResult SendHostIp(Core &core, const QString &address = QString());
+// The PC's own address to every processor at `members` (addresses) in one
+// group change: a processor beats for the PC that told it where it is.
+SendResult SendGroupHostIp(Core &core, const QStringList &members);
 // The PC's date and time, to `address` (empty: the current processor).
 SendResult SendTimeSync(Core &core, const QString &address = QString());
 // The hello that tells the USB keyboard a PC is there.

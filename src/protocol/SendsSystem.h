@@ -32,6 +32,11 @@ struct ProjectSendReport {
     int partsSent = 0;
 };
 
+// One part of a project, to `address` (empty: the current processor): the
+// system settings as SendAllConfig, every other part as a batch of frames.
+SendResult SendProjectPart(Core &core, ProjectPart part, const MachineData &data,
+                           const QString &address = QString());
+
 // A whole project: the system settings, then the crop, output, layer and task
 // batches, in this order. Stops at the first part that cannot be queued.
 ProjectSendReport SendProject(Core &core, const MachineData &data, const QString &address = QString());

@@ -1,15 +1,17 @@
 #include "TypedSends.h"
 
+#include "CommandGate.h"
 #include "Core.h"
 
 namespace zq {
 
-SendResult SendLayerSet(Core &core, LayerSetSubCommand sub, int layer, const LayerCfg &cfg)
+SendResult SendLayerSet(Core &core, LayerSetSubCommand sub, int layer, const LayerCfg &cfg,
+                        const QString &address)
 {
     if (layer < 0 || layer >= kMosaicLayerCount)
         return SendResult::Refused;
     const quint8 x[2] = {quint8(sub), quint8(layer)};
-    return core.Send(SEND_LAYERSETCMD, &cfg, x);
+    return CommandGate::Send(core, SEND_LAYERSETCMD, &cfg, x, address);
 }
 
 SendResult SendLayerGeometry(Core &core, int layer, const LayerCfg &cfg)
@@ -23,17 +25,17 @@ SendResult SendOutputWindow(Core &core, int index, const OutputWindowCfg &window
         return SendResult::Refused;
     OutputWindowCfg addressed = window;
     addressed.Id = quint8(index);
-    return core.Send(SEND_OUTPUTWINCMD, &addressed);
+    return CommandGate::Send(core, SEND_OUTPUTWINCMD, &addressed);
 }
 
-SendResult SendAllConfig(Core &core, const MachineData &data)
+SendResult SendAllConfig(Core &core, const MachineData &data, const QString &address)
 {
-    return core.Send(SEND_ALLCFGCMD, &data);
+    return CommandGate::Send(core, SEND_ALLCFGCMD, &data, nullptr, address);
 }
 
 SendResult SendInquire(Core &core, const QString &address)
 {
-    return core.Send(SEND_INQUIRECMD, nullptr, nullptr, address);
+    return CommandGate::Send(core, SEND_INQUIRECMD, nullptr, nullptr, address);
 }
 
 } // namespace zq

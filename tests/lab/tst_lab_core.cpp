@@ -39,6 +39,11 @@ QStringList Recorded(const QString &path, quint16 opcode)
 class TestLabCore : public QObject
 {
     Q_OBJECT
+public:
+    explicit TestLabCore(zq::Core &core) : core_(core) {}
+
+private:
+    zq::Core &core_;
 
 private slots:
     void initTestCase()

@@ -24,7 +24,9 @@
 #include "MachinePageDlg.h"
 #include "MiddleHandler.h"
 #include "ProgressWithTimeout.h"
+#include "SendsLayers.h"
 #include "StyleLoader.h"
+#include "TypedSends.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -127,6 +129,11 @@ void AnswerNextBox(QObject *owner, QMessageBox::StandardButton button, QString *
 class TestLabDestination : public QObject
 {
     Q_OBJECT
+public:
+    explicit TestLabDestination(zq::Core &core) : core_(core) {}
+
+private:
+    zq::Core &core_;
 
 private slots:
     void initTestCase();
@@ -215,8 +222,8 @@ void TestLabDestination::initTestCase()
     // The page as the main window holds it: on its background, at its size.
     host.setStyleSheet("background-color: rgb(64,64,64);");
     host.resize(1190, 690);
-    dlg = new DestinationDlg(*zq::Core::Current(),
-                             *new zq::EditPath(*zq::Core::Current(), zq::Core::Current()), &host);
+    dlg = new DestinationDlg(core_,
+                             *new zq::EditPath(core_, &core_), &host);
     dlg->setGeometry(host.rect());
     host.show();
     QVERIFY(QTest::qWaitForWindowExposed(&host));
@@ -300,7 +307,7 @@ void TestLabDestination::aSecondProcessorGetsATileOfItsOwn()
     state.SystemWork = 2;
     state.BrightLevel = 42;
     state.GammaMode = 3;
-    SendCommand(&state, SEND_ALLCFGCMD, nullptr, kSim2);
+    zq::SendAllConfig(core_, state, kSim2);
 
     // A discovery request on the address of the search, without a new search.
     QSignalSpy inquire(dlg, &DestinationDlg::sigInquireMachineData);
@@ -389,7 +396,7 @@ void TestLabDestination::silentChosenProcessorGoesOffLineAndIsReadAgain()
 {
     QSignalSpy online(dlg, &DestinationDlg::sigMachineOnOffLine);
     // The status bar as the main window holds it, told by the browser.
-    zq::HealthBar health(*zq::Core::Current());
+    zq::HealthBar health(core_);
     connect(dlg, &DestinationDlg::sigMachineOnOffLine, &health, &zq::HealthBar::SetOnLine);
     health.SetOnLine(true);
     ProgressWithTimeout *readback = dlg->Page(0)->InquireProgress();
@@ -411,7 +418,7 @@ void TestLabDestination::silentChosenProcessorGoesOffLineAndIsReadAgain()
     QVERIFY(!Cell(0, kSim2)->findChild<QFrame *>("frame")->property("online").toBool());
     QVERIFY2(health.text().contains(" off line"), qPrintable(health.text()));
     // A request to the silent processor is resent three times, then given up.
-    QVERIFY(zq::Sent(zq::Core::Current()->Send(SEND_TAKECMD, nullptr, nullptr, kSim2)));
+    QVERIFY(zq::Sent(zq::SendTake(core_, kSim2)));
     QTRY_VERIFY_WITH_TIMEOUT(health.Health().TimeoutsInLastMinute(QDateTime::currentMSecsSinceEpoch()) == 1,
                              16000);
     QVERIFY2(health.text().contains("3 resends, 1 time-outs"), qPrintable(health.text()));
@@ -456,8 +463,8 @@ void TestLabDestination::groupTakeCarriesTheCheckedProcessors()
     click(3, kSim2, false);
     click(3, kSim2, true);
     click(3, kSim1Moved, false);
-    QCOMPARE(zq::Core::Current()->Groups().Group(2), (QVector<quint8>{9, 6}));
-    QCOMPARE(zq::Core::Current()->Groups().Group(3), (QVector<quint8>{6}));
+    QCOMPARE(core_.Groups().Group(2), (QVector<quint8>{9, 6}));
+    QCOMPARE(core_.Groups().Group(3), (QVector<quint8>{6}));
 
     // A group take on each group page, as the layer panel sends it.
     const struct {
@@ -466,8 +473,8 @@ void TestLabDestination::groupTakeCarriesTheCheckedProcessors()
     } takes[] = {{2, Hex({9, 6}, 0xFF)}, {3, Hex({6}, 0xFF)}};
     for (const auto &take : takes) {
         tabs->setCurrentIndex(take.page);
-        SendCommand(nullptr, SEND_MULTITAKE1CMD, nullptr, QString());
-        SendCommand(nullptr, SEND_MULTITAKE2CMD, nullptr, QString());
+        zq::SendMultiTake(core_, 1);
+        zq::SendMultiTake(core_, 2);
     }
     for (const QString &host : {QStringLiteral("sim1"), QStringLiteral("sim2")}) {
         QTRY_COMPARE_WITH_TIMEOUT(Recorded(RecordOf(host), 0x0581).size(), 2, 3000);
@@ -475,7 +482,7 @@ void TestLabDestination::groupTakeCarriesTheCheckedProcessors()
         QCOMPARE(Recorded(RecordOf(host), 0x0581), (QStringList{takes[0].carried, takes[1].carried}));
     }
     tabs->setCurrentIndex(0);
-    QVERIFY(zq::Core::Current()->Context().DestinationGroup().isEmpty());
+    QVERIFY(core_.Context().DestinationGroup().isEmpty());
 }
 
 ZQ_CORE_TEST_MAIN_SENDING(TestLabDestination)

@@ -10,6 +10,8 @@
 
 #include "CommandCatalogue.h"
 #include "MiddleHandler.h"
+#include "SendsLayers.h"
+#include "SendsLink.h"
 
 #include <QHostAddress>
 #include <QSignalSpy>
@@ -94,6 +96,11 @@ QStringList HostAddresses(Lab &lab, const QString &host)
 class TestLabDiscovery : public QObject
 {
     Q_OBJECT
+public:
+    explicit TestLabDiscovery(zq::Core &core) : core_(core) {}
+
+private:
+    zq::Core &core_;
 
 private slots:
     void initTestCase();
@@ -136,8 +143,8 @@ void TestLabDiscovery::initTestCase()
         QSKIP("not inside a lab");
     QVERIFY(dir.isValid());
     qRegisterMetaType<BYTE *>("BYTE*");
-    // SendCommand talks to the process-wide handler, as the pages do.
-    handler = MiddleHandler::GetInstance();
+    // The handler of the core the test was handed, as the pages have it.
+    handler = &core_.Handler();
     QVERIFY(handler->BindUnicast(kPc, zq::kProcessorPort));
     spy = std::make_unique<QSignalSpy>(handler, &MiddleHandler::SigMachineIPEvent);
     QVERIFY(spy->isValid());
@@ -185,9 +192,9 @@ void TestLabDiscovery::RequestDiscovery()
     // A simulator opens its record file right before it binds its socket.
     for (const SimHost &sim : qAsConst(started))
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(RecordOf(sim)), kSimStartTimeoutMs);
-    zq::Core::Current()->Context().SetDiscoveryLocalAddress(kPc);
+    core_.Context().SetDiscoveryLocalAddress(kPc);
     QByteArray octets = Octets(kPc);
-    SendCommand(octets.data(), SEND_DISCOVERCMD, nullptr, QString());
+    zq::SendDiscovery(core_, reinterpret_cast<const quint8 *>(octets.constData()));
 }
 
 bool TestLabDiscovery::HasListing(const QString &mac) const
@@ -212,7 +219,7 @@ void TestLabDiscovery::CheckAnswersAt(const QString &ip, const QString &record)
 {
     LogCapture log;
     const int before = Recorded(record, kOpFreeze).size();
-    SendCommand(nullptr, SEND_FREEZECMD, nullptr, ip);
+    zq::SendFreeze(core_, ip);
     zq::SendRings &rings = zq::CoreTestAccess::Rings(*handler);
     QTRY_VERIFY_WITH_TIMEOUT(rings.BusyShortSlots() == 0 && rings.IsReady(), 2000);
     QVERIFY2(!rings.IsFlushPending(), qPrintable(ip + " did not acknowledge"));

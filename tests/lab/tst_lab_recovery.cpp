@@ -56,6 +56,11 @@ QString NewestRecovery(const QString &dir, RecoveryRecord *record)
 class TestLabRecovery : public QObject
 {
     Q_OBJECT
+public:
+    explicit TestLabRecovery(zq::Core &core) : core_(core) {}
+
+private:
+    zq::Core &core_;
 
 private slots:
     void killedAfterEditsAndRecovered();
@@ -119,13 +124,13 @@ void TestLabRecovery::killedAfterEditsAndRecovered()
     QCOMPARE(CompareProjects(saved, untouched, DiffScope::Carried).Total(), 0);
 
     // The next start, with no processor: the offer, its comparison, and Recover.
-    zq::Core::Current()->Data() = MachineData();
+    core_.Data() = MachineData();
     zq::MainWindowOptions options;
     options.searchProcessors = false;
     options.openKeyboard = false;
     options.keyboardLink.open = [](quint16, quint16) { return false; };
     options.keyboardLink.close = [] {};
-    MainWindow window(*zq::Core::Current(), options);
+    MainWindow window(core_, options);
     QString changes;
     QTimer hand;
     QObject::connect(&hand, &QTimer::timeout, [&] {
@@ -146,7 +151,7 @@ void TestLabRecovery::killedAfterEditsAndRecovered()
     QVERIFY2(changes.contains(QStringLiteral("\u2192 70")), qPrintable(changes));
     QVERIFY2(changes.contains(QStringLiteral("\u2192 2560")), qPrintable(changes));
 
-    const MachineData &record = zq::Core::Current()->Data();
+    const MachineData &record = core_.Data();
     QCOMPARE(record.MosaicLayer.Layer[1].HS, 960u);
     QCOMPARE(record.InputCrop[0].HAct[0][0], quint16(1280));
     QCOMPARE(record.MosaicLayer.Picture[0].Brightness, edited.MosaicLayer.Picture[0].Brightness);

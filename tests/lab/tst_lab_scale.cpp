@@ -14,6 +14,8 @@
 #include "MachinePageDlg.h"
 #include "MiddleHandler.h"
 #include "QueuedFrames.h"
+#include "SendsLayers.h"
+#include "SendsLink.h"
 #include "StyleLoader.h"
 #include "TestCore.h"
 
@@ -53,6 +55,11 @@ QString MacOf(int i)
 class TestLabScale : public QObject
 {
     Q_OBJECT
+public:
+    explicit TestLabScale(zq::Core &core) : core_(core) {}
+
+private:
+    zq::Core &core_;
 
 private slots:
     void initTestCase();
@@ -81,15 +88,15 @@ void TestLabScale::initTestCase()
     handler = MiddleHandler::GetInstance();
     zq::LoadApplicationStyle(qApp);
     host.resize(1190, 690);
-    dlg = new DestinationDlg(*zq::Core::Current(),
-                             *new zq::EditPath(*zq::Core::Current(), zq::Core::Current()), &host);
+    dlg = new DestinationDlg(core_,
+                             *new zq::EditPath(core_, &core_), &host);
     dlg->setGeometry(host.rect());
     DestinationDlg::SearchHooks hooks;
     hooks.localAddresses = [] { return QStringList{kPc}; };
     hooks.bindBroadcast = [this](const QString &address) {
         return handler->BindBroadcast(address, zq::kBroadcastLocalPort);
     };
-    hooks.sendDiscovery = [](quint8 *octets) { zq::Core::Current()->Send(SEND_DISCOVERCMD, octets); };
+    hooks.sendDiscovery = [this](quint8 *octets) { zq::SendDiscovery(core_, octets); };
     dlg->SetSearchHooks(hooks);
     host.show();
     QVERIFY(QTest::qWaitForWindowExposed(&host));
@@ -173,13 +180,13 @@ void TestLabScale::groupTakeReachesTheFiftyChecked()
         }
     }
     QCOMPARE(chosen.size(), kGroup);
-    zq::Core &core = *zq::Core::Current();
+    zq::Core &core = core_;
     QCOMPARE(core.Groups().Group(1).size(), kGroup);
     const QStringList members = core.GroupAddresses(1);
     QCOMPARE(members.size(), kGroup);
 
     zq::SendRings &rings = zq::CoreTestAccess::Rings(*handler);
-    QVERIFY(core.SendToGroup(SEND_TAKECMD, nullptr, nullptr, members) == zq::SendResult::Queued);
+    QVERIFY(zq::SendGroupTake(core, members) == zq::SendResult::Queued);
     QTRY_COMPARE_WITH_TIMEOUT(rings.WaitingGroupFrames(), 0, 10000);
     QTest::qWait(500);
     QList<qint64> arrivals;
@@ -206,9 +213,9 @@ void TestLabScale::heartbeatsKeepThemOnLineAndASilentOneGoesOffAlone()
     QStringList everyone;
     for (const zq::MachineTile &t : before)
         everyone << t.ip;
-    zq::Core &core = *zq::Core::Current();
+    zq::Core &core = core_;
     zq::SendRings &rings = zq::CoreTestAccess::Rings(*handler);
-    QVERIFY(core.SendToGroup(SEND_HOSTIPCMD, nullptr, nullptr, everyone) == zq::SendResult::Queued);
+    QVERIFY(zq::SendGroupHostIp(core, everyone) == zq::SendResult::Queued);
     QTRY_COMPARE_WITH_TIMEOUT(rings.WaitingGroupFrames(), 0, 15000);
     auto offline = [this](int page) {
         QStringList out;

@@ -107,6 +107,11 @@ QStringList Tiles(const MachinePageDlg *page)
 class TestDestinationDlg : public QObject
 {
     Q_OBJECT
+public:
+    explicit TestDestinationDlg(zq::Core &core) : core_(core) {}
+
+private:
+    zq::Core &core_;
 
 private slots:
     void initTestCase();
@@ -169,8 +174,8 @@ void TestDestinationDlg::init()
 {
     zq::CoreTestAccess::Machines(*handler_).Clear();
     Drain();
-    zq::Core::Current()->Groups().ClearGroups();
-    zq::Core::Current()->Context().SetDiscoveryLocalAddress(QString());
+    core_.Groups().ClearGroups();
+    core_.Context().SetDiscoveryLocalAddress(QString());
     localAddresses_ = QStringList{kPc};
     binds_.clear();
     discoveries_.clear();
@@ -180,8 +185,8 @@ void TestDestinationDlg::init()
     boxText_.clear();
     boxHadOkAndCancel_ = false;
 
-    dlg_ = new DestinationDlg(*zq::Core::Current(),
-                              *new zq::EditPath(*zq::Core::Current(), zq::Core::Current()));
+    dlg_ = new DestinationDlg(core_,
+                              *new zq::EditPath(core_, &core_));
     DestinationDlg::SearchHooks hooks;
     hooks.localAddresses = [this] { return localAddresses_; };
     hooks.bindBroadcast = [this](const QString &address) {
@@ -308,7 +313,7 @@ void TestDestinationDlg::pagesAndTabs()
     QVERIFY(!dlg_->SearchProgress()->IsRunning());
     QCOMPARE(progress->windowModality(), Qt::WindowModal);
     QCOMPARE(progress->size(), QSize(320, 140));
-    QCOMPARE(zq::Core::Current()->Groups().CurrentGroup(), -1);
+    QCOMPARE(core_.Groups().CurrentGroup(), -1);
 }
 
 void TestDestinationDlg::searchTriesEachLocalAddressForFourSeconds()
@@ -330,7 +335,7 @@ void TestDestinationDlg::searchTriesEachLocalAddressForFourSeconds()
     QVERIFY2(discoveryTimes_[0] >= 450 && discoveryTimes_[0] < 1000,
              qPrintable(QString::number(discoveryTimes_[0])));
     QCOMPARE(discoveries_[0], Octets({10, 9, 0, 7}));
-    QCOMPARE(zq::Core::Current()->Context().DiscoveryLocalAddress(), QString("10.9.0.7"));
+    QCOMPARE(core_.Context().DiscoveryLocalAddress(), QString("10.9.0.7"));
 
     // The end of a listing pass with nobody in it changes nothing.
     emit handler_->SigMachineIPEvent(QString(), nullptr, QString());
@@ -343,7 +348,7 @@ void TestDestinationDlg::searchTriesEachLocalAddressForFourSeconds()
     QCOMPARE(searches.count(), 2);
     QTRY_COMPARE_WITH_TIMEOUT(discoveries_.size(), 2, 2000);
     QCOMPARE(discoveries_[1], Octets({192, 168, 1, 7}));
-    QCOMPARE(zq::Core::Current()->Context().DiscoveryLocalAddress(), kPc);
+    QCOMPARE(core_.Context().DiscoveryLocalAddress(), kPc);
 
     // No address left: the search ends quietly after its four seconds.
     QTRY_VERIFY_WITH_TIMEOUT(!dlg_->IsSearching(), 5000);
@@ -688,7 +693,7 @@ void TestDestinationDlg::destinationGroups()
     auto asBytes = [](const QVector<quint8> &v) {
         return QByteArray(reinterpret_cast<const char *>(v.data()), v.size());
     };
-    zq::DestinationGroups &groups = zq::Core::Current()->Groups();
+    zq::DestinationGroups &groups = core_.Groups();
     QCOMPARE(asBytes(groups.Group(2)), group2);
     QCOMPARE(asBytes(groups.Group(3)), group3);
 
@@ -697,8 +702,8 @@ void TestDestinationDlg::destinationGroups()
     for (auto it = carried.begin(); it != carried.end(); ++it) {
         tabs->setCurrentIndex(it.key());
         QCOMPARE(groups.CurrentGroup(), it.key() == 0 ? -1 : it.key());
-        QCOMPARE(asBytes(zq::Core::Current()->Context().DestinationGroup()), it.value());
-        const zq::CommandInputs inputs = zq::Core::Current()->Context().Inputs(QDateTime::currentDateTime());
+        QCOMPARE(asBytes(core_.Context().DestinationGroup()), it.value());
+        const zq::CommandInputs inputs = core_.Context().Inputs(QDateTime::currentDateTime());
         for (int type : {SEND_MULTITAKE1CMD, SEND_MULTITAKE2CMD}) {
             const zq::BuiltCommand c = zq::BuildCommand(nullptr, type, nullptr, inputs);
             QByteArray expected = it.value();
@@ -712,7 +717,7 @@ void TestDestinationDlg::destinationGroups()
     dlg_->StartSearch();
     QVERIFY(groups.Group(2).isEmpty());
     QVERIFY(groups.Group(3).isEmpty());
-    QVERIFY(zq::Core::Current()->Context().DestinationGroup().isEmpty());
+    QVERIFY(core_.Context().DestinationGroup().isEmpty());
 }
 
 void TestDestinationDlg::checkedProcessorThatMovesIsTakenAtItsNewAddress()
@@ -725,8 +730,8 @@ void TestDestinationDlg::checkedProcessorThatMovesIsTakenAtItsNewAddress()
     QTest::mouseClick(Cell(2, "192.168.1.5")->CheckButton(), Qt::LeftButton);
     QTest::mouseClick(Cell(2, "192.168.1.6")->CheckButton(), Qt::LeftButton);
     Answer("192.168.1.15", 5);
-    QCOMPARE(zq::Core::Current()->Groups().Group(2), (QVector<quint8>{6, 15}));
-    QCOMPARE(zq::Core::Current()->Context().DestinationGroup(), (QVector<quint8>{6, 15}));
+    QCOMPARE(core_.Groups().Group(2), (QVector<quint8>{6, 15}));
+    QCOMPARE(core_.Context().DestinationGroup(), (QVector<quint8>{6, 15}));
 }
 
 void TestDestinationDlg::tilesBehaveAlikeShownOrNot_data()

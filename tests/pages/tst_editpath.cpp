@@ -169,7 +169,7 @@ void TestEditPath::aChangeThatIsNotQueuedIsTakenBack()
     if (ringFull) {
         zq::SendResult last = zq::SendResult::Queued;
         for (int i = 0; i < zq::kShortRingSlots + 1; ++i)
-            last = core_->Send(SEND_TAKECMD, nullptr);
+            last = zq::SendTake(*core_);
         QCOMPARE(last, zq::SendResult::RingFull);
     } else {
         zq::CoreTestAccess::Machines(*core_).Clear();

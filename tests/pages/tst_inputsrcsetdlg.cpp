@@ -12,6 +12,7 @@
 #include "PageFixture.h"
 #include "ResizeShowComponent.h"
 #include "SendRings.h"
+#include "SendsLayers.h"
 #include "TitleBar.h"
 #include "TypedSends.h"
 
@@ -78,7 +79,7 @@ void FillRing(PageFixture &f)
 {
     SendResult last = SendResult::Queued;
     for (int i = 0; i < kShortRingSlots + 1 && Sent(last); ++i)
-        last = f.core.Send(SEND_TAKECMD, nullptr);
+        last = zq::SendTake(f.core);
     QCOMPARE(last, SendResult::RingFull);
 }
 

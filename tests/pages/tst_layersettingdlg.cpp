@@ -15,6 +15,7 @@
 #include "ProgressWithTimeout.h"
 #include "QueuedFrames.h"
 #include "ResizeShowComponent.h"
+#include "SendsLayers.h"
 #include "SimDefaults.h"
 #include "StyleLoader.h"
 
@@ -113,7 +114,7 @@ struct Fixture {
     // Fills the short send ring, so that the next frame is not queued.
     void FillRing()
     {
-        while (core.Send(SEND_TAKECMD, nullptr) != zq::SendResult::RingFull) {
+        while (zq::SendTake(core) != zq::SendResult::RingFull) {
         }
     }
     // The canvas's part: it reports an input the panel asked for back to it.

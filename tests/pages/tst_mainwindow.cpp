@@ -83,6 +83,11 @@ QStringList AnswerBoxes(QList<int> answers, const std::function<void()> &action)
 class TestMainWindow : public QObject
 {
     Q_OBJECT
+public:
+    explicit TestMainWindow(zq::Core &core) : core_(core) {}
+
+private:
+    zq::Core &core_;
 
 private slots:
     void initTestCase();
@@ -146,8 +151,8 @@ void TestMainWindow::init()
     QVERIFY(programDir_->isValid());
     SetProgramDirectory(programDir_->path());
     MiddleHandler::GetInstance()->DefaultMachineData() = MachineData();
-    zq::Core::Current()->KeyLamps().Keys().fill(KeyLamp());
-    zq::Core::Current()->KeyLamps().KeyboardLock = false;
+    core_.KeyLamps().Keys().fill(KeyLamp());
+    core_.KeyLamps().KeyboardLock = false;
     openSucceeds_ = true;
     usbFrames_.clear();
 }
@@ -165,7 +170,7 @@ std::unique_ptr<MainWindow> TestMainWindow::MakeWindow()
     options.openKeyboard = false;
     options.keyboardLink.open = [this](quint16, quint16) { return openSucceeds_; };
     options.keyboardLink.close = [] {};
-    return std::make_unique<MainWindow>(*zq::Core::Current(), options);
+    return std::make_unique<MainWindow>(core_, options);
 }
 
 MainWindow *TestMainWindow::SharedWindow()
@@ -550,11 +555,11 @@ void TestMainWindow::keyboard()
     w->setEnabled(false);
     emit MiddleHandler::GetInstance()->SigUsbNormalToPc(key5);
     QVERIFY(usbFrames_.isEmpty());
-    QCOMPARE(zq::Core::Current()->KeyLamps().Key(5)->State, kLampStateNormal);
+    QCOMPARE(core_.KeyLamps().Key(5)->State, kLampStateNormal);
     w->setEnabled(true);
     emit MiddleHandler::GetInstance()->SigUsbNormalToPc(key5);
     QCOMPARE(usbFrames_.size(), kLampBitmapCount);
-    QCOMPARE(zq::Core::Current()->KeyLamps().Key(5)->State, kLampStateSelected);
+    QCOMPARE(core_.KeyLamps().Key(5)->State, kLampStateSelected);
 
     // Before a read-back the keyboard's lamps are reset.
     usbFrames_.clear();
@@ -569,7 +574,7 @@ void TestMainWindow::keyboard()
 void TestMainWindow::choosingAProcessorOfflineOffersGoingOnLine()
 {
     std::unique_ptr<MainWindow> w = MakeWindow();
-    Core &core = *Core::Current();
+    Core &core = core_;
     const QString ip = QStringLiteral("192.168.1.5");
     MachineEntry entry;
     entry.IpAddr = ip;

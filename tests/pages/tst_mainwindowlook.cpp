@@ -68,6 +68,11 @@ bool Fits(const QLabel *label)
 class TestMainWindowLook : public QObject
 {
     Q_OBJECT
+public:
+    explicit TestMainWindowLook(zq::Core &core) : core_(core) {}
+
+private:
+    zq::Core &core_;
 
 private slots:
     void initTestCase();
@@ -111,7 +116,7 @@ void TestMainWindowLook::look()
     MainWindowOptions options;
     options.searchProcessors = false;
     options.openKeyboard = false;
-    MainWindow w(*zq::Core::Current(), options);
+    MainWindow w(core_, options);
     w.On_sigLanguageChange(LANGUAGE_TYPE(language));
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -171,7 +176,7 @@ void TestMainWindowLook::offlineStatus()
     MainWindowOptions options;
     options.searchProcessors = false;
     options.openKeyboard = false;
-    zq::Core &core = *zq::Core::Current();
+    zq::Core &core = core_;
     MainWindow w(core, options);
     w.On_sigLanguageChange(LANGUAGE_TYPE(language));
     w.show();

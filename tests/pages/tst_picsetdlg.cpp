@@ -8,6 +8,7 @@
 #include "ORQ_PicSetDlg.h"
 #include "PageFixture.h"
 #include "SendRings.h"
+#include "SendsLayers.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -43,7 +44,7 @@ void FillRing(PageFixture &f)
 {
     SendResult last = SendResult::Queued;
     for (int i = 0; i < kShortRingSlots + 1 && Sent(last); ++i)
-        last = f.core.Send(SEND_TAKECMD, nullptr);
+        last = zq::SendTake(f.core);
     QCOMPARE(last, SendResult::RingFull);
 }
 

@@ -244,5 +244,5 @@ void TestProgressWithTimeout::restartsAfterTimeout()
     QVERIFY(!progress.Dialog()->isVisible());
 }
 
-ZQ_CORE_TEST_MAIN(TestProgressWithTimeout)
+QTEST_MAIN(TestProgressWithTimeout)
 #include "tst_progresswithtimeout.moc"

@@ -35,11 +35,6 @@ using namespace zq;
 
 namespace {
 
-MachineData &Record()
-{
-    return Core::Current()->Data();
-}
-
 // The edits of an evening: a layer moved, a picture value, an output resolution.
 void Edit(MachineData &d)
 {
@@ -93,6 +88,13 @@ void SaveShot(QWidget *widget, const QString &name)
 class TestShowKeeping : public QObject
 {
     Q_OBJECT
+public:
+    explicit TestShowKeeping(zq::Core &core) : core_(core) {}
+
+private:
+    zq::Core &core_;
+    MachineData &Record() { return core_.Data(); }
+
 
 private slots:
     void init();
@@ -139,7 +141,7 @@ std::unique_ptr<MainWindow> TestShowKeeping::MakeWindow()
     options.openKeyboard = false;
     options.keyboardLink.open = [](quint16, quint16) { return false; };
     options.keyboardLink.close = [] {};
-    return std::make_unique<MainWindow>(*Core::Current(), options);
+    return std::make_unique<MainWindow>(core_, options);
 }
 
 void TestShowKeeping::MakeHistory()
@@ -158,7 +160,7 @@ void TestShowKeeping::MakeHistory()
 
 void TestShowKeeping::LeaveRecovery()
 {
-    ProjectKeeper gone(*Core::Current(), RecoveryDirectory());
+    ProjectKeeper gone(core_, RecoveryDirectory());
     QVERIFY(gone.Start(60000, nullptr));
     gone.Opened(project_);
     Edit(Record());

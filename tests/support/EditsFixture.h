@@ -9,6 +9,7 @@
 #include "EditPath.h"
 #include "MiddleHandler.h"
 #include "QueuedFrames.h"
+#include "SendsLayers.h"
 
 #include <QSignalSpy>
 #include <QStringList>
@@ -42,7 +43,7 @@ struct EditsFixture {
     void FillRing()
     {
         for (int i = 0; i <= kShortRingSlots; ++i) {
-            if (core.Send(SEND_TAKECMD, nullptr) == SendResult::RingFull)
+            if (SendTake(core) == SendResult::RingFull)
                 return;
         }
     }

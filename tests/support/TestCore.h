@@ -1,10 +1,9 @@
 #pragma once
 
-// Test programs that drive the application's own entry points build a core of
-// their own in main(), after the application object and before the tests:
-// MiddleHandler::GetInstance() and the old free send functions then reach it.
-// With the sender stopped, queued frames stay in the rings for
-// TakeQueuedFrames; nothing is sent.
+// Test programs whose tests share one core for the whole run build it in
+// main(), after the application object, and hand it to the test object, whose
+// class takes it: `explicit TestX(zq::Core &core)`. With the sender stopped,
+// queued frames stay in the rings for TakeQueuedFrames; nothing is sent.
 
 #include "Core.h"
 #include "QueuedFrames.h"
@@ -21,7 +20,7 @@
         zq::Core::Options options;                                                                           \
         options.startSender = (startSenderThread);                                                           \
         zq::Core core(options);                                                                              \
-        TestObject tc;                                                                                       \
+        TestObject tc(core);                                                                                 \
         return QTest::qExec(&tc, argc, argv);                                                                \
     }
 

@@ -1,13 +1,18 @@
 // The command catalogue: every command type's opcode and parameter layout
 // against bytes written out by hand from a record filled with recognisable
 // values, the refusals that keep record reads inside their arrays, the batch
-// frames, and the way SendCommand hands frames to MiddleHandler.
+// frames, and the way the typed sends hand frames to the core's rings.
 
 #include "CommandCatalogue.h"
 #include "LogCapture.h"
 #include "MiddleHandler.h"
 #include "QueuedFrames.h"
+#include "SendsInput.h"
+#include "SendsLayers.h"
+#include "SendsLink.h"
+#include "SendsSystem.h"
 #include "TestCore.h"
+#include "TypedSends.h"
 
 #include <QtTest>
 
@@ -210,6 +215,11 @@ CommandInputs Inputs()
 class TestCommands : public QObject
 {
     Q_OBJECT
+public:
+    explicit TestCommands(zq::Core &core) : core_(core) {}
+
+private:
+    zq::Core &core_;
 
 private slots:
     void freezeGoldenFrame();
@@ -224,9 +234,9 @@ private slots:
     void layerBatchMatchesSingleCommands();
     void layerBatchWholeLayer();
     void taskBatch();
-    void sendCommandQueuesForCurrentMachine();
-    void sendCommandOutsideCatalogueSendsNothing();
-    void sendLongCommandQueuesLongFrames();
+    void sendQueuesForCurrentMachine();
+    void refusedBuildSendsNothing();
+    void projectPartQueuesLongFrames();
     void usbHelloGoesToKeyboard();
 
 private:
@@ -692,7 +702,7 @@ MachineEntry Machine(const char *address)
 
 } // namespace
 
-void TestCommands::sendCommandQueuesForCurrentMachine()
+void TestCommands::sendQueuesForCurrentMachine()
 {
     MiddleHandler *h = Handler();
     zq::CoreTestAccess::Machines(*h).Clear();
@@ -701,41 +711,44 @@ void TestCommands::sendCommandQueuesForCurrentMachine()
                                   "70");
     LogCapture log;
 
-    SendCommand(nullptr, SEND_FREEZECMD, nullptr, QString());
+    SendFreeze(core_);
     QVERIFY(log.contains(QStringLiteral("Send CommandType:25 IPAddr:")));
     QCOMPARE(zq::CoreTestAccess::Rings(*h).BusyShortSlots(), 1);
     // Queued with an empty destination: the sender has nowhere to send it.
     QCOMPARE(TakeHead(h).result, SendRings::PollResult::Discarded);
 
     zq::CoreTestAccess::Machines(*h).Append(Machine("10.0.0.5"));
-    SendCommand(nullptr, SEND_FREEZECMD, nullptr, QString());
+    SendFreeze(core_);
     QVERIFY(log.contains(QStringLiteral("Send CommandType:25 IPAddr:10.0.0.5")));
     Head head = TakeHead(h);
     QCOMPARE(head.result, SendRings::PollResult::Send);
     QCOMPARE(head.out.address, QStringLiteral("10.0.0.5"));
     QCOMPARE(head.out.frame, freeze);
 
-    SendCommand(nullptr, SEND_FREEZECMD, nullptr, QStringLiteral("10.0.0.9"));
+    SendFreeze(core_, QStringLiteral("10.0.0.9"));
     head = TakeHead(h);
     QCOMPARE(head.out.address, QStringLiteral("10.0.0.9"));
 
-    zq::Core::Current()->Context().SetDiscoveryLocalAddress(QStringLiteral("192.168.1.7"));
-    SendCommand(nullptr, SEND_HOSTIPCMD, nullptr, QString());
+    core_.Context().SetDiscoveryLocalAddress(QStringLiteral("192.168.1.7"));
+    SendHostIp(core_);
     head = TakeHead(h);
     QCOMPARE(head.out.frame.mid(4, 6), Hex("0104C0A80107"));
-    zq::Core::Current()->Context().SetDiscoveryLocalAddress(QString());
+    core_.Context().SetDiscoveryLocalAddress(QString());
 
     QCOMPARE(zq::CoreTestAccess::Rings(*h).BusyShortSlots(), 0);
     zq::CoreTestAccess::Machines(*h).Clear();
 }
 
-void TestCommands::sendCommandOutsideCatalogueSendsNothing()
+// What the builder refuses reaches the core and stops there: the log says
+// why, and nothing is queued, for one processor or a group, or written to the
+// keyboard. Out-of-range indexes the typed sends refuse themselves.
+void TestCommands::refusedBuildSendsNothing()
 {
     MiddleHandler *h = Handler();
     zq::CoreTestAccess::Machines(*h).Clear();
     zq::CoreTestAccess::Machines(*h).Append(Machine("10.0.0.5"));
+    core_.Context().SetDiscoveryLocalAddress(QString());
     const auto m = FilledMachine();
-    const quint8 badChannel[] = {0, 3};
     QByteArray usb;
     h->SetUsbWriter([&usb](const QByteArray &frame) {
         usb += frame;
@@ -743,26 +756,37 @@ void TestCommands::sendCommandOutsideCatalogueSendsNothing()
     });
     LogCapture log;
 
-    for (int type : {39, -1, 38, int(SEND_LONGCROPCMD)}) {
-        SendCommand(m.get(), type, badChannel, QString());
-        QVERIFY(log.contains(QStringLiteral("Send CommandType:%1 IPAddr:10.0.0.5").arg(type)));
-    }
-    SendCommand(&m->InputCrop[0], SEND_INPUTCROPCMD, badChannel, QString());
-    QCOMPARE(log.count(QStringLiteral("not sent")), 5);
+    const int noWorkingMode = 1;
+    QCOMPARE(SendLayerZoom(core_, noWorkingMode, 0, 0, m->MosaicLayer.Zoom[0]), SendResult::Refused);
+    QVERIFY(log.contains(QStringLiteral("Send CommandType:%1 IPAddr:10.0.0.5").arg(SEND_LAYERZOOMCMD)));
+    QCOMPARE(SendLayerChroma(core_, WORKMODE_BACKUP, 0, kBackupLayerCount, m->BackupLayer.Chroma[0]),
+             SendResult::Refused);
+    // No search has found the PC's address yet.
+    QCOMPARE(SendHostIp(core_), SendResult::Refused);
+    QCOMPARE(SendGroupHostIp(core_, {QStringLiteral("10.0.0.5"), QStringLiteral("10.0.0.6")}),
+             SendResult::Refused);
+    QCOMPARE(log.count(QStringLiteral("not sent")), 4);
+
+    QCOMPARE(SendInputCrop(core_, *m, 0, kChannelCount), SendResult::Refused);
+    QCOMPARE(SendLayerSet(core_, LAYERSET_GEOMETRY, kMosaicLayerCount, m->MosaicLayer.Layer[0]),
+             SendResult::Refused);
+    QCOMPARE(SendOutputWindow(core_, kOutputWindowCount, m->M_OutputData.M_OPDisplayCfg[0]), SendResult::Refused);
+
     QCOMPARE(zq::CoreTestAccess::Rings(*h).BusyShortSlots(), 0);
     QCOMPARE(zq::CoreTestAccess::Rings(*h).BusyLongSlots(), 0);
+    QCOMPARE(zq::CoreTestAccess::Rings(*h).WaitingGroupFrames(), 0);
     QVERIFY(usb.isEmpty());
     h->SetUsbWriter(nullptr);
     zq::CoreTestAccess::Machines(*h).Clear();
 }
 
-void TestCommands::sendLongCommandQueuesLongFrames()
+void TestCommands::projectPartQueuesLongFrames()
 {
     MiddleHandler *h = Handler();
     zq::CoreTestAccess::Machines(*h).Clear();
     const auto m = FilledMachine();
 
-    SendLongCommand(m.get(), SEND_LONGLAYERCMD, QStringLiteral("10.0.0.5"));
+    SendProjectPart(core_, ProjectPart::Layers, *m, QStringLiteral("10.0.0.5"));
     QCOMPARE(zq::CoreTestAccess::Rings(*h).BusyLongSlots(), 3);
     for (int count : {16, 24, 8}) {
         const Head head = TakeHead(h);
@@ -772,10 +796,9 @@ void TestCommands::sendLongCommandQueuesLongFrames()
         QCOMPARE(head.out.frame.mid(8, 3), QByteArray::fromHex("0204") + char(count));
     }
 
-    LogCapture log;
-    SendLongCommand(m.get(), 44, QStringLiteral("10.0.0.5"));
-    SendLongCommand(nullptr, SEND_LONGTASKCMD, QStringLiteral("10.0.0.5"));
-    QCOMPARE(log.count(QStringLiteral("not sent")), 2);
+    // No part beyond the project's five.
+    QCOMPARE(SendProjectPart(core_, ProjectPart(kProjectPartCount), *m, QStringLiteral("10.0.0.5")),
+             SendResult::Refused);
     QCOMPARE(zq::CoreTestAccess::Rings(*h).BusyLongSlots(), 0);
 }
 
@@ -787,8 +810,7 @@ void TestCommands::usbHelloGoesToKeyboard()
         frames.append(frame);
         return true;
     });
-    quint8 hello = 1;
-    SendCommand(&hello, SEND_USBHELLOCMD, nullptr, QString());
+    SendUsbHello(core_);
     h->SetUsbWriter(nullptr);
 
     QCOMPARE(frames.size(), 1);

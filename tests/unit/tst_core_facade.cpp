@@ -7,12 +7,16 @@
 #include "LogCapture.h"
 #include "MiddleHandler.h"
 #include "QueuedFrames.h"
+#include "SendsLayers.h"
+#include "SendsLink.h"
 #include "TestCore.h"
 
 #include <QSignalSpy>
 #include <QtTest>
 
 #include <array>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 using namespace zq;
@@ -54,6 +58,44 @@ QByteArray UsbReport(quint16 opcode, const QByteArray &payload)
     return f;
 }
 
+// Whether a class lets this file ask for a request by command number.
+template <class C, class = void>
+struct SendsByNumber : std::false_type {
+};
+template <class C>
+struct SendsByNumber<C, std::void_t<decltype(std::declval<C &>().Send(0, nullptr))>> : std::true_type {
+};
+template <class C, class = void>
+struct SendsBatchByNumber : std::false_type {
+};
+template <class C>
+struct SendsBatchByNumber<C, std::void_t<decltype(std::declval<C &>().SendLong(0, nullptr))>>
+    : std::true_type {
+};
+template <class C, class = void>
+struct SendsToGroupByNumber : std::false_type {
+};
+template <class C>
+struct SendsToGroupByNumber<
+    C, std::void_t<decltype(std::declval<C &>().SendToGroup(0, nullptr, nullptr, QStringList()))>>
+    : std::true_type {
+};
+
+// The same members, open: what the checks would find if the core's were.
+struct OpenSender {
+    SendResult Send(int, const void *, const quint8 * = nullptr, const QString & = {});
+    SendResult SendLong(int, const MachineData *, const QString & = {});
+    SendResult SendToGroup(int, const void *, const quint8 *, const QStringList &);
+};
+static_assert(SendsByNumber<OpenSender>::value && SendsBatchByNumber<OpenSender>::value &&
+                  SendsToGroupByNumber<OpenSender>::value,
+              "the checks below find open members");
+
+// Outside the protocol layer a request is made by its typed send only.
+static_assert(!SendsByNumber<Core>::value, "Core::Send is the protocol layer's own");
+static_assert(!SendsBatchByNumber<Core>::value, "Core::SendLong is the protocol layer's own");
+static_assert(!SendsToGroupByNumber<Core>::value, "Core::SendToGroup is the protocol layer's own");
+
 } // namespace
 
 class TestCoreFacade : public QObject
@@ -86,6 +128,7 @@ private slots:
     void keyReportsBecomeSignals();
     void usbCommandFrame();
     void groupChangeToTheCheckedProcessors();
+    void handlerInstanceIsTheLiveCoresOwn();
 };
 
 void TestCoreFacade::init()
@@ -270,10 +313,10 @@ void TestCoreFacade::groupChangeToTheCheckedProcessors()
     QVERIFY(core_->GroupAddresses(3).isEmpty());
 
     auto &rings = zq::CoreTestAccess::Rings(*handler_);
-    QVERIFY(core_->SendToGroup(SEND_FREEZECMD, nullptr, nullptr, members) == SendResult::Queued);
+    QVERIFY(SendGroupTake(*core_, members) == SendResult::Queued);
     QCOMPARE(rings.BusyShortSlots(), 0);
     QCOMPARE(rings.WaitingGroupFrames(), 2);
-    QVERIFY(core_->Send(SEND_FREEZECMD, nullptr, nullptr, members[0]) == SendResult::Queued);
+    QVERIFY(SendTake(*core_, members[0]) == SendResult::Queued);
     SendRings::Outgoing single;
     QVERIFY(rings.Poll(SendRings::Clock::now(), &single) == SendRings::PollResult::Send);
 
@@ -288,14 +331,35 @@ void TestCoreFacade::groupChangeToTheCheckedProcessors()
     QCOMPARE(rings.WaitingGroupFrames(), 1);
     QVERIFY(!rings.IsReady()); // the ring's frame still waits for its own
 
-    // Only processor commands go to a group, and only to somebody.
-    QVERIFY(core_->SendToGroup(SEND_DISCOVERCMD, nullptr, nullptr, members) == SendResult::Refused);
-    QVERIFY(core_->SendToGroup(SEND_FREEZECMD, nullptr, nullptr, {}) == SendResult::NoProcessor);
+    // Only a frame that can be built goes to a group (the PC's address is
+    // known after a search), and only to somebody.
+    core_->Context().SetDiscoveryLocalAddress(QString());
+    QVERIFY(SendGroupHostIp(*core_, members) == SendResult::Refused);
+    QVERIFY(SendGroupTake(*core_, {}) == SendResult::NoProcessor);
     QCOMPARE(rings.WaitingGroupFrames(), 1);
 
     // Offline nobody is reached: a group act is refused, not held.
     core_->WorkOffline(QStringLiteral("show.OPrj"));
-    QVERIFY(core_->SendToGroup(SEND_TAKECMD, nullptr, nullptr, members) == SendResult::Offline);
+    QVERIFY(SendGroupTake(*core_, members) == SendResult::Offline);
     QCOMPARE(rings.WaitingGroupFrames(), 1);
     core_->GoOnline();
+}
+
+// MiddleHandler::GetInstance() names the handler of the core made last, for
+// as long as that core lives.
+void TestCoreFacade::handlerInstanceIsTheLiveCoresOwn()
+{
+    QCOMPARE(MiddleHandler::GetInstance(), handler_);
+    {
+        LogCapture log;
+        const std::unique_ptr<Core> second = MakeTestCore();
+        QCOMPARE(MiddleHandler::GetInstance(), &second->Handler());
+        QVERIFY(log.contains(QStringLiteral("second core")));
+    }
+    QCOMPARE(MiddleHandler::GetInstance(), nullptr);
+    core_.reset();
+    handler_ = nullptr;
+    QCOMPARE(MiddleHandler::GetInstance(), nullptr);
+    core_ = MakeTestCore();
+    QCOMPARE(MiddleHandler::GetInstance(), &core_->Handler());
 }

@@ -57,6 +57,11 @@ quint16 OpcodeOf(const QByteArray &frame)
 class TestKeyLamps : public QObject
 {
     Q_OBJECT
+public:
+    explicit TestKeyLamps(zq::Core &core) : core_(core) {}
+
+private:
+    zq::Core &core_;
 
 private slots:
     void init();
@@ -71,7 +76,7 @@ private slots:
 
 void TestKeyLamps::init()
 {
-    zq::Core::Current()->KeyLamps().Keys().fill(KeyLamp{});
+    core_.KeyLamps().Keys().fill(KeyLamp{});
 }
 
 void TestKeyLamps::lampLandsInBitmaps_data()
@@ -134,10 +139,10 @@ void TestKeyLamps::unchangedKeysKeepTheirLamps()
 
 void TestKeyLamps::refreshWritesNineFramesInOrder()
 {
-    KeyLamp *k = zq::Core::Current()->KeyLamps().Key(13);
+    KeyLamp *k = core_.KeyLamps().Key(13);
     *k = KeyLamp{0, 2, 0, true};
     UsbCapture usb;
-    QVERIFY(RefreshKeyLamps());
+    QVERIFY(RefreshKeyLamps(core_));
 
     QCOMPARE(usb.frames.size(), kLampBitmapCount);
     const QList<quint16> order = {0x00BD, 0x00C0, 0x00B7, 0x00B6, 0x00BA, 0x00B9, 0x00B8, 0x00BB, 0x00BC};
@@ -163,7 +168,7 @@ void TestKeyLamps::refreshWritesNineFramesInOrder()
 void TestKeyLamps::resetSwitchesBothColoursOff()
 {
     UsbCapture usb;
-    QVERIFY(ResetKeyLamps());
+    QVERIFY(ResetKeyLamps(core_));
     QCOMPARE(usb.frames.size(), kLampBitmapCount);
     QCOMPARE(usb.frames[0], Hex("EDCB2838BD00") + QByteArray(32, 0) + Hex("F5"));
     QCOMPARE(usb.frames[2], Hex("EDCB2838B700") + QByteArray(32, char(0xFF)) + Hex("CF"));
@@ -179,17 +184,17 @@ void TestKeyLamps::failedWriteIsReported()
 {
     {
         UsbCapture usb(false);
-        QVERIFY(!RefreshKeyLamps());
+        QVERIFY(!RefreshKeyLamps(core_));
         QCOMPARE(usb.frames.size(), kLampBitmapCount);
-        QVERIFY(!ResetKeyLamps());
+        QVERIFY(!ResetKeyLamps(core_));
     }
     // No keyboard at all.
-    QVERIFY(!RefreshKeyLamps());
+    QVERIFY(!RefreshKeyLamps(core_));
 }
 
 void TestKeyLamps::keyLookupIsBounded()
 {
-    KeyLampTable &t = zq::Core::Current()->KeyLamps();
+    KeyLampTable &t = core_.KeyLamps();
     QVERIFY(t.Key(0));
     QVERIFY(t.Key(kKeyCount - 1));
     QVERIFY(!t.Key(kKeyCount));

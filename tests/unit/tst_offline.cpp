@@ -11,11 +11,14 @@
 #include "ReadBackInto.h"
 #include "SendsInput.h"
 #include "SendsLayers.h"
+#include "SendsLayout.h"
 #include "SendsSystem.h"
 #include "TypedSends.h"
 
 #include <QSignalSpy>
 #include <QtTest>
+
+#include <iterator>
 
 namespace {
 
@@ -129,62 +132,84 @@ void TestOffline::editsAreStepsOnTheOfflineRecordAndQueueNothing()
     QVERIFY2(queued.isEmpty(), qPrintable(queued.join(' ')));
 }
 
-void TestOffline::whatARequestBecomesOffline_data()
-{
-    QTest::addColumn<int>("type");
-    QTest::addColumn<QString>("address");
-    QTest::addColumn<int>("result");
-    QTest::addColumn<bool>("queued");
+namespace {
 
-    const auto row = [](const char *name, int type, const QString &address, zq::SendResult r, bool queued) {
-        QTest::newRow(name) << type << address << int(r) << queued;
-    };
+// A request made from the record shown, to `address` (empty: the current
+// processor) where the request takes one.
+using Request = zq::SendResult (*)(zq::Core &core, const QString &address);
+
+zq::SendResult LayerGeometry(zq::Core &core, const QString &address)
+{
+    return zq::SendLayerSet(core, LAYERSET_GEOMETRY, 0, core.Data().MosaicLayer.Layer[0], address);
+}
+
+zq::SendResult ReadBack(zq::Core &core, const QString &address)
+{
+    return zq::SendInquire(core, address);
+}
+
+const struct {
+    const char *name;
+    Request send;
+    const QString *address; // null: the current processor
+    zq::SendResult result;
+    bool queued;
+} kOfflineCases[] = {
     // What describes the record is held for going on line.
-    row("layer geometry", SEND_LAYERSETCMD, QString(), zq::SendResult::Held, false);
-    row("output resolution", SEND_OUTPUTRESOCMD, QString(), zq::SendResult::Held, false);
-    row("input crop", SEND_INPUTCROPCMD, QString(), zq::SendResult::Held, false);
-    row("whole configuration", SEND_ALLCFGCMD, QString(), zq::SendResult::Held, false);
+    {"layer geometry", LayerGeometry, nullptr, zq::SendResult::Held, false},
+    {"output resolution",
+     [](zq::Core &core, const QString &) {
+         return zq::SendOutputResolution(core, core.Data().M_OutputData, zq::ResolutionFlag::Preset);
+     },
+     nullptr, zq::SendResult::Held, false},
+    {"input crop", [](zq::Core &core, const QString &) { return zq::SendInputCrop(core, core.Data(), 0, 0); },
+     nullptr, zq::SendResult::Held, false},
+    {"whole configuration", [](zq::Core &core, const QString &) { return zq::SendAllConfig(core, core.Data()); },
+     nullptr, zq::SendResult::Held, false},
     // What only a processor can do is not made: there is no record to keep it in.
-    row("take", SEND_TAKECMD, QString(), zq::SendResult::Offline, false);
-    row("factory reset", SEND_FACTORYRESETCMD, QString(), zq::SendResult::Offline, false);
-    row("test pattern", SEND_TESTPATTERNCMD, QString(), zq::SendResult::Offline, false);
-    row("preset load", SEND_PRESETLOADCMD, QString(), zq::SendResult::Offline, false);
-    row("read-back", SEND_INQUIRECMD, QString(), zq::SendResult::Offline, false);
+    {"take", [](zq::Core &core, const QString &) { return zq::SendTake(core); }, nullptr,
+     zq::SendResult::Offline, false},
+    {"factory reset", [](zq::Core &core, const QString &) { return zq::SendFactoryReset(core); }, nullptr,
+     zq::SendResult::Offline, false},
+    {"test pattern", [](zq::Core &core, const QString &) { return zq::SendTestPattern(core, 0); }, nullptr,
+     zq::SendResult::Offline, false},
+    {"preset load", [](zq::Core &core, const QString &) { return zq::SendPresetLoad(core, 0); }, nullptr,
+     zq::SendResult::Offline, false},
+    {"read-back", ReadBack, nullptr, zq::SendResult::Offline, false},
     // Aimed at a processor by address: goes out, so that one can be chosen and
     // read back for the comparison while the offline record stays.
-    row("read-back by address", SEND_INQUIRECMD, kProcessor, zq::SendResult::Queued, true);
-    row("layer geometry by address", SEND_LAYERSETCMD, kOther, zq::SendResult::Queued, true);
+    {"read-back by address", ReadBack, &kProcessor, zq::SendResult::Queued, true},
+    {"layer geometry by address", LayerGeometry, &kOther, zq::SendResult::Queued, true},
+};
+
+} // namespace
+
+void TestOffline::whatARequestBecomesOffline_data()
+{
+    QTest::addColumn<int>("index");
+    for (int i = 0; i < int(std::size(kOfflineCases)); ++i)
+        QTest::newRow(kOfflineCases[i].name) << i;
 }
 
 void TestOffline::whatARequestBecomesOffline()
 {
-    QFETCH(int, type);
-    QFETCH(QString, address);
-    QFETCH(int, result);
-    QFETCH(bool, queued);
+    QFETCH(int, index);
+    const auto &c = kOfflineCases[index];
+    const QString address = c.address ? *c.address : QString();
 
     core_->WorkOffline(QStringLiteral("show.OPrj"));
     QSignalSpy held(core_.get(), &zq::Core::SigHeld);
-    const MachineData &d = core_->Data();
-    const void *obj = &d;
-    if (type == SEND_LAYERSETCMD)
-        obj = &d.MosaicLayer.Layer[0];
-    else if (type == SEND_OUTPUTRESOCMD)
-        obj = &d.M_OutputData;
-    else if (type == SEND_INPUTCROPCMD)
-        obj = &d.InputCrop[0];
-    quint8 x[8] = {};
-    const zq::SendResult r = core_->Send(type, obj, x, address);
-    QCOMPARE(int(r), result);
+    const zq::SendResult r = c.send(*core_, address);
+    QCOMPARE(r, c.result);
     QCOMPARE(held.count(), r == zq::SendResult::Held ? 1 : 0);
     QCOMPARE(zq::Sent(r), r != zq::SendResult::Offline);
     const QVector<zq::QueuedFrame> frames = zq::TakeQueuedFrames(*core_);
-    QCOMPARE(!frames.isEmpty(), queued);
+    QCOMPARE(!frames.isEmpty(), c.queued);
     for (const zq::QueuedFrame &f : frames)
         QCOMPARE(f.address, address);
 
     // The whole project in batches is held too.
-    QCOMPARE(core_->SendLong(SEND_LONGLAYERCMD, &d), zq::SendResult::Held);
+    QCOMPARE(zq::SendProjectPart(*core_, zq::ProjectPart::Layers, core_->Data()), zq::SendResult::Held);
     QVERIFY(zq::TakeQueuedFrames(*core_).isEmpty());
 }
 

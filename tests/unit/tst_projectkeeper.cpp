@@ -17,11 +17,6 @@
 
 namespace {
 
-MachineData &Record()
-{
-    return zq::Core::Current()->Data();
-}
-
 // The edits of an evening: a layer moved, a crop, a picture value and an
 // output resolution.
 void Edit(MachineData &d)
@@ -49,6 +44,13 @@ QString Writeable(const QString &path, const QByteArray &bytes)
 class TestProjectKeeper : public QObject
 {
     Q_OBJECT
+public:
+    explicit TestProjectKeeper(zq::Core &core) : core_(core) {}
+
+private:
+    zq::Core &core_;
+    MachineData &Record() { return core_.Data(); }
+
 
 private slots:
     void init()
@@ -66,7 +68,7 @@ private slots:
     // saved state: the file goes again. The project itself is never written.
     void WritesOnlyWhileThereAreUnsavedChanges()
     {
-        ProjectKeeper keeper(*zq::Core::Current(), recovery_);
+        ProjectKeeper keeper(core_, recovery_);
         QVERIFY(keeper.Start(60000, nullptr));
         keeper.Opened(project_);
         keeper.Flush();
@@ -117,14 +119,14 @@ private slots:
         QCOMPARE(Writeable(QDir(recovery_).filePath(QStringLiteral("session-c.zqrec")), "{\"format\":"),
                  QString());
 
-        ProjectKeeper running(*zq::Core::Current(), recovery_);
+        ProjectKeeper running(core_, recovery_);
         QVERIFY(running.Start(60000, nullptr));
         Edit(Record());
         running.WriteNow();
         running.Flush();
         QVERIFY(QFile::exists(running.OwnFile()));
 
-        ProjectKeeper next(*zq::Core::Current(), recovery_);
+        ProjectKeeper next(core_, recovery_);
         QVERIFY(next.Start(60000, nullptr));
         QStringList unreadable;
         const QVector<RecoveryRecord> left = next.LeftBehind(&unreadable);
@@ -145,7 +147,7 @@ private slots:
         MachineData edited;
         QString left;
         {
-            ProjectKeeper crashed(*zq::Core::Current(), recovery_);
+            ProjectKeeper crashed(core_, recovery_);
             QVERIFY(crashed.Start(60000, nullptr));
             crashed.Opened(project_);
             Edit(Record());
@@ -159,7 +161,7 @@ private slots:
         // The next start has no processor and opened another project.
         Record() = MachineData();
         Record().BrightLevel = 5;
-        ProjectKeeper keeper(*zq::Core::Current(), recovery_);
+        ProjectKeeper keeper(core_, recovery_);
         QVERIFY(keeper.Start(60000, nullptr));
         keeper.Opened(QString());
         const QVector<RecoveryRecord> found = keeper.LeftBehind();
@@ -189,12 +191,12 @@ private slots:
         QCOMPARE(Writeable(file, EncodeRecovery(r)), QString());
 
         for (int start = 0; start < 2; ++start) {
-            ProjectKeeper keeper(*zq::Core::Current(), recovery_);
+            ProjectKeeper keeper(core_, recovery_);
             QVERIFY(keeper.Start(60000, nullptr));
             keeper.Opened(project_);
             QCOMPARE(keeper.LeftBehind().size(), 1);
         }
-        ProjectKeeper keeper(*zq::Core::Current(), recovery_);
+        ProjectKeeper keeper(core_, recovery_);
         QVERIFY(keeper.Start(60000, nullptr));
         keeper.Opened(project_);
         Edit(Record());
@@ -227,7 +229,7 @@ private slots:
         QVERIFY(SaveProject(project_, withCrop));
         Record() = MachineData(); // no boards known
         QVERIFY(LoadProject(project_, Record()));
-        ProjectKeeper keeper(*zq::Core::Current(), recovery_);
+        ProjectKeeper keeper(core_, recovery_);
         QVERIFY(keeper.Start(60000, nullptr));
         keeper.Opened(project_);
 
@@ -241,7 +243,7 @@ private slots:
     // A period from the timer alone, without WriteNow.
     void WritesOnItsPeriod()
     {
-        ProjectKeeper keeper(*zq::Core::Current(), recovery_);
+        ProjectKeeper keeper(core_, recovery_);
         QSignalSpy changed(&keeper, &ProjectKeeper::SigUnsavedChanged);
         QVERIFY(keeper.Start(50, nullptr));
         keeper.Opened(project_);

@@ -21,11 +21,6 @@
 
 namespace {
 
-MachineData &Record()
-{
-    return zq::Core::Current()->Data();
-}
-
 MachineData Show(int n)
 {
     MachineData d;
@@ -66,6 +61,8 @@ QStringList Entries(const QString &dir)
 class TestSaveFaults : public QObject
 {
     Q_OBJECT
+public:
+    explicit TestSaveFaults(zq::Core &core) : core_(core) {}
 
 private slots:
     void diskFullKeepsTheSavedProject();
@@ -75,6 +72,9 @@ private slots:
     void removedFileIsSavedAgain();
 
 private:
+    MachineData &Record() { return core_.Data(); }
+
+    zq::Core &core_;
     QTemporaryDir dir_;
 };
 
@@ -113,7 +113,7 @@ void TestSaveFaults::diskFullKeepsTheLastRecovery()
         QSKIP("no small disk (run through with-small-disks.sh)");
     const QString recovery = QDir(full).filePath(QStringLiteral("recovery"));
     Record() = Show(1);
-    ProjectKeeper keeper(*zq::Core::Current(), recovery);
+    ProjectKeeper keeper(core_, recovery);
     QVERIFY(keeper.Start(60000, nullptr));
     keeper.Opened(QString());
     Record() = Show(2);
@@ -161,7 +161,7 @@ void TestSaveFaults::removedFolderLosesNothing()
     const QString project = QDir(stick).filePath(QStringLiteral("show.OPrj"));
     Record() = Show(1);
     QVERIFY(SaveProject(project, Record()));
-    ProjectKeeper keeper(*zq::Core::Current(), dir_.filePath(QStringLiteral("recovery")));
+    ProjectKeeper keeper(core_, dir_.filePath(QStringLiteral("recovery")));
     QVERIFY(keeper.Start(60000, nullptr));
     keeper.Opened(project);
     Record() = Show(4);
@@ -207,7 +207,7 @@ int main(int argc, char *argv[])
     zq::Core::Options options;
     options.startSender = false;
     zq::Core core(options);
-    TestSaveFaults tc;
+    TestSaveFaults tc(core);
     return QTest::qExec(&tc, argc, argv);
 }
 

@@ -116,6 +116,11 @@ QStringList RingFrames()
 class TestUsbKeyHandler : public QObject
 {
     Q_OBJECT
+public:
+    explicit TestUsbKeyHandler(zq::Core &core) : core_(core) {}
+
+private:
+    zq::Core &core_;
 
 private slots:
     void initTestCase();
@@ -146,7 +151,7 @@ void TestUsbKeyHandler::initTestCase()
 
 void TestUsbKeyHandler::init()
 {
-    KeyLampTable &table = zq::Core::Current()->KeyLamps();
+    KeyLampTable &table = core_.KeyLamps();
     table.Keys().fill(KeyLamp());
     table.KeyboardLock = false;
     table.FreezeKey = false;
@@ -232,9 +237,9 @@ void TestUsbKeyHandler::keyReports()
     QFETCH(bool, lockedAfter);
     QFETCH(bool, frozenAfter);
 
-    zq::Core::Current()->KeyLamps().KeyboardLock = locked;
-    zq::Core::Current()->KeyLamps().FreezeKey = frozen;
-    UsbKeyHandler handler(*zq::Core::Current(),
+    core_.KeyLamps().KeyboardLock = locked;
+    core_.KeyLamps().FreezeKey = frozen;
+    UsbKeyHandler handler(core_,
                           UsbKeyHandler::Link{[](quint16, quint16) { return true; }, [] {}});
     QSignalSpy presetSpy(&handler, &UsbKeyHandler::SigPresetKey);
     QSignalSpy takeSpy(&handler, &UsbKeyHandler::SigTimedTake);
@@ -249,8 +254,8 @@ void TestUsbKeyHandler::keyReports()
         presetButtons << args.at(0).toInt();
     QCOMPARE(presetButtons, presets);
     QCOMPARE(takeSpy.size(), timedTakes);
-    QCOMPARE(zq::Core::Current()->KeyLamps().KeyboardLock, lockedAfter);
-    QCOMPARE(zq::Core::Current()->KeyLamps().FreezeKey, frozenAfter);
+    QCOMPARE(core_.KeyLamps().KeyboardLock, lockedAfter);
+    QCOMPARE(core_.KeyLamps().FreezeKey, frozenAfter);
 }
 
 // The freeze and take keys as acts: told by their name, and with no
@@ -288,7 +293,7 @@ void TestUsbKeyHandler::keyActsChangeNothingUnlessQueued()
         kept << *machines.At(i);
     if (!processor)
         machines.Clear();
-    UsbKeyHandler handler(*zq::Core::Current(),
+    UsbKeyHandler handler(core_,
                           UsbKeyHandler::Link{[](quint16, quint16) { return true; }, [] {}});
     QStringList acts;
     handler.SetActor([&acts](const QString &text, const std::function<SendResult()> &send,
@@ -308,7 +313,7 @@ void TestUsbKeyHandler::keyActsChangeNothingUnlessQueued()
     QCOMPARE(acts, QStringList{act});
     QCOMPARE(usb_.Writes(), usb);
     QCOMPARE(RingFrames(), ring);
-    QCOMPARE(zq::Core::Current()->KeyLamps().FreezeKey, frozenAfter);
+    QCOMPARE(core_.KeyLamps().FreezeKey, frozenAfter);
 }
 
 // Events: "+" the keyboard arrives, "-" it leaves, "x" it arrives but will not
@@ -368,7 +373,7 @@ void TestUsbKeyHandler::plugNotifications()
     int openCount = 0;
     int closeCount = 0;
     bool nextOpenFails = false;
-    UsbKeyHandler handler(*zq::Core::Current(),
+    UsbKeyHandler handler(core_,
                           UsbKeyHandler::Link{[&](quint16 vendorId, quint16 productId) {
                                                   ++openCount;
                                                   return vendorId == kKeyboardVendorId &&

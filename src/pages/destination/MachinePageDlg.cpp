@@ -304,7 +304,7 @@ void MachinePageDlg::On_sigHpsEvent(QString ip)
         if (tile.selected && !tile.shownOnline && allDestinations_) {
             if (!tile.ethIp.isEmpty())
                 emit sigConnectEthBoard(tile.ethIp);
-            GetCore().Send(SEND_INQUIRECMD, nullptr, nullptr, ip);
+            zq::SendInquire(GetCore(), ip);
             StartReadback();
         }
         SetPendingOnline(pending_[i], true);

@@ -1,5 +1,7 @@
 #include "UpgradeImage.h"
 
+#include "Opcodes.h"
+
 #include <QFileInfo>
 
 #include <zlib.h>
@@ -15,8 +17,8 @@ constexpr qint64 kMaxUnpackedBytes = qint64(1) << 30;
 QByteArray Command(quint8 kind, quint32 count)
 {
     QByteArray c(kUpgradeCommandSize, '\0');
-    c[0] = char(0xFF);
-    c[1] = char(0x01);
+    c[0] = char(op::UpgradeMark[0]);
+    c[1] = char(op::UpgradeMark[1]);
     c[6] = char(kind);
     for (int i = 0; i < 4; ++i)
         c[7 + i] = char((count >> (8 * i)) & 0xFF);
@@ -122,12 +124,12 @@ ArchiveCheck CheckTar(const QByteArray &tar)
 
 QByteArray UpgradeStartCommand()
 {
-    return Command(0x6D, 0);
+    return Command(op::UpgradeStart, 0);
 }
 
 QByteArray UpgradeEndCommand(quint32 bytesWritten)
 {
-    return Command(0x6F, bytesWritten);
+    return Command(op::UpgradeEnd, bytesWritten);
 }
 
 bool IsUpgradeFileName(const QString &path)
