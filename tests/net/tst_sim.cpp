@@ -192,8 +192,11 @@ public:
     ~Sim()
     {
         if (process.state() != QProcess::NotRunning) {
+            // A simulator writes its --dump file as it exits: killed, it
+            // writes none. On a loaded machine a clean exit can take seconds,
+            // so the deadline is for a simulator that hangs, not a slow one.
             process.terminate();
-            if (!process.waitForFinished(3000))
+            if (!process.waitForFinished(30000))
                 process.kill();
             process.waitForFinished(1000);
         }
