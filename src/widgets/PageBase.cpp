@@ -2,7 +2,9 @@
 
 #include "Core.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QSignalBlocker>
 #include <QStyle>
 
 namespace zq {
@@ -51,6 +53,17 @@ PageBase::PageBase(Core &core, EditPath &edits, QWidget *parent) : QWidget(paren
     connect(&events, &RecordEvents::AllSettingsChanged, refresh, request);
     connect(&events, &RecordEvents::ReadBackEnded, refresh, request);
     connect(&events, &RecordEvents::CurrentProcessorChanged, refresh, request);
+}
+
+PageBase::~PageBase()
+{
+    // A field reports the end of its editing when it loses the focus, and the
+    // field holding the focus loses it while the page's children are
+    // destroyed: after the page's own part is gone. It loses it now, quietly.
+    if (QWidget *focused = QApplication::focusWidget(); focused && isAncestorOf(focused)) {
+        const QSignalBlocker quiet(focused);
+        focused->clearFocus();
+    }
 }
 
 RecordEvents &PageBase::Events() const

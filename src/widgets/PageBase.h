@@ -22,6 +22,7 @@ class PageBase : public QWidget
     Q_OBJECT
 public:
     PageBase(Core &core, EditPath &edits, QWidget *parent = nullptr);
+    ~PageBase() override;
 
     Core &GetCore() const { return core_; }
     EditPath &Edits() const { return edits_; }

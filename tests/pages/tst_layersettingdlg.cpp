@@ -232,6 +232,14 @@ void TestLayerSettingDlg::fieldsLeftUnchangedSendNothing()
     f.Child<QLineEdit>("lineEdit")->setText(QStringLiteral("16"));
     emit f.Child<QLineEdit>("lineEdit")->editingFinished();
     QCOMPARE(f.Sent(1).size(), 1);
+
+    // A panel closed while a field holds the focus: the field loses it as the
+    // panel goes, and must not report to a panel half destroyed.
+    QApplication::setActiveWindow(f.panel.get());
+    f.Child<QLineEdit>("lineEdit_2")->setFocus();
+    f.Child<QLineEdit>("lineEdit_2")->setText(QStringLiteral("24"));
+    f.panel.reset();
+    QVERIFY(f.Sent().isEmpty());
 }
 
 void TestLayerSettingDlg::workingModeTable_data()
