@@ -47,7 +47,7 @@ ORQ_PicSetDlg::ORQ_PicSetDlg(Core &core, EditPath &edits, QWidget *parent) : Pag
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("tabWidget"));
     for (int k = 0; k < kTabCount; ++k) {
-        auto *tab = new LayerPicSetTabDlg(k, core, edits, qEnvironmentVariableIsSet("OLDTAB") ? static_cast<QWidget*>(tabs_) : zq::TabPageParent(tabs_));
+        auto *tab = new LayerPicSetTabDlg(k, core, edits, zq::TabPageParent(tabs_));
         tabPages_[k] = tab;
         tabs_->addTab(tab, tr("layer-%1").arg(k + 1));
         connect(tab, &LayerPicSetTabDlg::FindSliderValueChange, this, &ORQ_PicSetDlg::TabSliderValueChange);
