@@ -24,16 +24,22 @@ QStringList LocalIpv4Addresses()
 
 QString LocalNetmaskOf(const QString &address)
 {
+    return LocalNetmasks().value(address);
+}
+
+QMap<QString, QString> LocalNetmasks()
+{
+    QMap<QString, QString> netmasks;
     const QList<QNetworkInterface> interfaces = QNetworkInterface::allInterfaces();
     for (const QNetworkInterface &networkInterface : interfaces) {
         const QList<QNetworkAddressEntry> entries = networkInterface.addressEntries();
         for (const QNetworkAddressEntry &entry : entries) {
-            if (entry.ip().toString() == address) {
-                return entry.netmask().toString();
-            }
+            const QString address = entry.ip().toString();
+            if (!netmasks.contains(address)) // the first entry holding it, as the system lists them
+                netmasks.insert(address, entry.netmask().toString());
         }
     }
-    return QString();
+    return netmasks;
 }
 
 } // namespace zq

@@ -6,6 +6,7 @@
 #include "Ipv4Text.h"
 
 #include <cstring>
+#include <optional>
 
 namespace zq {
 
@@ -271,8 +272,12 @@ void Discovery::ReportOnce(MachineEntry &entry)
 
 void Discovery::ListingPass()
 {
-    auto netmask = [this](const QString &address) {
-        const QString mask = hooks_.netmaskOf(address);
+    // Looked up at the first assignment of the pass, and only once.
+    std::optional<QMap<QString, QString>> localNetmasks;
+    auto netmask = [&](const QString &address) {
+        if (!localNetmasks)
+            localNetmasks = hooks_.localNetmasks();
+        const QString mask = localNetmasks->value(address);
         return mask.isEmpty() ? QString::fromLatin1(kDefaultNetmask) : mask;
     };
     auto putBoard = [&](quint8 *params, const MachineEntry &board) {

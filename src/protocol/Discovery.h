@@ -7,6 +7,8 @@
 
 #include "MachineList.h"
 
+#include <QMap>
+
 #include <functional>
 #include <vector>
 
@@ -19,7 +21,8 @@ class Discovery
 public:
     struct Hooks {
         std::function<QString()> localAddress;                     // the PC's own address
-        std::function<QString(const QString &)> netmaskOf;         // netmask of a PC interface address, or ""
+        // Each PC interface address with its netmask; read once per listing pass.
+        std::function<QMap<QString, QString>()> localNetmasks;
         std::function<void(const quint8 *params)> broadcastAssign; // sends 0x8100 with these parameters
         std::function<void(const QString &address)> pointBroadcastAt;
         std::function<void(const quint8 *params)> sendDiscoveryRequest; // 0x8080, P0 = 0xFF

@@ -57,7 +57,7 @@ MiddleHandler::MiddleHandler(bool startSender, CommandContext &context, QObject 
 
     Discovery::Hooks hooks;
     hooks.localAddress = [this] { return broadcast_->LocalAddress(); };
-    hooks.netmaskOf = [](const QString &address) { return LocalNetmaskOf(address); };
+    hooks.localNetmasks = [] { return LocalNetmasks(); };
     assignments_ = std::make_unique<PacedSender>(
         kAssignmentTimePerTurn, [this](const QString &aimedAt, const QByteArray &frame) {
             // Aimed where the broadcast link pointed when the search queued it.
@@ -85,6 +85,10 @@ MiddleHandler::MiddleHandler(bool startSender, CommandContext &context, QObject 
 
     inquireTimer_.setSingleShot(true);
     inquireTimer_.setInterval(kInquireTimerMs);
+    // The answer window of a search: a coarse timer may end it up to 5 %
+    // (150 ms) early, cutting late answers off, or as late, holding every
+    // renumbering back.
+    inquireTimer_.setTimerType(Qt::PreciseTimer);
     connect(&inquireTimer_, &QTimer::timeout, this, &MiddleHandler::On_InquireTimer);
 
     sender_ = std::make_unique<FrameSender>(*rings_, [this](const QString &address, const QByteArray &frame) {

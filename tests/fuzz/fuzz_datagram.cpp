@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     zq::MachineList machines;
     zq::Discovery::Hooks hooks;
     hooks.localAddress = [] { return QStringLiteral("192.168.1.7"); };
-    hooks.netmaskOf = [](const QString &) { return QString(); };
+    hooks.localNetmasks = [] { return QMap<QString, QString>(); };
     hooks.broadcastAssign = [](const quint8 *) {};
     hooks.pointBroadcastAt = [](const QString &) {};
     hooks.sendDiscoveryRequest = [](const quint8 *) {};

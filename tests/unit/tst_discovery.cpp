@@ -101,6 +101,7 @@ struct Harness {
     MachineList machines;
     QString pc = kPc;
     QMap<QString, QString> netmasks;
+    int netmaskLooks = 0;
     std::vector<QByteArray> assignments; // 0x8100 parameters
     QStringList pointedAt;
     std::vector<QByteArray> requests; // 0x8080 parameters
@@ -112,7 +113,10 @@ struct Harness {
     {
         Discovery::Hooks h;
         h.localAddress = [this] { return pc; };
-        h.netmaskOf = [this](const QString &address) { return netmasks.value(address); };
+        h.localNetmasks = [this] {
+            ++netmaskLooks;
+            return netmasks;
+        };
         h.broadcastAssign = [this](const quint8 *p) {
             assignments.push_back(QByteArray(reinterpret_cast<const char *>(p), kParamSize));
         };
@@ -663,6 +667,9 @@ void TestDiscovery::manyDevicesInOneSubnet()
     }
     QCOMPARE(h.machines.GetMachineCount(), total);
     h.discovery->AddressCheck();
+    // The PC's interfaces are read once for the whole pass, not once per
+    // device: each read is a round trip to the kernel.
+    QCOMPARE(h.netmaskLooks, foreign > 0 ? 1 : 0);
 
     const QString subnet = Discovery::WithLastNumber(pc, 0);
     QSet<QString> addresses;
