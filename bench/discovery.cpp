@@ -112,7 +112,7 @@ int main(int argc, char *argv[])
         s.process = std::make_unique<QProcess>();
         s.process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         QStringList args{"exec", lab, s.host, "--", simPath, "--ip", s.ip, "--mac", s.mac,
-                         "--record", s.record, "--heartbeat-ms", "600000"};
+                         "--record", s.record, "--heartbeat-ms", "600000", "--ignore-others"};
         if (leaveInterfaces)
             args << "--no-readdress";
         s.process->start(netlab, args);

@@ -170,6 +170,10 @@ bool ParseSimOptions(const QStringList &arguments, SimOptions &options, QString 
                                    "NAME");
     const QCommandLineOption noReaddress("no-readdress",
                                          "Confirm address assignments without touching any interface.");
+    const QCommandLineOption ignoreOthers(
+        "ignore-others",
+        "Have the kernel drop discovery frames meant for other processors (their replies, announcements and "
+        "address assignments) before they wake the simulator (Linux).");
     const QCommandLineOption announce("announce", "Announce itself (0x8081) until a PC talks to it.");
     const QCommandLineOption record("record", "Append one line per received frame: opcode p0..p31 in hex.",
                                     "FILE");
@@ -186,10 +190,11 @@ bool ParseSimOptions(const QStringList &arguments, SimOptions &options, QString 
     const QCommandLineOption dropAllAcks("drop-all-acks", "Drop every acknowledgement.");
     const QCommandLineOption ackDelay("ack-delay-ms", "Delay every answer by MS.", "MS", "0");
     const QCommandLineOption badChecksum("bad-checksum", "Send acknowledgements with a wrong checksum byte.");
-    parser.addOptions({help,     version,     port,       pcPort,    replyPort,   heartbeat,     ip,
-                       mac,      kind,        boardIp,    iface,     noReaddress, announce,      record,
-                       state,    dump,        control,    log,       silent,      dropAcks,      dropAllAcks,
-                       ackDelay, badChecksum, videoBoard, rtspPorts, upgradePort, upgradeRecord, arrivals});
+    parser.addOptions({help,      version,     port,          pcPort,   replyPort,   heartbeat,
+                       ip,        mac,         kind,          boardIp,  iface,       noReaddress,
+                       announce,  record,      state,         dump,     control,     log,
+                       silent,    dropAcks,    dropAllAcks,   ackDelay, badChecksum, videoBoard,
+                       rtspPorts, upgradePort, upgradeRecord, arrivals, ignoreOthers});
 
     if (!parser.parse(arguments)) {
         error = parser.errorText();
@@ -249,6 +254,7 @@ bool ParseSimOptions(const QStringList &arguments, SimOptions &options, QString 
     options.upgradeRecordPath = parser.value(upgradeRecord);
     options.iface = parser.value(iface);
     options.readdress = !parser.isSet(noReaddress);
+    options.ignoreOthers = parser.isSet(ignoreOthers);
     options.announce = parser.isSet(announce);
     options.recordPath = parser.value(record);
     options.arrivalsPath = parser.value(arrivals);

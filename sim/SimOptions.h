@@ -44,6 +44,8 @@ struct SimOptions {
     QString upgradeRecordPath;
     QString iface; // interface whose address 0x8100 changes
     bool readdress = true;
+    // The kernel drops other processors' discovery traffic (PeerFrameFilter.h).
+    bool ignoreOthers = false;
     bool announce = false;
     QString recordPath;
     // Arrival times of frames, on the clock every process of the machine shares.

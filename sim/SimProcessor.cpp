@@ -3,6 +3,7 @@
 #include "FrameCodec.h"
 #include "FrameScanner.h"
 #include "InterfaceAddress.h"
+#include "PeerFrameFilter.h"
 #include "SimLog.h"
 #include "SimProtocol.h"
 #include "SimUpgradeReceiver.h"
@@ -202,6 +203,13 @@ bool SimProcessor::Start()
                        QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint)) {
         qWarning("zq770-sim: cannot bind UDP port %u: %s", options_.port, qPrintable(socket_->errorString()));
         return false;
+    }
+    if (options_.ignoreOthers) {
+        QString error;
+        if (!FilterOtherProcessorsFrames(socket_->socketDescriptor(), options_.mac, &error)) {
+            qWarning("zq770-sim: cannot filter other processors' frames: %s", qPrintable(error));
+            return false;
+        }
     }
     connect(socket_, &QUdpSocket::readyRead, this, &SimProcessor::OnReadyRead);
     RefreshLocalAddresses();

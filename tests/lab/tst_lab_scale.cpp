@@ -88,8 +88,7 @@ void TestLabScale::initTestCase()
     handler = MiddleHandler::GetInstance();
     zq::LoadApplicationStyle(qApp);
     host.resize(1190, 690);
-    dlg = new DestinationDlg(core_,
-                             *new zq::EditPath(core_, &core_), &host);
+    dlg = new DestinationDlg(core_, *new zq::EditPath(core_, &core_), &host);
     dlg->setGeometry(host.rect());
     DestinationDlg::SearchHooks hooks;
     hooks.localAddresses = [] { return QStringList{kPc}; };
@@ -103,7 +102,8 @@ void TestLabScale::initTestCase()
 
     for (int i = 1; i <= kCount; ++i) {
         sims.insert(i, lab.Start(HostOf(i), BuiltProgram("ZQ_SIM"),
-                                 {"--ip", FoundAt(i), "--mac", MacOf(i), "--arrivals", ArrivalsOf(i)}));
+                                 {"--ip", FoundAt(i), "--mac", MacOf(i), "--arrivals", ArrivalsOf(i),
+                                  "--ignore-others"}));
         simOfMac.insert(MacOf(i).toUpper().replace(':', '-'), i);
     }
     // A simulator opens its arrivals file just before it binds its socket.

@@ -286,6 +286,8 @@ private slots:
     void recordsEveryReceivedShortFrame();
     void answersOnlyADiscoveryRequest();
     void confirmsAnAddressAssignmentForItsMac();
+    void othersDiscoveryTrafficNeverReachesItWhenAsked_data();
+    void othersDiscoveryTrafficNeverReachesItWhenAsked();
     void faultSwitches_data();
     void faultSwitches();
     void runtimeControlChangesTheSwitches();
@@ -437,6 +439,67 @@ void tst_sim::confirmsAnAddressAssignmentForItsMac()
     QCOMPARE(replies.size(), std::size_t(1));
     QCOMPARE(replies.front().data,
              Short(0x8100, Pad(Hex("020e02020000000770c0a80114ffffff00c0a80115c0a80101"))));
+}
+
+void tst_sim::othersDiscoveryTrafficNeverReachesItWhenAsked_data()
+{
+    QTest::addColumn<QStringList>("args");
+    // The first 22 characters of each record line: opcode and six parameter bytes.
+    QTest::addColumn<QStringList>("recorded");
+
+    const QString request = "8080 ff 7f 00 00 01 55";
+    const QString othersReply = "8080 02 0e 00 55 55 55";
+    const QString announcement = "8081 02 0e 00 55 55 55";
+    const QString ownAssignment = "8100 02 00 00 00 07 70";
+    const QString othersAssignment = "8100 02 00 00 00 07 71";
+    const QString freeze = "0601 06 55 55 55 55 55";
+    QTest::newRow("by default every frame is heard")
+        << QStringList{} << QStringList{othersReply, announcement, othersAssignment, ownAssignment,
+                                        request,     freeze,       othersAssignment, freeze};
+    // Only a datagram of exactly one frame is filtered: the pair at the end
+    // reaches the simulator whole.
+    QTest::newRow("--ignore-others") << QStringList{"--ignore-others"}
+                                     << QStringList{ownAssignment, request, freeze, othersAssignment, freeze};
+}
+
+// Other processors' discovery replies, announcements and address
+// assignments, which a simulator discards anyway, are dropped before it
+// wakes when it is asked to; what is meant for it still arrives and is answered.
+void tst_sim::othersDiscoveryTrafficNeverReachesItWhenAsked()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QStringList, recorded);
+    const QString path = dir_.filePath(QStringLiteral("others-%1.txt").arg(QTest::currentDataTag()));
+    Sim sim(args + QStringList{"--mac", "02:00:00:00:07:70", "--no-readdress", "--record", path});
+    QVERIFY2(sim.Ready(), sim.log.constData());
+    auto assignment = [](int lastMacByte) {
+        return Short(0x8100,
+                     Pad(Hex("0200000007") + QByteArray(1, char(lastMacByte)) + Hex("c0a80114ffffff0055")));
+    };
+    const QByteArray freeze = Short(0x0601, Params({6}));
+    for (const QByteArray &datagram :
+         {Short(0x8080, Params({2, 0x0E, 0})), Short(0x8081, Params({2, 0x0E, 0})), assignment(0x71),
+          assignment(0x70), Short(0x8080, Params({0xFF, 127, 0, 0, 1})), freeze, assignment(0x71) + freeze})
+        Send(sim, datagram);
+
+    // Answered: the own assignment, the request, and both freezes.
+    const std::vector<Datagram> replies = Receive(listener_, 3000, [](const auto &frames) {
+        return HasOpcode(frames, 0x8100) && HasOpcode(frames, 0x8080);
+    });
+    const std::vector<QByteArray> frames = Frames(replies);
+    QVERIFY(HasOpcode(frames, 0x8100));
+    QVERIFY(HasOpcode(frames, 0x8080));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        [&] {
+            QFile file(path);
+            QStringList lines;
+            if (file.open(QIODevice::ReadOnly))
+                for (const QString &line :
+                     QString::fromLatin1(file.readAll()).split('\n', Qt::SkipEmptyParts))
+                    lines << line.left(22);
+            return lines;
+        }(),
+        recorded, 3000);
 }
 
 void tst_sim::faultSwitches_data()
