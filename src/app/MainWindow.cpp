@@ -101,6 +101,9 @@ MainWindow::MainWindow(Core &core, const MainWindowOptions &options, QWidget *pa
 {
     InitWidgetResources();
     ui->setupUi(this);
+    pageBuilder_.setSingleShot(true);
+    pageBuilder_.setInterval(0);
+    connect(&pageBuilder_, &QTimer::timeout, this, &MainWindow::BuildNextPage);
 
     setWindowTitle(QString::fromLatin1(kAppTitle));
     setWindowIcon(QIcon(QString::fromLatin1(res::kAppIcon)));
@@ -272,13 +275,13 @@ void MainWindow::BuildNextPage()
     // The layout page's source list comes first: it is part of a page
     // already on screen.
     if (layout_->EnsureInputList()) {
-        QTimer::singleShot(0, this, &MainWindow::BuildNextPage);
+        pageBuilder_.start();
         return;
     }
     for (int i = 0; i < PageCount; ++i) {
         if (!pages_[i]) {
             BuildPage(PageIndex(i));
-            QTimer::singleShot(0, this, &MainWindow::BuildNextPage);
+            pageBuilder_.start();
             return;
         }
     }
@@ -648,7 +651,7 @@ void MainWindow::paintEvent(QPaintEvent *event)
     // The window is up: the pages not built yet follow, one per turn.
     if (!pagesAfterShow_) {
         pagesAfterShow_ = true;
-        QTimer::singleShot(0, this, &MainWindow::BuildNextPage);
+        pageBuilder_.start();
     }
     QPainter painter(this);
     painter.fillRect(rect(), PaletteColor(QStringLiteral("content")));

@@ -195,6 +195,10 @@ private:
     ProjectKeeper *keeper_ = nullptr;
     QString ethBoard_;
     bool pagesAfterShow_ = false;
+    // Builds the next page, one a turn. A timer of no interval times out
+    // once the window system's waiting events are processed; a queued call
+    // ran in the same turn as the paint that queued it.
+    QTimer pageBuilder_;
 
     UsbKeyHandler *keyHandler_ = nullptr;
     std::unique_ptr<UsbHotplugWatcher> hotplug_;
