@@ -100,7 +100,14 @@ void TestFormSlots::everyFormSlotIsConnected_data()
                                           {"OnClickedEthOutputBtn", "pushButton_19"}};
     QTest::newRow("LogoSettingDlg") << Make<LogoSettingDlg>() << 3 << StandIns() << RoleSlots();
     QTest::newRow("DestinationDlg") << Make<DestinationDlg>() << 1 << StandIns() << RoleSlots();
-    QTest::newRow("InputSrcSetDlg") << Make<InputSrcSetDlg>() << -1 << StandIns() << RoleSlots();
+    QTest::newRow("InputSrcSetDlg") << Make<InputSrcSetDlg>() << -1 << StandIns()
+                                    << RoleSlots{{"OnClickedChannel0CropBtn", "pushButton"},
+                                                 {"OnClickedChannel1CropBtn", "pushButton_2"},
+                                                 {"OnClickedChannel2CropBtn", "pushButton_3"},
+                                                 {"OnClickedChannel0EdidBtn", "pushButton_4"},
+                                                 {"OnClickedChannel1EdidBtn", "pushButton_5"},
+                                                 {"OnClickedChannel2EdidBtn", "pushButton_6"},
+                                                 {"OnClickedColorRangeBtn", "pushButton_7"}};
     QTest::newRow("EdidDlg") << Make<EdidDlg>() << -1 << StandIns() << RoleSlots();
     QTest::newRow("ImageCrop") << Make<ImageCrop>() << -1 << StandIns() << RoleSlots();
     QTest::newRow("PresetDlg") << Make<PresetDlg>() << -1
