@@ -175,9 +175,9 @@ void MainWindow::BuildPages()
     // start: both are built now. The others are built once the window is up,
     // one per turn of the event loop (see paintEvent), or at once when they
     // are needed earlier (Page()).
-    layout_ = new ORQ_OpSetDlg(core_, *edits_, ui->stackedWidget);
+    layout_ = new ORQ_OpSetDlg(core_, *edits_, ui->PageStack);
     AddPage(LayoutPage, layout_);
-    destination_ = new DestinationDlg(core_, *edits_, ui->stackedWidget);
+    destination_ = new DestinationDlg(core_, *edits_, ui->PageStack);
     AddPage(DestinationPage, destination_);
     connect(destination_, &DestinationDlg::sigMachineOnOffLine, this, &MainWindow::On_sigMachineOnOffLine);
     connect(destination_, &DestinationDlg::sigInquireMachineData, this,
@@ -207,7 +207,7 @@ void MainWindow::BuildPages()
                const std::function<void()> &sent) { return edits_->Act(text, send, sent); });
     videoWindow_->setGeometry(width() / 2, kVideoWindowTop, width() / 2, (height() - kVideoWindowTop) / 2);
 
-    ui->stackedWidget->setCurrentWidget(pages_[LayoutPage]);
+    ui->PageStack->setCurrentWidget(pages_[LayoutPage]);
     navButtons_[kOutputButton]->setChecked(true);
     ShowNavigationPage(kOutputButton);
 
@@ -227,26 +227,26 @@ void MainWindow::AddPage(PageIndex index, QWidget *page)
     int at = 0;
     for (int i = 0; i < index; ++i)
         at += pages_[i] ? 1 : 0;
-    ui->stackedWidget->insertWidget(at, page);
+    ui->PageStack->insertWidget(at, page);
 }
 
 void MainWindow::BuildPage(PageIndex index)
 {
     switch (index) {
     case PicturePage:
-        AddPage(index, new ORQ_PicSetDlg(core_, *edits_, ui->stackedWidget));
+        AddPage(index, new ORQ_PicSetDlg(core_, *edits_, ui->PageStack));
         break;
     case InputPage:
-        AddPage(index, new InputSrcSetDlg(core_, *edits_, ui->stackedWidget));
+        AddPage(index, new InputSrcSetDlg(core_, *edits_, ui->PageStack));
         break;
     case PresetPage:
-        presets_ = new PresetDlg(core_, *edits_, ui->stackedWidget);
+        presets_ = new PresetDlg(core_, *edits_, ui->PageStack);
         AddPage(index, presets_);
         break;
     case SystemPage:
         // Its schedule page is the presets page's task dialog.
         Page(PresetPage);
-        misc_ = new MiscDlg(core_, *edits_, ui->stackedWidget);
+        misc_ = new MiscDlg(core_, *edits_, ui->PageStack);
         AddPage(index, misc_);
         misc_->SetSchedulePage(presets_->TaskDialog(misc_->SchedulePageHolder()));
         connect(misc_, &MiscDlg::sigLanguageChange, this, &MainWindow::On_sigLanguageChange);
@@ -535,7 +535,7 @@ void MainWindow::ShowNavigationPage(int button)
     const NavigationEntry &entry = kNavigation[button];
     if (entry.layoutMode >= 0)
         SetLayoutPageMode(entry.layoutMode);
-    ui->stackedWidget->setCurrentWidget(Page(entry.page));
+    ui->PageStack->setCurrentWidget(Page(entry.page));
     titleBar_->SetTitleText(kPageCaptionText, tr(entry.caption));
 }
 

@@ -37,18 +37,18 @@ CustomMsgBox::CustomMsgBox(QWidget *parent, const QString &title, const QString 
     ui->CloseButton->setIcon(QIcon(QString::fromLatin1(zq::res::kCloseWindow)));
     ui->CloseButton->setIconSize(QSize(kCloseIconSize, kCloseIconSize));
 
-    ui->buttonBox->setStandardButtons(QDialogButtonBox::StandardButtons(int(buttons)));
+    ui->AnswerButtons->setStandardButtons(QDialogButtonBox::StandardButtons(int(buttons)));
     const bool asks = buttons.testFlag(QMessageBox::Cancel);
-    for (QAbstractButton *button : ui->buttonBox->buttons()) {
+    for (QAbstractButton *button : ui->AnswerButtons->buttons()) {
         button->setFixedSize(kButtonWidth, kButtonHeight);
         // A focused auto-default button would take Enter for itself (and
         // become the default on focus); in a question only Cancel may.
         if (auto *push = qobject_cast<QPushButton *>(button); push && asks)
-            push->setAutoDefault(ui->buttonBox->standardButton(button) == QDialogButtonBox::Cancel);
+            push->setAutoDefault(ui->AnswerButtons->standardButton(button) == QDialogButtonBox::Cancel);
     }
     retranslateButtons();
 
-    connect(ui->buttonBox, &QDialogButtonBox::clicked, this, &CustomMsgBox::onButtonClicked);
+    connect(ui->AnswerButtons, &QDialogButtonBox::clicked, this, &CustomMsgBox::onButtonClicked);
     connect(ui->CloseButton, &QPushButton::clicked, this, &CustomMsgBox::sltOnBtnClose);
 
     if (asks)
@@ -86,7 +86,7 @@ QString CustomMsgBox::Text() const
 
 QAbstractButton *CustomMsgBox::Button(QMessageBox::StandardButton button) const
 {
-    return ui->buttonBox->button(QDialogButtonBox::StandardButton(int(button)));
+    return ui->AnswerButtons->button(QDialogButtonBox::StandardButton(int(button)));
 }
 
 CustomMsgBox *CustomMsgBox::ShowNotice(QWidget *parent, const QString &title, const QString &text)
@@ -105,7 +105,7 @@ int CustomMsgBox::Ask(QWidget *parent, const QString &title, const QString &text
 
 void CustomMsgBox::onButtonClicked(QAbstractButton *button)
 {
-    done(int(ui->buttonBox->standardButton(button)));
+    done(int(ui->AnswerButtons->standardButton(button)));
 }
 
 void CustomMsgBox::sltOnBtnClose()
@@ -115,8 +115,8 @@ void CustomMsgBox::sltOnBtnClose()
 
 void CustomMsgBox::retranslateButtons()
 {
-    for (QAbstractButton *button : ui->buttonBox->buttons()) {
-        switch (ui->buttonBox->standardButton(button)) {
+    for (QAbstractButton *button : ui->AnswerButtons->buttons()) {
+        switch (ui->AnswerButtons->standardButton(button)) {
         case QDialogButtonBox::Ok:
         case QDialogButtonBox::Yes:
             button->setText(tr("Ok"));

@@ -415,7 +415,7 @@ void TestLabDestination::silentChosenProcessorGoesOffLineAndIsReadAgain()
         QVERIFY(!args.at(0).toBool());
     for (int page = 0; page < DestinationDlg::kPageCount; ++page)
         QVERIFY(!Cell(page, kSim2)->IsShownOnline());
-    QVERIFY(!Cell(0, kSim2)->findChild<QFrame *>("frame")->property("online").toBool());
+    QVERIFY(!Cell(0, kSim2)->findChild<QFrame *>("TileFrame")->property("online").toBool());
     QVERIFY2(health.text().contains(" off line"), qPrintable(health.text()));
     // A request to the silent processor is resent three times, then given up.
     QVERIFY(zq::Sent(zq::SendTake(core_, kSim2)));

@@ -713,7 +713,7 @@ void TestLayerSettingDlg::subDialogsTakeThePanelsPlace()
     Fixture f;
     f.panel->show();
     f.panel->On_SigClickLayerCell(2);
-    auto *main = f.Child<QWidget>("groupBox");
+    auto *main = f.Child<QWidget>("LayerSettingGBox");
     const struct {
         const char *button;
         QWidget *dlg;

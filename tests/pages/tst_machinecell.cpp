@@ -26,7 +26,7 @@ const Look kIdleOffline{false, false};
 
 Look FrameStyle(const MachineCell &cell)
 {
-    const QFrame *frame = cell.findChild<QFrame *>("frame");
+    const QFrame *frame = cell.findChild<QFrame *>("TileFrame");
     return {frame->property("selected").toBool(), frame->property("online").toBool()};
 }
 
@@ -41,7 +41,7 @@ QList<bool> LabelStyles(const MachineCell &cell)
 // What the operator sees: the fill inside the border and the border itself.
 QColor PixelOf(MachineCell &cell, const QPoint &at)
 {
-    QFrame *frame = cell.findChild<QFrame *>("frame");
+    QFrame *frame = cell.findChild<QFrame *>("TileFrame");
     return frame->grab().toImage().pixelColor(at);
 }
 

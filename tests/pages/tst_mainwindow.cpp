@@ -209,7 +209,7 @@ void TestMainWindow::shell()
     QCOMPARE(w->StatusIconPath(kKeyboardIcon), kNoIcon);
 
     // The pages sit below the bar and right of the buttons.
-    auto *stack = w->findChild<QStackedWidget *>(QStringLiteral("stackedWidget"));
+    auto *stack = w->findChild<QStackedWidget *>(QStringLiteral("PageStack"));
     // Pages not built yet are built when asked for.
     for (int i = 0; i < PageCount; ++i)
         QVERIFY(w->Page(PageIndex(i)));
@@ -277,7 +277,7 @@ void TestMainWindow::navigation()
     const PageIndex pages[] = {PicturePage, LayoutPage,      InputPage, LayoutPage,
                                PresetPage,  DestinationPage, SystemPage};
     const int layoutModes[] = {-1, 0, -1, 1, -1, -1, -1};
-    auto *stack = w->findChild<QStackedWidget *>(QStringLiteral("stackedWidget"));
+    auto *stack = w->findChild<QStackedWidget *>(QStringLiteral("PageStack"));
     const std::vector<QPushButton *> &nav = w->NavigationButtons();
     QCOMPARE(int(nav.size()), 7);
     for (int i = 0; i < 7; ++i) {
@@ -622,7 +622,7 @@ void TestMainWindow::choosingAProcessorOfflineOffersGoingOnLine()
 void TestMainWindow::pagesNotShownAreBuiltOnceTheWindowIsUp()
 {
     auto w = MakeWindow();
-    auto *stack = w->findChild<QStackedWidget *>(QStringLiteral("stackedWidget"));
+    auto *stack = w->findChild<QStackedWidget *>(QStringLiteral("PageStack"));
     for (int i = 0; i < PageCount; ++i)
         QCOMPARE(w->IsPageBuilt(PageIndex(i)), i == LayoutPage || i == DestinationPage);
     QCOMPARE(stack->count(), 2);

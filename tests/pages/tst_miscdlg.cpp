@@ -299,7 +299,7 @@ void TestMiscDlg::testPatternSliderIsUsableAfterAReadBack()
 
 void TestMiscDlg::ethOutputAppearsWhenTheAddressArrivesOffScreen()
 {
-    QWidget *group = page->findChild<QWidget *>("groupBox_6");
+    QWidget *group = page->findChild<QWidget *>("ethOutputGroup");
     page->hide();
     page->EnableEthOutput(QStringLiteral("192.168.1.6"));
     page->show();
@@ -745,9 +745,9 @@ void TestMiscDlg::statusInfoAsksForTheVoltagesAndComesBack()
     QVERIFY(page->LogoPage()->isVisible());
     QCOMPARE(f->Frames().size(), 0);
     emit page->LogoPage()->DlgClose();
-    QVERIFY(!page->findChild<QWidget *>("groupBox_6")->isVisible());
+    QVERIFY(!page->findChild<QWidget *>("ethOutputGroup")->isVisible());
     page->EnableEthOutput(QStringLiteral("192.168.1.6"));
-    QVERIFY(page->findChild<QWidget *>("groupBox_6")->isVisible());
+    QVERIFY(page->findChild<QWidget *>("ethOutputGroup")->isVisible());
     QSignalSpy video(page.get(), &MiscDlg::sigVideoShow);
     Button(*page, "pushButton_19")->click();
     QCOMPARE(video.count(), 1);

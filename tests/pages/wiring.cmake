@@ -11,3 +11,10 @@ zq_add_qtest(tst_pagebuild
   LIBS zq_pages zq_link
   LABELS pages
   OFFSCREEN)
+
+# How the pages name their widgets: by role, but for the names that stay.
+zq_add_qtest(tst_widgetnames
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_widgetnames.cpp
+  LIBS zq_app zq_link
+  LABELS pages
+  OFFSCREEN)

@@ -134,8 +134,8 @@ void MachineCell::mousePressEvent(QMouseEvent *event)
 
 void MachineCell::ApplyStyle()
 {
-    zq::SetStyleState(ui->frame, "selected", tile_.selected);
-    zq::SetStyleState(ui->frame, "online", tile_.shownOnline);
+    zq::SetStyleState(ui->TileFrame, "selected", tile_.selected);
+    zq::SetStyleState(ui->TileFrame, "online", tile_.shownOnline);
     for (QLabel *label : Labels())
         zq::SetStyleState(label, "selected", tile_.selected);
 }

@@ -33,7 +33,7 @@ MachinePageDlg::MachinePageDlg(zq::Core &core, zq::EditPath &edits, int number, 
     ui->setupUi(this);
     setObjectName(QString::number(number));
     zq::LoadWidgetStyle(this, QString::fromLatin1(MachineCell::kStyleSheet));
-    ui->horizontalLayout->setSpacing(kCellSpacing);
+    ui->tileRowLayout->setSpacing(kCellSpacing);
     inquireProgress_ = new ProgressWithTimeout(this);
 
     clock_.start();
@@ -50,7 +50,7 @@ MachinePageDlg::~MachinePageDlg()
 
 QWidget *MachinePageDlg::Content() const
 {
-    return ui->scrollAreaWidgetContents;
+    return ui->TileRow;
 }
 
 void MachinePageDlg::On_MachineIpEvent(QString ip, BYTE *macAddr, QString EthIp)
@@ -121,14 +121,14 @@ void MachinePageDlg::AddTile(const QString &ip, const QString &mac, const QStrin
 
 MachineCell *MachinePageDlg::BuildCell(const PendingTile &pending)
 {
-    auto *cell = new MachineCell(ui->scrollAreaWidgetContents);
+    auto *cell = new MachineCell(ui->TileRow);
     cell->ShowCheckButton(!allDestinations_);
     connect(cell, &MachineCell::sigClickMachineCell, this, &MachinePageDlg::On_sigClickMachineCell);
     connect(cell, &MachineCell::sigMachineOnOffLine, this, &MachinePageDlg::On_sigMachineOnOffLine);
     connect(cell, &MachineCell::sigMachineCheck, this, &MachinePageDlg::On_sigMachineCheck);
     const int elapsed = int(clock_.elapsed() - pending.windowStartMs);
     cell->Adopt(pending.tile, std::max(0, MachineCell::kHeartbeatMs - elapsed % MachineCell::kHeartbeatMs));
-    ui->horizontalLayout->addWidget(cell);
+    ui->tileRowLayout->addWidget(cell);
     cells_.append(cell);
     if (isVisible())
         cell->show();
@@ -343,10 +343,10 @@ void MachinePageDlg::ResizeContent()
 {
     // Room for every tile at its full width with the gaps between them, so
     // that none is squeezed below its minimum.
-    const QMargins m = ui->horizontalLayout->contentsMargins();
+    const QMargins m = ui->tileRowLayout->contentsMargins();
     const int n = TileCount();
     const int width = n == 0 ? 0 : m.left() + m.right() + n * MachineCell::kMaxWidth + (n - 1) * kCellSpacing;
-    ui->scrollAreaWidgetContents->setGeometry(0, 0, width, height() / 2);
+    ui->TileRow->setGeometry(0, 0, width, height() / 2);
 }
 
 void MachinePageDlg::paintEvent(QPaintEvent *event)
@@ -359,6 +359,6 @@ void MachinePageDlg::paintEvent(QPaintEvent *event)
 void MachinePageDlg::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    ui->scrollArea->setGeometry(rect());
+    ui->TileScrollArea->setGeometry(rect());
     ResizeContent();
 }

@@ -72,7 +72,7 @@ EdidDlg::EdidDlg(Core &core, EditPath &edits, QWidget *parent) : PageBase(core, 
     column->addLayout(grid);
 
     advanced_ = new QGroupBox(this);
-    advanced_->setObjectName(QStringLiteral("groupBox"));
+    advanced_->setObjectName(QStringLiteral("AdvancedGroup"));
     auto *adv = new QGridLayout(advanced_);
     adv->setContentsMargins(14, 28, 14, 10);
     adv->setHorizontalSpacing(grid->horizontalSpacing());

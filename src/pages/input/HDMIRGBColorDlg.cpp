@@ -42,7 +42,7 @@ HDMIRGBColorDlg::HDMIRGBColorDlg(Core &core, EditPath &edits, QWidget *parent) :
     column->addLayout(row);
     column->addStretch(1);
     exit_ = new QPushButton(this);
-    exit_->setObjectName(QStringLiteral("pushButton_4"));
+    exit_->setObjectName(QStringLiteral("ExitBtn"));
     exit_->setMinimumSize(120, 36);
     column->addWidget(exit_, 0, Qt::AlignHCenter);
 

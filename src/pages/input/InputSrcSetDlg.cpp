@@ -163,13 +163,13 @@ void InputSrcSetDlg::buildForm()
         formButtons_[i]->setProperty("formButton", true);
         buttons->addWidget(formButtons_[i]);
     }
-    connect(formButtons_[0], &QPushButton::clicked, this, &InputSrcSetDlg::on_pushButton_clicked);
-    connect(formButtons_[1], &QPushButton::clicked, this, &InputSrcSetDlg::on_pushButton_2_clicked);
-    connect(formButtons_[2], &QPushButton::clicked, this, &InputSrcSetDlg::on_pushButton_3_clicked);
-    connect(formButtons_[3], &QPushButton::clicked, this, &InputSrcSetDlg::on_pushButton_4_clicked);
-    connect(formButtons_[4], &QPushButton::clicked, this, &InputSrcSetDlg::on_pushButton_5_clicked);
-    connect(formButtons_[5], &QPushButton::clicked, this, &InputSrcSetDlg::on_pushButton_6_clicked);
-    connect(formButtons_[6], &QPushButton::clicked, this, &InputSrcSetDlg::on_pushButton_7_clicked);
+    connect(formButtons_[0], &QPushButton::clicked, this, &InputSrcSetDlg::OnClickedChannel0CropBtn);
+    connect(formButtons_[1], &QPushButton::clicked, this, &InputSrcSetDlg::OnClickedChannel1CropBtn);
+    connect(formButtons_[2], &QPushButton::clicked, this, &InputSrcSetDlg::OnClickedChannel2CropBtn);
+    connect(formButtons_[3], &QPushButton::clicked, this, &InputSrcSetDlg::OnClickedChannel0EdidBtn);
+    connect(formButtons_[4], &QPushButton::clicked, this, &InputSrcSetDlg::OnClickedChannel1EdidBtn);
+    connect(formButtons_[5], &QPushButton::clicked, this, &InputSrcSetDlg::OnClickedChannel2EdidBtn);
+    connect(formButtons_[6], &QPushButton::clicked, this, &InputSrcSetDlg::OnClickedColorRangeBtn);
     column->addLayout(buttons);
     outer->addWidget(body_);
 
@@ -704,43 +704,43 @@ void InputSrcSetDlg::On_RGBColorDlgCLose()
     closeDialog();
 }
 
-void InputSrcSetDlg::on_pushButton_clicked()
+void InputSrcSetDlg::OnClickedChannel0CropBtn()
 {
     CropDialog()->SetChannel(0);
     showDialog(CropDialog());
 }
 
-void InputSrcSetDlg::on_pushButton_2_clicked()
+void InputSrcSetDlg::OnClickedChannel1CropBtn()
 {
     CropDialog()->SetChannel(1);
     showDialog(CropDialog());
 }
 
-void InputSrcSetDlg::on_pushButton_3_clicked()
+void InputSrcSetDlg::OnClickedChannel2CropBtn()
 {
     CropDialog()->SetChannel(2);
     showDialog(CropDialog());
 }
 
-void InputSrcSetDlg::on_pushButton_4_clicked()
+void InputSrcSetDlg::OnClickedChannel0EdidBtn()
 {
     EdidDialog()->SetChannel(0);
     showDialog(EdidDialog());
 }
 
-void InputSrcSetDlg::on_pushButton_5_clicked()
+void InputSrcSetDlg::OnClickedChannel1EdidBtn()
 {
     EdidDialog()->SetChannel(1);
     showDialog(EdidDialog());
 }
 
-void InputSrcSetDlg::on_pushButton_6_clicked()
+void InputSrcSetDlg::OnClickedChannel2EdidBtn()
 {
     EdidDialog()->SetChannel(2);
     showDialog(EdidDialog());
 }
 
-void InputSrcSetDlg::on_pushButton_7_clicked()
+void InputSrcSetDlg::OnClickedColorRangeBtn()
 {
     showDialog(ColorRangeDialog());
 }

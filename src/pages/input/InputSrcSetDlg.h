@@ -63,13 +63,14 @@ public slots:
     void OnClickedTileSelectBtn();
     void On_SigDropInputOnSlot(int idx, int slot, int input);
 
-    void on_pushButton_clicked();
-    void on_pushButton_2_clicked();
-    void on_pushButton_3_clicked();
-    void on_pushButton_4_clicked();
-    void on_pushButton_5_clicked();
-    void on_pushButton_6_clicked();
-    void on_pushButton_7_clicked();
+    // The form's buttons, pushButton ... pushButton_7 in this order.
+    void OnClickedChannel0CropBtn();
+    void OnClickedChannel1CropBtn();
+    void OnClickedChannel2CropBtn();
+    void OnClickedChannel0EdidBtn();
+    void OnClickedChannel1EdidBtn();
+    void OnClickedChannel2EdidBtn();
+    void OnClickedColorRangeBtn();
 
 protected:
     void Retranslate() override;

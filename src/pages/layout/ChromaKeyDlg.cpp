@@ -40,19 +40,19 @@ ChromaKeyDlg::ChromaKeyDlg(zq::Core &core, zq::EditPath &edits, QWidget *parent)
     quickSets_->setExclusive(true);
     const auto &sets = zq::layers::ChromaQuickSets();
     for (int row = 0; row < zq::layers::kChromaQuickSetCount; ++row) {
-        auto *b = new QPushButton(tr(sets[std::size_t(row)].name), ui->groupBox);
+        auto *b = new QPushButton(tr(sets[std::size_t(row)].name), ui->QuickSetGroup);
         b->setObjectName(QString::number(row));
         b->setCheckable(true);
         b->setMinimumSize(kQuickSetMinWidth, kQuickSetHeight);
         b->setMaximumHeight(kQuickSetHeight);
         b->setProperty("quickSet", true);
-        ui->gridLayout->addWidget(b, row / kQuickSetColumns, row % kQuickSetColumns);
+        ui->quickSetGrid->addWidget(b, row / kQuickSetColumns, row % kQuickSetColumns);
         quickSets_->addButton(b, row);
         connect(b, &QPushButton::clicked, this, &ChromaKeyDlg::OnClicked_QuickSetBtn);
     }
 
     for (int k = 0; k < kSliderCount; ++k) {
-        auto *s = new NeoSliderComb(ui->groupBox_2);
+        auto *s = new NeoSliderComb(ui->KeyRangeGroup);
         s->setObjectName(QString::number(k));
         s->SetRange(0, 255);
         s->SetValue(kSliderInitial);
@@ -61,7 +61,7 @@ ChromaKeyDlg::ChromaKeyDlg(zq::Core &core, zq::EditPath &edits, QWidget *parent)
         s->SetSliderSize(70, 28);
         // Wide enough for "255" in the bold field font.
         s->SetFieldSize(kSliderFieldWidth, 28);
-        ui->gridLayout_2->addWidget(s, k / kSliderColumns, k % kSliderColumns);
+        ui->keyRangeGrid->addWidget(s, k / kSliderColumns, k % kSliderColumns);
         sliders_ << s;
         connect(s, &NeoSliderComb::SliderValueChange, this, &ChromaKeyDlg::SetSliderValueChange);
         // The drag's changes end with the release: the next pull is a step of its own.

@@ -123,9 +123,9 @@ LayerSettingDlg::LayerSettingDlg(zq::Core &core, zq::EditPath &edits, QWidget *p
     connect(rotation_, &QButtonGroup::idClicked, this, &LayerSettingDlg::OnClickedRotationBtn);
 
     for (int value = 0; value < kTileInputBase + kTileCount; ++value)
-        ui->comboBox->addItem(QString(), value);
-    ui->comboBox->setCurrentIndex(0);
-    connect(ui->comboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+        ui->InputCombo->addItem(QString(), value);
+    ui->InputCombo->setCurrentIndex(0);
+    connect(ui->InputCombo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &LayerSettingDlg::SetComboxIndexChange);
 
     zoomDlg_ = new LayerZoomDlg(core, edits, this);
@@ -166,7 +166,7 @@ LayerSettingDlg::~LayerSettingDlg()
 
 QComboBox *LayerSettingDlg::InputSelector() const
 {
-    return ui->comboBox;
+    return ui->InputCombo;
 }
 
 QPushButton *LayerSettingDlg::RotationButton(int value) const
@@ -232,10 +232,10 @@ void LayerSettingDlg::RefreshLayerPanel()
         }
     }
 
-    const int index = ui->comboBox->findData(SelectorValue(*l));
+    const int index = ui->InputCombo->findData(SelectorValue(*l));
     if (index >= 0) {
-        const QSignalBlocker quiet(ui->comboBox);
-        ui->comboBox->setCurrentIndex(index);
+        const QSignalBlocker quiet(ui->InputCombo);
+        ui->InputCombo->setCurrentIndex(index);
     }
 }
 
@@ -250,7 +250,7 @@ void LayerSettingDlg::On_SigUIRefreshAllCfg()
     ui->TakeBtn->setEnabled(c.take);
     ui->groupBox_2->setEnabled(c.chromaGroup);
     ui->LayerOnOffBtn->setEnabled(c.layerOnOff);
-    ui->AutoBackGBox->setVisible(c.autoBackupShown && ui->groupBox->isVisibleTo(this));
+    ui->AutoBackGBox->setVisible(c.autoBackupShown && ui->LayerSettingGBox->isVisibleTo(this));
     ui->LayerGroupBtn->setVisible(c.layerGroupShown);
     ui->AutoBackupBtn->setChecked(data.AutoBackup != 0);
     ui->Freeze_Btn->setChecked(data.Freeze != 0);
@@ -287,13 +287,13 @@ void LayerSettingDlg::On_SigUIRefreshTakeStatus(int TStatus)
 void LayerSettingDlg::On_SigUIRefreshInputCfg()
 {
     const MachineData &data = Data();
-    auto *model = qobject_cast<QStandardItemModel *>(ui->comboBox->model());
+    auto *model = qobject_cast<QStandardItemModel *>(ui->InputCombo->model());
     captionsKnown_ = true;
     RetextSelector();
     for (int port = 0; port < kPortCount; ++port) {
         const bool present = data.PortCfg[port].PortNum != 0;
         for (int value : {port, port + kAreaStep}) {
-            const int i = ui->comboBox->findData(value);
+            const int i = ui->InputCombo->findData(value);
             if (i >= 0 && model)
                 model->item(i)->setEnabled(present);
         }
@@ -317,24 +317,24 @@ QString LayerSettingDlg::EntryText(int value) const
                           .arg(input + 1)
                           .arg(InputCaption(input, p.InputType[channel], p.ChnlId[channel]).section(':', 1));
     // A port that delivers two halves has an entry for each.
-    if (ui->comboBox->findData(input + kAreaStep) >= 0)
+    if (ui->InputCombo->findData(input + kAreaStep) >= 0)
         caption += area ? QStringLiteral("-R") : QStringLiteral("-L");
     return caption;
 }
 
 void LayerSettingDlg::RetextSelector()
 {
-    for (int i = 0; i < ui->comboBox->count(); ++i)
-        ui->comboBox->setItemText(i, EntryText(ui->comboBox->itemData(i).toInt()));
+    for (int i = 0; i < ui->InputCombo->count(); ++i)
+        ui->InputCombo->setItemText(i, EntryText(ui->InputCombo->itemData(i).toInt()));
 }
 
 void LayerSettingDlg::SetInputEnable(int idx, bool bEnable)
 {
     const QVariant flags = bEnable ? QVariant(int(Qt::ItemIsSelectable | Qt::ItemIsEnabled)) : QVariant(0);
     for (int value : {idx, idx + kAreaStep}) {
-        const int i = ui->comboBox->findData(value);
+        const int i = ui->InputCombo->findData(value);
         if (i >= 0)
-            ui->comboBox->setItemData(i, flags, kItemFlagsRole);
+            ui->InputCombo->setItemData(i, flags, kItemFlagsRole);
     }
 }
 
@@ -346,20 +346,20 @@ void LayerSettingDlg::On_SigUIRefreshInputSignal(int GId, int PId)
     const PortCfgRecord &p = data.PortCfg[GId];
     if (PId != p.ActId || PId >= kChannelCount || p.ChnlId[PId] != 2)
         return;
-    const int first = ui->comboBox->findData(GId);
+    const int first = ui->InputCombo->findData(GId);
     if (first < 0)
         return;
-    const int second = ui->comboBox->findData(GId + kAreaStep);
+    const int second = ui->InputCombo->findData(GId + kAreaStep);
     {
         // Entries come and go under the operator's choice: the selector's own
         // index moves with them, and that is no choice of an input.
-        const QSignalBlocker quiet(ui->comboBox);
+        const QSignalBlocker quiet(ui->InputCombo);
         if (!HasSecondArea(data, GId) && second >= 0) {
-            if (second == ui->comboBox->currentIndex())
-                ui->comboBox->setCurrentIndex(first);
-            ui->comboBox->removeItem(second);
+            if (second == ui->InputCombo->currentIndex())
+                ui->InputCombo->setCurrentIndex(first);
+            ui->InputCombo->removeItem(second);
         } else if (HasSecondArea(data, GId) && second < 0) {
-            ui->comboBox->insertItem(first + 1, QString(), GId + kAreaStep);
+            ui->InputCombo->insertItem(first + 1, QString(), GId + kAreaStep);
         }
     }
     RetextSelector();
@@ -588,7 +588,7 @@ void LayerSettingDlg::SetComboxIndexChange(int index)
     const LayerCfg *l = Current();
     if (index < 0 || !l)
         return;
-    const int value = ui->comboBox->itemData(index).toInt();
+    const int value = ui->InputCombo->itemData(index).toInt();
     // The input the layer shows already is no change.
     if (value == SelectorValue(*l))
         return;
@@ -921,7 +921,7 @@ void LayerSettingDlg::SetPanelHidden(bool hidden)
     // A sub-dialog that is still open keeps the panel's place.
     if (!hidden && (zoomDlg_->isVisible() || chromaDlg_->isVisible() || groupDlg_->isVisible()))
         return;
-    ui->groupBox->setVisible(!hidden);
+    ui->LayerSettingGBox->setVisible(!hidden);
     duration_->setVisible(!hidden);
     ui->TakeBtn->setVisible(!hidden);
     ui->FreezeGBox->setVisible(!hidden);

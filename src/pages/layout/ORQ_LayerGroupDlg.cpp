@@ -23,7 +23,8 @@ ORQ_LayerGroupDlg::ORQ_LayerGroupDlg(zq::Core &core, zq::EditPath &edits, QWidge
     ui->setupUi(this);
     titleBar_ = AddPanelTitleBar(this);
 
-    QGroupBox *const boxes[kGroupCount] = {ui->groupBox, ui->groupBox_2, ui->groupBox_3, ui->groupBox_4};
+    QGroupBox *const boxes[kGroupCount] = {ui->LayerGroup1, ui->LayerGroup2, ui->LayerGroup3,
+                                           ui->LayerGroup4};
     QHBoxLayout *const rows[kGroupCount] = {ui->groupLayout_1, ui->groupLayout_2, ui->groupLayout_3,
                                             ui->groupLayout_4};
     for (int g = 0; g < kGroupCount; ++g) {
@@ -101,7 +102,8 @@ void ORQ_LayerGroupDlg::OnClickedLayerFadeBtn()
 
 void ORQ_LayerGroupDlg::SetGroupTitles()
 {
-    QGroupBox *const boxes[kGroupCount] = {ui->groupBox, ui->groupBox_2, ui->groupBox_3, ui->groupBox_4};
+    QGroupBox *const boxes[kGroupCount] = {ui->LayerGroup1, ui->LayerGroup2, ui->LayerGroup3,
+                                           ui->LayerGroup4};
     for (int g = 0; g < kGroupCount; ++g) {
         boxes[g]->setTitle(tr("Group") + QString::number(g + 1));
         fadeButtons_[g][0]->setText(tr("Fade In"));

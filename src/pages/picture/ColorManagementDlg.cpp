@@ -21,7 +21,7 @@ ColorManagementDlg::ColorManagementDlg(Core &core, EditPath &edits, QWidget *par
     setFixedSize(550, 530);
     auto *outer = new QVBoxLayout(this);
     group_ = new QGroupBox(this);
-    group_->setObjectName(QStringLiteral("groupBox"));
+    group_->setObjectName(QStringLiteral("ColorManagementGroup"));
     outer->addWidget(group_);
     auto *column = new QVBoxLayout(group_);
     column->setContentsMargins(30, 30, 30, 20);

@@ -58,10 +58,10 @@ LayerPicSetTabDlg::LayerPicSetTabDlg(int index, Core &core, EditPath &edits, QWi
 void LayerPicSetTabDlg::makeColorTempGroup(QVBoxLayout *column)
 {
     tempGroup_ = new QGroupBox(this);
-    tempGroup_->setObjectName(QStringLiteral("groupBox"));
+    tempGroup_->setObjectName(QStringLiteral("ColorTempGroup"));
     auto *row = new QHBoxLayout;
     combo_ = new QComboBox(tempGroup_);
-    combo_->setObjectName(QStringLiteral("comboBox"));
+    combo_->setObjectName(QStringLiteral("ColorTempCombo"));
     combo_->setMinimumSize(160, 32);
     for (int k = 0; k < kColorTempPresetCount; ++k)
         combo_->addItem(ColorTempText(k));

@@ -45,7 +45,7 @@ ORQ_PicSetDlg::ORQ_PicSetDlg(Core &core, EditPath &edits, QWidget *parent) : Pag
     connect(brightLevel_->Slider(), &QSlider::sliderReleased, &Edits(), &EditPath::EndGesture);
 
     tabs_ = new QTabWidget(this);
-    tabs_->setObjectName(QStringLiteral("tabWidget"));
+    tabs_->setObjectName(QStringLiteral("LayerTabs"));
     for (int k = 0; k < kTabCount; ++k) {
         auto *tab = new LayerPicSetTabDlg(k, core, edits, zq::TabPageParent(tabs_));
         tabPages_[k] = tab;

@@ -52,27 +52,27 @@ MiscDlg::MiscDlg(zq::Core &core, zq::EditPath &edits, QWidget *parent)
       languages_(new QButtonGroup(this)), readBack_(new zq::ReadBackInto(core, this))
 {
     ui->setupUi(this);
-    connect(ui->pushButton, &QAbstractButton::clicked, this, &MiscDlg::on_pushButton_clicked);
-    connect(ui->pushButton_2, &QAbstractButton::clicked, this, &MiscDlg::on_pushButton_2_clicked);
-    connect(ui->pushButton_3, &QAbstractButton::clicked, this, &MiscDlg::on_pushButton_3_clicked);
-    connect(ui->pushButton_4, &QAbstractButton::clicked, this, &MiscDlg::on_pushButton_4_clicked);
-    connect(ui->pushButton_14, &QAbstractButton::clicked, this, &MiscDlg::on_pushButton_14_clicked);
-    connect(ui->pushButton_15, &QAbstractButton::clicked, this, &MiscDlg::on_pushButton_15_clicked);
-    connect(ui->pushButton_16, &QAbstractButton::clicked, this, &MiscDlg::on_pushButton_16_clicked);
-    connect(ui->pushButton_17, &QAbstractButton::clicked, this, &MiscDlg::on_pushButton_17_clicked);
-    connect(ui->pushButton_18, &QAbstractButton::clicked, this, &MiscDlg::on_pushButton_18_clicked);
-    connect(ui->pushButton_19, &QAbstractButton::clicked, this, &MiscDlg::on_pushButton_19_clicked);
+    connect(ui->pushButton, &QAbstractButton::clicked, this, &MiscDlg::OnClickedStatusInfoBtn);
+    connect(ui->pushButton_2, &QAbstractButton::clicked, this, &MiscDlg::OnClickedLogoBtn);
+    connect(ui->pushButton_3, &QAbstractButton::clicked, this, &MiscDlg::OnClickedScheduleBtn);
+    connect(ui->pushButton_4, &QAbstractButton::clicked, this, &MiscDlg::OnClickedFactoryResetBtn);
+    connect(ui->pushButton_14, &QAbstractButton::clicked, this, &MiscDlg::OnClickedOpenProjectBtn);
+    connect(ui->pushButton_15, &QAbstractButton::clicked, this, &MiscDlg::OnClickedSaveProjectBtn);
+    connect(ui->pushButton_16, &QAbstractButton::clicked, this, &MiscDlg::OnClickedGetDestinationDataBtn);
+    connect(ui->pushButton_17, &QAbstractButton::clicked, this, &MiscDlg::OnClickedSendToDestinationBtn);
+    connect(ui->pushButton_18, &QAbstractButton::clicked, this, &MiscDlg::OnClickedRebuildPatternBtn);
+    connect(ui->pushButton_19, &QAbstractButton::clicked, this, &MiscDlg::OnClickedEthOutputBtn);
     connect(ui->pushButton_20, &QAbstractButton::clicked, this, &MiscDlg::on_pushButton_20_clicked);
     // Beside "save project": the versions each save keeps.
-    history_ = new QPushButton(ui->groupBox_5);
+    history_ = new QPushButton(ui->projectFileGroup);
     history_->setObjectName(QStringLiteral("historyButton"));
     history_->setMinimumSize(ui->pushButton_15->minimumSize());
-    ui->groupBox_5_layout->insertWidget(ui->groupBox_5_layout->indexOf(ui->pushButton_15) + 1, history_);
+    ui->projectFileLayout->insertWidget(ui->projectFileLayout->indexOf(ui->pushButton_15) + 1, history_);
     connect(history_, &QPushButton::clicked, this, &MiscDlg::ShowHistory);
-    workOffline_ = new QPushButton(ui->groupBox_5);
+    workOffline_ = new QPushButton(ui->projectFileGroup);
     workOffline_->setObjectName(QStringLiteral("workOfflineButton"));
     workOffline_->setMinimumSize(ui->pushButton_15->minimumSize());
-    ui->groupBox_5_layout->insertWidget(ui->groupBox_5_layout->indexOf(ui->pushButton_17), workOffline_);
+    ui->projectFileLayout->insertWidget(ui->projectFileLayout->indexOf(ui->pushButton_17), workOffline_);
     connect(workOffline_, &QPushButton::clicked, this, &MiscDlg::WorkOffline);
     connect(&core, &zq::Core::SigOfflineChanged, workOffline_,
             [this](bool offline) { workOffline_->setEnabled(!offline); });
@@ -80,7 +80,7 @@ MiscDlg::MiscDlg(zq::Core &core, zq::EditPath &edits, QWidget *parent)
 
     // Made in the group that shows it, as the sub-pages below are made in
     // theirs: a widget moved after it is made takes the style sheets again.
-    slider_ = new NeoSliderComb(ui->groupBox_3_layout->parentWidget());
+    slider_ = new NeoSliderComb(ui->testPatternLayout->parentWidget());
     slider_->setObjectName(QStringLiteral("0"));
     slider_->SetRange(0, kTestPatternMax);
     slider_->SetSpecialText(QStringLiteral("OFF"));
@@ -89,7 +89,7 @@ MiscDlg::MiscDlg(zq::Core &core, zq::EditPath &edits, QWidget *parent)
     slider_->SetValue(0);
     // The slider is usable from the start: only a processor that reports its
     // patterns missing (status 0) takes it away until they are rebuilt.
-    ui->groupBox_3_layout->insertWidget(0, slider_);
+    ui->testPatternLayout->insertWidget(0, slider_);
     connect(slider_, &NeoSliderComb::SliderValueChange, this, &MiscDlg::SetSliderValueChange);
     ui->pushButton_18->setEnabled(false);
 
@@ -119,7 +119,7 @@ MiscDlg::MiscDlg(zq::Core &core, zq::EditPath &edits, QWidget *parent)
     logo_->hide();
     connect(status_, &StatusInfoDlg::DlgClose, this, &MiscDlg::onStatusDlgClose);
     connect(logo_, &LogoSettingDlg::DlgClose, this, &MiscDlg::onLogoDlgClose);
-    ui->groupBox_6->hide();
+    ui->ethOutputGroup->hide();
     ui->pushButton_3->setEnabled(false);
 
     progress_->FinishOnRequestEnd(Events());
@@ -163,10 +163,10 @@ QWidget *MiscDlg::SchedulePageHolder() const
 void MiscDlg::EnableEthOutput(const QString &boardAddress)
 {
     ethOutput_ = !boardAddress.isEmpty();
-    ui->groupBox_6->setEnabled(ethOutput_);
+    ui->ethOutputGroup->setEnabled(ethOutput_);
     // Hidden only while a sub-page stands in the groups' place; the page itself
     // may be off screen when the board's address arrives.
-    ui->groupBox_6->setVisible(ethOutput_ && !ui->groups->isHidden());
+    ui->ethOutputGroup->setVisible(ethOutput_ && !ui->groups->isHidden());
 }
 
 // ---- working mode, sync lock, test pattern ----
@@ -239,14 +239,14 @@ void MiscDlg::On_SigUIRefreshTestPattern(int Status1, int Status2)
     }
 }
 
-void MiscDlg::on_pushButton_18_clicked()
+void MiscDlg::OnClickedRebuildPatternBtn()
 {
     zq::ActRebuildTestPattern(Edits(), tr("Rebuild Test Pattern"));
 }
 
 // ---- factory reset, inquiry ----
 
-void MiscDlg::on_pushButton_4_clicked()
+void MiscDlg::OnClickedFactoryResetBtn()
 {
     if (CustomMsgBox::Ask(this, tr("Tips"), tr("Factory Reset?"), QMessageBox::Ok | QMessageBox::Cancel) !=
         QMessageBox::Ok)
@@ -283,7 +283,7 @@ void MiscDlg::InquireMachineData()
     progress_->SetTimeoutMessage(tr("Inquire Machine Data Timeout"));
 }
 
-void MiscDlg::on_pushButton_16_clicked()
+void MiscDlg::OnClickedGetDestinationDataBtn()
 {
     if (CustomMsgBox::Ask(this, tr("Tips"), tr("Get Destination Data?"),
                           QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok)
@@ -297,7 +297,7 @@ void MiscDlg::On_SigUIRefreshRequstCmdEnd()
 
 // ---- sending a project, with the comparison first ----
 
-void MiscDlg::on_pushButton_17_clicked()
+void MiscDlg::OnClickedSendToDestinationBtn()
 {
     SendDataToDestination();
 }
@@ -387,7 +387,7 @@ bool MiscDlg::ConfirmChanges(const QString &question, const ProjectDiff &diff)
 
 // ---- project files ----
 
-void MiscDlg::on_pushButton_14_clicked()
+void MiscDlg::OnClickedOpenProjectBtn()
 {
     const QString fileName =
         ChooseFile(this, QFileDialog::AcceptOpen, tr("Open File"), tr(kProjectFileFilter));
@@ -428,7 +428,7 @@ bool MiscDlg::OpenProjectFile(const QString &path)
     return true;
 }
 
-void MiscDlg::on_pushButton_15_clicked()
+void MiscDlg::OnClickedSaveProjectBtn()
 {
     const QString fileName = ChooseFile(this, QFileDialog::AcceptSave, tr("save as"), tr(kProjectFileFilter));
     qDebug("save fileName:%s", qPrintable(fileName));
@@ -484,21 +484,21 @@ void MiscDlg::CloseSubPages()
             p->hide();
     ui->groups->show();
     ui->topButtons->show();
-    ui->groupBox_6->setVisible(ethOutput_);
+    ui->ethOutputGroup->setVisible(ethOutput_);
 }
 
-void MiscDlg::on_pushButton_clicked()
+void MiscDlg::OnClickedStatusInfoBtn()
 {
     ShowSubPage(status_);
     ShowNotSent(zq::SendVersionInquire(GetCore(), kVoltageReport));
 }
 
-void MiscDlg::on_pushButton_2_clicked()
+void MiscDlg::OnClickedLogoBtn()
 {
     ShowSubPage(logo_);
 }
 
-void MiscDlg::on_pushButton_3_clicked()
+void MiscDlg::OnClickedScheduleBtn()
 {
     if (schedule_)
         ShowSubPage(schedule_);
@@ -519,7 +519,7 @@ void MiscDlg::onSchTaskDlgClose()
     CloseSubPages();
 }
 
-void MiscDlg::on_pushButton_19_clicked()
+void MiscDlg::OnClickedEthOutputBtn()
 {
     emit sigVideoShow();
 }

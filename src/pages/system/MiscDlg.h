@@ -119,17 +119,18 @@ public slots:
     void onLogoDlgClose();
     void onSchTaskDlgClose();
 
-    void on_pushButton_clicked();    // Status Info
-    void on_pushButton_2_clicked();  // Logo
-    void on_pushButton_3_clicked();  // Schedule & Task
-    void on_pushButton_4_clicked();  // Factory Reset
-    void on_pushButton_14_clicked(); // open project
-    void on_pushButton_15_clicked(); // save project
-    void on_pushButton_16_clicked(); // Get Destination Data
-    void on_pushButton_17_clicked(); // Send Data To Destination
-    void on_pushButton_18_clicked(); // Rebuild Test Pattern
-    void on_pushButton_19_clicked(); // Eth Output
-    void on_pushButton_20_clicked(); // Upgrade
+    // The buttons of the form; each keeps the object name given after it.
+    void OnClickedStatusInfoBtn();         // pushButton
+    void OnClickedLogoBtn();               // pushButton_2
+    void OnClickedScheduleBtn();           // pushButton_3
+    void OnClickedFactoryResetBtn();       // pushButton_4
+    void OnClickedOpenProjectBtn();        // pushButton_14
+    void OnClickedSaveProjectBtn();        // pushButton_15
+    void OnClickedGetDestinationDataBtn(); // pushButton_16
+    void OnClickedSendToDestinationBtn();  // pushButton_17
+    void OnClickedRebuildPatternBtn();     // pushButton_18
+    void OnClickedEthOutputBtn();          // pushButton_19
+    void on_pushButton_20_clicked();       // Upgrade
 
 protected:
     void Retranslate() override;

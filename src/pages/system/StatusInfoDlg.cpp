@@ -17,9 +17,9 @@ StatusInfoDlg::StatusInfoDlg(zq::Core &core, zq::EditPath &edits, QWidget *paren
     titleBar_->SetButtonMode(TitleBar::RemoveMinimizeAndMaximize);
     for (QLabel *label : {ui->label, ui->label_2, ui->label_4, ui->label_3})
         zq::SetStyleState(label, "role", QStringLiteral("status"));
-    ui->tableView->setModel(model_);
-    ui->tableView->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    ui->tableView->verticalHeader()->setVisible(false);
+    ui->voltageTable->setModel(model_);
+    ui->voltageTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    ui->voltageTable->verticalHeader()->setVisible(false);
     for (int row = 0; row < kVoltageCount; ++row) {
         auto *item = new QStandardItem;
         item->setTextAlignment(Qt::AlignCenter);
