@@ -96,10 +96,13 @@ int main(int argc, char *argv[])
     const QString simPath = QString::fromLocal8Bit(argv[1]);
 
     // ZQ_SIM_NO_READDRESS=1: the simulators answer a new address without
-    // moving their interfaces to it. Each move runs `ip` twice in its
-    // simulator; 200 of them on two cores take seconds that a processor's
-    // own network stack does not. The figure is then the application's part
-    // alone, and nothing can be sent to the new addresses afterwards.
+    // moving their interfaces to it, which 200 of them on two cores do one
+    // after another where processors do it side by side. The figure is then
+    // nearer the application's part alone, and nothing can be sent to the
+    // new addresses afterwards.
+    // --ignore-others: each simulator wakes only for the frames meant for
+    // it, as a processor's own CPU would sort them; otherwise every
+    // broadcast of the search wakes all 200 on the same two cores.
     const bool leaveInterfaces = qEnvironmentVariableIntValue("ZQ_SIM_NO_READDRESS") == 1;
     std::vector<Sim> sims;
     for (int i = 2; i < argc; ++i) {
