@@ -48,9 +48,9 @@ int main(int argc, char *argv[])
     }
 
     sim::SimProcessor processor(options, initial);
-    if (!processor.Start())
-        return 1;
-
+    // The signals are watched before the processor starts: it says it is
+    // listening as it starts, and a SIGTERM that came before the watch killed
+    // it without its dump.
     sim::UnixSignalBridge unixSignals;
     for (int number : {SIGUSR1, SIGUSR2, SIGHUP, SIGTERM, SIGINT})
         unixSignals.Watch(number);
@@ -70,6 +70,8 @@ int main(int argc, char *argv[])
             break;
         }
     });
+    if (!processor.Start())
+        return 1;
     const int rc = app.exec();
     processor.DumpState();
     return rc;
