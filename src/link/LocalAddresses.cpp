@@ -22,11 +22,6 @@ QStringList LocalIpv4Addresses()
     return addresses;
 }
 
-QString LocalNetmaskOf(const QString &address)
-{
-    return LocalNetmasks().value(address);
-}
-
 QMap<QString, QString> LocalNetmasks()
 {
     QMap<QString, QString> netmasks;

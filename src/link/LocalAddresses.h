@@ -9,13 +9,10 @@ namespace zq {
 // without loopback; 127.0.0.1 alone when there is no other.
 QStringList LocalIpv4Addresses();
 
-// Netmask text of the local interface entry whose address text equals
-// `address`, or an empty string when no entry does.
-QString LocalNetmaskOf(const QString &address);
-
-// Every address text of the local interfaces' entries with its netmask text,
-// from one look at the system's interfaces (which costs a round trip to the
-// kernel: look once per pass, not once per device).
+// Every address text of the local interfaces' entries with its netmask text
+// (of the first entry holding it), from one look at the system's interfaces;
+// an address no entry holds is absent. The look is a round trip to the
+// kernel: take it once per pass, not once per device.
 QMap<QString, QString> LocalNetmasks();
 
 } // namespace zq

@@ -50,7 +50,7 @@ void TestLocalAddresses::listHoldsOnlyUsableIpv4Addresses()
         const QHostAddress address(text);
         QCOMPARE(address.protocol(), QAbstractSocket::IPv4Protocol);
         QVERIFY(!address.isLoopback());
-        QVERIFY(!zq::LocalNetmaskOf(text).isEmpty());
+        QVERIFY(!zq::LocalNetmasks().value(text).isEmpty());
     }
 }
 
@@ -70,7 +70,7 @@ void TestLocalAddresses::netmaskOfAddress()
 {
     QFETCH(QString, address);
     QFETCH(QString, netmask);
-    QCOMPARE(zq::LocalNetmaskOf(address), netmask);
+    QCOMPARE(zq::LocalNetmasks().value(address), netmask);
 }
 
 QTEST_GUILESS_MAIN(TestLocalAddresses)
