@@ -117,6 +117,8 @@ QString StatusName(Status status)
         return QStringLiteral("NotFound");
     case Status::InvalidProject:
         return QStringLiteral("InvalidProject");
+    case Status::Refused:
+        return QStringLiteral("Refused");
     case Status::RateLimited:
         return QStringLiteral("RateLimited");
     }

@@ -56,6 +56,7 @@ enum class Status : int {
     Busy = 403,           // an earlier act of the same kind is still under way
     NotFound = 404,       // no processor with that address
     InvalidProject = 405, // the project text cannot be read
+    Refused = 406,        // the processor's rules refuse it, as the page would
 
     RateLimited = 500,
 };

@@ -2,13 +2,19 @@
 
 #include "ApiEvents.h"
 #include "Core.h"
+#include "EditPath.h"
+#include "LayerEdits.h"
 #include "MachineDataJson.h"
 #include "MiddleHandler.h"
+#include "OutputEdits.h"
+#include "PictureRules.h"
+#include "PresetRules.h"
 #include "ProjectDiff.h"
 #include "ProjectFile.h"
 #include "SendsInput.h"
 #include "SendsLayers.h"
 #include "SendsSystem.h"
+#include "SystemEdits.h"
 #include "TypedSends.h"
 
 #include <QBuffer>
@@ -44,18 +50,27 @@ QString MacText(const quint8 *mac)
     return QString::asprintf("%02X-%02X-%02X-%02X-%02X-%02X", mac[0], mac[1], mac[2], mac[3], mac[4], mac[5]);
 }
 
-quint8 *DurationOf(MachineData &d, int mode)
+// What became of a layer request, for a response.
+RequestResult LayerAnswer(const LayerDecision &decision, SendResult sent)
 {
-    switch (mode) {
-    case WORKMODE_MOSAIC:
-        return &d.MosaicLayer.DurationTime;
-    case WORKMODE_SWITCH:
-        return &d.SwitchLayer.DurationTime;
-    case WORKMODE_BACKUP:
-        return &d.BackupLayer.DurationTime;
-    default:
-        return nullptr;
+    switch (decision.outcome) {
+    case LayerDecision::NoLayer:
+        return {Refuse(Status::OutOfRange, QStringLiteral("the working mode has no such layer")), {}};
+    case LayerDecision::Unchanged:
+        return {Problem{Status::Success, QStringLiteral("already so")}, {}};
+    case LayerDecision::Refused:
+        return {Refuse(Status::Refused, QString::fromLatin1(decision.reason)), {}};
+    case LayerDecision::Parked:
+        if (!Sent(sent))
+            return {FromSendResult(sent), {}};
+        return {
+            Problem{Status::Success,
+                    QStringLiteral("parked below the outputs: %1").arg(QString::fromLatin1(decision.reason))},
+            {{QStringLiteral("parked"), true}}};
+    case LayerDecision::Apply:
+        break;
     }
+    return Answer(sent);
 }
 
 } // namespace
@@ -72,25 +87,11 @@ Problem FromSendResult(SendResult result)
     }
 }
 
-SendResult DirectRoute::Change(const QString &, const std::function<void(MachineData &)> &apply,
-                               const std::function<void(MachineData &)> &revert,
-                               const std::function<SendResult(Core &)> &send, int)
+DirectRoute::DirectRoute(Core &core) : edits_(std::make_unique<EditPath>(core))
 {
-    apply(core_.Data());
-    const SendResult r = send(core_);
-    if (!Sent(r))
-        revert(core_.Data());
-    return r;
 }
 
-SendResult DirectRoute::Act(const QString &, const std::function<SendResult()> &send,
-                            const std::function<void()> &onSent, bool)
-{
-    const SendResult r = send();
-    if (Sent(r) && onSent)
-        onSent();
-    return r;
-}
+DirectRoute::~DirectRoute() = default;
 
 ApiRequests::ApiRequests(Core &core, ChangeRoute &route, ApiEvents &events, const QString &serverName,
                          QObject *parent)
@@ -110,9 +111,16 @@ RequestResult ApiRequests::Run(const RequestMessage &request)
         QJsonArray names;
         for (const RequestSpec &s : RequestCatalogue())
             names.append(QLatin1String(s.type));
+        // The limits a client sizes its controls by, said once, here.
+        const QJsonObject limits{{QStringLiteral("presets"), kPresetCount},
+                                 {QStringLiteral("layers"), kMosaicLayerCount},
+                                 {QStringLiteral("ports"), kPortCount},
+                                 {QStringLiteral("channels"), kChannelCount},
+                                 {QStringLiteral("groups"), DestinationGroups::kGroupCount}};
         return Ok({{QStringLiteral("api"), kApiVersion},
                    {QStringLiteral("server"), serverName_},
-                   {QStringLiteral("requests"), names}});
+                   {QStringLiteral("requests"), names},
+                   {QStringLiteral("limits"), limits}});
     }
     if (type == QLatin1String("GetProcessorList"))
         return ProcessorList();
@@ -143,8 +151,7 @@ RequestResult ApiRequests::Run(const RequestMessage &request)
                             frozen ? QStringLiteral("already frozen") : QStringLiteral("already running")},
                     {}};
         // The processor toggles; its report brings the new state.
-        return Answer(route_.Act(
-            tr("Freeze"), [this] { return SendFreeze(core_); }, {}, false));
+        return Answer(ActFreeze(route_.Edits(), tr("Freeze"), frozen));
     }
     if (type == QLatin1String("LoadPreset") || type == QLatin1String("SavePreset"))
         return Preset(type == QLatin1String("LoadPreset"), Int(d, "slot") - 1);
@@ -153,8 +160,7 @@ RequestResult ApiRequests::Run(const RequestMessage &request)
     if (type == QLatin1String("SetLayerPicture"))
         return Picture(d);
     if (type == QLatin1String("TestPatternOff"))
-        return Answer(route_.Act(
-            tr("Test Pattern"), [this] { return SendTestPattern(core_, 0); }, {}, false));
+        return Answer(ActTestPattern(route_.Edits(), tr("Test Pattern"), 0));
     if (type == QLatin1String("SendProject"))
         return Project(d);
     return {Refuse(Status::UnknownRequest, QStringLiteral("no request named \"%1\"").arg(type)), {}};
@@ -206,94 +212,45 @@ RequestResult ApiRequests::SetCurrent(const QString &address)
 
 RequestResult ApiRequests::Layer(const QString &type, const QJsonObject &d)
 {
-    MachineData &data = core_.Data();
+    const MachineData &data = core_.Data();
     if (data.SystemWork != WORKMODE_MOSAIC)
         return {Refuse(Status::WrongWorkingMode, QStringLiteral("layers are set in the mosaic working mode")),
                 {}};
     const int layer = Int(d, "layer") - 1;
-    const LayerCfg before = data.MosaicLayer.Layer[layer];
-    LayerCfg after = before;
-    LayerSetSubCommand sub = LAYERSET_ONOFF;
+    LayerDecision decision;
     QString text;
     if (type == QLatin1String("SetLayerEnabled")) {
-        after.OnOff = d.value(QStringLiteral("enabled")).toBool() ? 1 : 0;
+        decision = DecideLayerOn(data, layer, d.value(QStringLiteral("enabled")).toBool());
         text = tr("Layer On/Off");
     } else if (type == QLatin1String("SetLayerGeometry")) {
-        after.HS = quint32(Int(d, "x"));
-        after.VS = quint32(Int(d, "y"));
-        after.HAct = quint32(Int(d, "width"));
-        after.VAct = quint32(Int(d, "height"));
-        sub = LAYERSET_GEOMETRY;
+        decision = DecideLayerGeometry(data, layer,
+                                       QRect(Int(d, "x"), Int(d, "y"), Int(d, "width"), Int(d, "height")));
         text = tr("Layer Position");
     } else {
-        after.TileEnable = 0;
-        after.GId = quint8(Int(d, "port") - 1);
-        after.AId = quint8(Int(d, "channel", 1) - 1);
-        sub = LAYERSET_SOURCE;
+        decision = DecideLayerInput(data, layer, Int(d, "port") - 1, Int(d, "channel", 1) - 1);
         text = tr("Layer Input");
     }
-    auto write = [layer](const LayerCfg &value) {
-        return [layer, value](MachineData &m) { m.MosaicLayer.Layer[layer] = value; };
-    };
-    auto send = [sub, layer](Core &core) {
-        return SendLayerSet(core, sub, layer, core.Data().MosaicLayer.Layer[layer]);
-    };
-    return Answer(route_.Change(text, write(after), write(before), send, WORKMODE_MOSAIC));
+    const SendResult sent = ApplyLayerDecision(route_.Edits(), text, decision, {});
+    return LayerAnswer(decision, sent);
 }
 
 RequestResult ApiRequests::Fade(int layer, bool fadeIn)
 {
-    MachineData &data = core_.Data();
-    if (data.SystemWork != WORKMODE_MOSAIC)
+    if (core_.Data().SystemWork != WORKMODE_MOSAIC)
         return {Refuse(Status::WrongWorkingMode, QStringLiteral("layers fade in the mosaic working mode")),
                 {}};
     // Over the take's fade time, as the layer panel's buttons do; an act, not
     // an undo step.
-    const QByteArray bytes = LayerFadeBytes(layer, fadeIn, data.MosaicLayer.DurationTime);
-    return Answer(route_.Act(
-        fadeIn ? tr("Fade In") : tr("Fade Out"), [this, bytes] { return SendLayerRawBytes(core_, bytes); },
-        [this, layer, fadeIn] {
-            core_.Data().MosaicLayer.Layer[layer].Alpha = fadeIn ? kLayerAlphaShown : 0;
-        },
-        false));
+    return Answer(ActLayerFade(route_.Edits(), fadeIn ? tr("Fade In") : tr("Fade Out"), layer, fadeIn));
 }
 
 RequestResult ApiRequests::Take(bool cut)
 {
-    if (cutPending_)
-        return {
-            Refuse(Status::Busy, QStringLiteral("the frames of the cut take before are still on their way")),
-            {}};
-    MachineData &data = core_.Data();
-    const int mode = data.SystemWork;
-    const QString processor = core_.CurrentIp();
-    const quint8 *duration = DurationOf(data, mode);
-    const int fade = duration ? *duration : 0;
-    auto send = [this, cut, mode, processor, fade]() {
-        if (cut) {
-            const SendResult r = SendTakeTime(core_, mode, 0, processor);
-            if (!Sent(r))
-                return r;
-        }
-        const SendResult r = SendTake(core_);
-        if (!Sent(r) && cut)
-            SendTakeTime(core_, mode, fade, processor);
-        return r;
-    };
-    auto sent = [this, cut, mode, processor, fade]() {
-        if (!cut)
-            return;
-        // The fade time comes back once the take has begun.
-        cutPending_ = true;
-        QTimer::singleShot(kCutRestoreMs, this, [this, mode, processor, fade] {
-            cutPending_ = false;
-            route_.Act(
-                tr("Fade Duration"),
-                [this, mode, processor, fade] { return SendTakeTime(core_, mode, fade, processor); }, {},
-                false);
-        });
-    };
-    return Answer(route_.Act(cut ? tr("Cut Take") : tr("Take"), send, sent, false));
+    TakeSequencer &takes = TakeSequencer::Of(route_.Edits());
+    if (takes.Pending())
+        return {Refuse(Status::Busy, QStringLiteral("the frames of the take before are still on their way")),
+                {}};
+    return Answer(takes.Take(cut ? tr("Cut Take") : tr("Take"), cut));
 }
 
 RequestResult ApiRequests::Preset(bool load, int slot)
@@ -303,16 +260,13 @@ RequestResult ApiRequests::Preset(bool load, int slot)
         return {Refuse(Status::WrongWorkingMode, QStringLiteral("unknown working mode %1").arg(mode)), {}};
     if (load) {
         // Only slots in use can be loaded, as on the preset page.
-        if (!core_.Data().PresetValid[mode][slot])
+        if (!PresetInUse(core_.Data(), slot))
             return {Refuse(Status::NotFound, QStringLiteral("preset %1 is empty").arg(slot + 1)), {}};
-        return Answer(route_.Act(
-                          tr("Load Preset"), [this, slot] { return SendPresetLoad(core_, slot); },
-                          [this, slot] { events_.ExpectPresetLoad(slot); }, false),
+        return Answer(ActLoadPreset(route_.Edits(), tr("Load Preset"), slot,
+                                    [this, slot] { events_.ExpectPresetLoad(slot); }),
                       {{QStringLiteral("slot"), slot + 1}});
     }
-    return Answer(route_.Act(
-                      tr("Save Preset"), [this, slot] { return SendPresetSave(core_, slot); },
-                      [this, mode, slot] { core_.Data().PresetValid[mode][slot] = 1; }, false),
+    return Answer(ActSavePreset(route_.Edits(), tr("Save Preset"), slot),
                   {{QStringLiteral("slot"), slot + 1}});
 }
 
@@ -320,43 +274,48 @@ RequestResult ApiRequests::Group(bool take, int group, int slot)
 {
     const QStringList members = core_.GroupAddresses(group);
     if (members.isEmpty())
-        return {Refuse(Status::NotFound, QStringLiteral("destination group %1 has no processor checked").arg(group)),
+        return {Refuse(Status::NotFound,
+                       QStringLiteral("destination group %1 has no processor checked").arg(group)),
                 {}};
     QJsonObject data{{QStringLiteral("group"), group},
                      {QStringLiteral("members"), QJsonArray::fromStringList(members)}};
     if (take)
-        return Answer(route_.Act(
-                          tr("Group Take"), [this, members] { return SendGroupTake(core_, members); }, {}, false),
-                      data);
+        return Answer(ActGroupTake(route_.Edits(), tr("Group Take"), members), data);
     data.insert(QStringLiteral("slot"), slot + 1);
-    return Answer(route_.Act(
-                      tr("Group Load Preset"),
-                      [this, slot, members] { return SendGroupPresetLoad(core_, slot, members); }, {}, false),
-                  data);
+    QString refusal;
+    const SendResult r = ActGroupLoadPreset(route_.Edits(), tr("Group Load Preset"), slot, members, &refusal);
+    if (!refusal.isEmpty())
+        return {Refuse(Status::NotFound, refusal), {}};
+    return Answer(r, data);
 }
 
 RequestResult ApiRequests::OutputWindow(const QJsonObject &d)
 {
     const int index = Int(d, "window") - 1;
-    const OutputWindowCfg before = core_.Data().M_OutputData.M_OPDisplayCfg[index];
-    OutputWindowCfg after = before;
+    OutputWindowRequest request;
     if (d.contains(QStringLiteral("enabled")))
-        after.OnOff = d.value(QStringLiteral("enabled")).toBool() ? 1 : 0;
+        request.on = d.value(QStringLiteral("enabled")).toBool();
     if (d.contains(QStringLiteral("x")))
-        after.HS = quint16(Int(d, "x"));
+        request.x = Int(d, "x");
     if (d.contains(QStringLiteral("y")))
-        after.VS = quint16(Int(d, "y"));
+        request.y = Int(d, "y");
     if (d.contains(QStringLiteral("width")))
-        after.HAct = quint16(Int(d, "width"));
+        request.width = Int(d, "width");
     if (d.contains(QStringLiteral("height")))
-        after.VAct = quint16(Int(d, "height"));
-    auto write = [index](const OutputWindowCfg &value) {
-        return [index, value](MachineData &m) { m.M_OutputData.M_OPDisplayCfg[index] = value; };
-    };
-    auto send = [index](Core &core) {
-        return SendOutputWindow(core, index, core.Data().M_OutputData.M_OPDisplayCfg[index]);
-    };
-    return Answer(route_.Change(tr("Output Window"), write(after), write(before), send, -1));
+        request.height = Int(d, "height");
+    const OutputWindowDecision decision = DecideOutputWindow(core_.Data(), index, request);
+    if (!decision.allowed)
+        return {
+            Refuse(Status::Refused, QStringLiteral("output window %1 is not used in the current working and "
+                                                   "output modes")
+                                        .arg(index + 1)),
+            {}};
+    if (!ChangeOutputWindow(route_.Edits(), tr("Output Window"), index, decision.after))
+        return {Refuse(Status::NotSent, QStringLiteral("not sent")), {}};
+    if (decision.cut)
+        return {Problem{Status::Success, QStringLiteral("cut to the output resolution")},
+                {{QStringLiteral("cut"), true}}};
+    return Ok();
 }
 
 RequestResult ApiRequests::Picture(const QJsonObject &d)
@@ -375,26 +334,28 @@ RequestResult ApiRequests::Picture(const QJsonObject &d)
         return {Refuse(Status::OutOfRange,
                        QStringLiteral("working mode %1 has no layer %2").arg(mode).arg(tab + 1)),
                 {}};
-    const PictureCfg before = *pic;
-    PictureCfg after = before;
+    PictureCfg after = *pic;
     if (d.contains(QStringLiteral("brightness")))
         after.Brightness = quint8(Int(d, "brightness"));
     if (d.contains(QStringLiteral("contrast")))
         after.Contrast = quint8(Int(d, "contrast"));
     if (d.contains(QStringLiteral("saturation")))
         after.Saturation = quint8(Int(d, "saturation"));
-    auto write = [mode, tab](const PictureCfg &value) {
-        return [mode, tab, value](MachineData &m) {
-            if (mode == WORKMODE_MOSAIC)
-                m.MosaicLayer.Picture[tab] = value;
-            else if (mode == WORKMODE_SWITCH)
-                m.SwitchLayer.Picture[1][tab] = value;
-            else
-                m.BackupLayer.Picture[tab] = value;
-        };
+    // One step, as the picture page's sliders make one each, of the working
+    // mode it was made in.
+    std::function<PictureCfg &(MachineData &)> field = [mode, tab](MachineData &m) -> PictureCfg & {
+        if (mode == WORKMODE_MOSAIC)
+            return m.MosaicLayer.Picture[tab];
+        if (mode == WORKMODE_SWITCH)
+            return m.SwitchLayer.Picture[1][tab];
+        return m.BackupLayer.Picture[tab];
     };
-    auto send = [mode, tab](Core &core) { return SendLayerPicture(core, core.Data(), mode, tab); };
-    return Answer(route_.Change(tr("Layer Picture"), write(after), write(before), send, mode));
+    std::function<SendResult(Core &, const MachineData &)> send =
+        [mode, tab](Core &core, const MachineData &m) { return SendLayerPicture(core, m, mode, tab); };
+    if (!route_.Edits().Change(tr("Layer Picture"), field, after, send, EditPath::kNoMerge,
+                               EditPath::InWorkingMode(mode)))
+        return {Refuse(Status::NotSent, QStringLiteral("not sent")), {}};
+    return Ok();
 }
 
 RequestResult ApiRequests::Project(const QJsonObject &d)
@@ -414,14 +375,14 @@ RequestResult ApiRequests::Project(const QJsonObject &d)
     if (d.value(QStringLiteral("dryRun")).toBool(false))
         return Ok(what);
     int partsSent = 0;
-    const SendResult r = route_.Act(
+    const SendResult r = route_.Edits().Act(
         tr("Send Data To Destination"),
         [this, &project, &partsSent] {
             const ProjectSendReport report = SendProject(core_, project);
             partsSent = report.partsSent;
             return report.result;
         },
-        [this, &project] { core_.Data() = project; }, true);
+        [this, &project] { core_.Data() = project; }, ActKind::Irreversible);
     if (!Sent(r) && partsSent > 0)
         return {Refuse(Status::NotSent, QStringLiteral("only %1 of %2 parts were sent: %3")
                                             .arg(partsSent)

@@ -1,10 +1,10 @@
 #pragma once
 
-// What each API request does. Checked requests (ApiProtocol) come in; the
-// record is read or changed and the frames are queued through the core's
-// typed sends, by way of a ChangeRoute: headless, the change goes straight to
-// the record; in the application, through the edit path, so that it is
-// undoable (or clears the history) as the same click would be.
+// What each API request does. Checked requests (ApiProtocol) come in; a
+// request that changes a processor is the show layer's operation for the
+// same intention (take, layer input, output window, preset load ...), on the
+// edit path a ChangeRoute gives: the same rules, guards and refusals as the
+// page's click, and the same frames.
 
 #include "ApiProtocol.h"
 #include "SendResult.h"
@@ -14,46 +14,39 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 struct MachineData;
 
 namespace zq {
 class Core;
-}
+class EditPath;
+} // namespace zq
 
 namespace zq::api {
 
 class ApiEvents;
 
+// The edit path the API's changes take: in the application, the window's own,
+// so that a request is undoable (or clears the history) as the same click
+// would be; headless (zq770ctl serve), one of the route's own.
 class ChangeRoute
 {
 public:
     virtual ~ChangeRoute() = default;
-    // An undoable change of the current record: `apply` writes the new
-    // values, `revert` the old ones, `send` queues the frames that carry them.
-    // `mode` is the working mode the change belongs to (-1: any). When the
-    // frames cannot be queued the record is left as it was.
-    virtual SendResult Change(const QString &text, const std::function<void(MachineData &)> &apply,
-                              const std::function<void(MachineData &)> &revert,
-                              const std::function<SendResult(Core &)> &send, int mode) = 0;
-    // An act that is no undo step: `onSent` runs only when `send` queued.
-    virtual SendResult Act(const QString &text, const std::function<SendResult()> &send,
-                           const std::function<void()> &onSent, bool irreversible) = 0;
+    virtual EditPath &Edits() = 0;
 };
 
-// The change goes straight into the current record (zq770ctl serve).
+// An edit path of its own, whose history nobody undoes (zq770ctl serve).
 class DirectRoute : public ChangeRoute
 {
 public:
-    explicit DirectRoute(Core &core) : core_(core) {}
-    SendResult Change(const QString &text, const std::function<void(MachineData &)> &apply,
-                      const std::function<void(MachineData &)> &revert,
-                      const std::function<SendResult(Core &)> &send, int mode) override;
-    SendResult Act(const QString &text, const std::function<SendResult()> &send,
-                   const std::function<void()> &onSent, bool irreversible) override;
+    explicit DirectRoute(Core &core);
+    ~DirectRoute() override;
+    EditPath &Edits() override { return *edits_; }
 
 private:
-    Core &core_;
+    std::unique_ptr<EditPath> edits_;
 };
 
 struct RequestResult {
@@ -65,9 +58,6 @@ class ApiRequests : public QObject
 {
     Q_OBJECT
 public:
-    // The pause between a cut take and the return of the fade time.
-    static constexpr int kCutRestoreMs = 200;
-
     ApiRequests(Core &core, ChangeRoute &route, ApiEvents &events, const QString &serverName,
                 QObject *parent = nullptr);
 
@@ -94,7 +84,6 @@ private:
     ChangeRoute &route_;
     ApiEvents &events_;
     QString serverName_;
-    bool cutPending_ = false;
 };
 
 // Text of a send result for a response's comment.

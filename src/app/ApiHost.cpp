@@ -12,37 +12,13 @@ namespace zq {
 
 namespace {
 
-// A change the API asks for, as a step of the edit path.
+// The API changes the processor through the window's own edit path.
 class EditPathRoute : public api::ChangeRoute
 {
 public:
     explicit EditPathRoute(EditPath &edits) : edits_(edits) {}
 
-    SendResult Change(const QString &text, const std::function<void(MachineData &)> &apply,
-                      const std::function<void(MachineData &)> &revert,
-                      const std::function<SendResult(Core &)> &send, int mode) override
-    {
-        Core &core = edits_.GetCore();
-        auto last = std::make_shared<SendResult>(SendResult::Queued);
-        auto redo = [&core, apply, send, last] {
-            apply(core.Data());
-            *last = send(core);
-            return *last;
-        };
-        auto undo = [&core, revert, send] {
-            revert(core.Data());
-            return send(core);
-        };
-        edits_.Do(text, redo, undo, EditPath::kNoMerge,
-                  mode >= 0 ? EditPath::InWorkingMode(mode) : StepGuard());
-        return *last;
-    }
-
-    SendResult Act(const QString &text, const std::function<SendResult()> &send,
-                   const std::function<void()> &onSent, bool irreversible) override
-    {
-        return edits_.Act(text, send, onSent, irreversible ? ActKind::Irreversible : ActKind::KeepsHistory);
-    }
+    EditPath &Edits() override { return edits_; }
 
 private:
     EditPath &edits_;

@@ -323,7 +323,7 @@ void MainWindow::BuildHealthBar()
     // reach it.
     connect(&core_, &zq::Core::SigHeld, &offlineRecount_, recount);
     // An undo or redo that was held, a restore, an opened project.
-    connect(&edits_->Stack(), &QUndoStack::indexChanged, &offlineRecount_, recount);
+    connect(&edits_->Stack(), &zq::EditHistory::indexChanged, &offlineRecount_, recount);
     connect(&core_, &zq::Core::SigOfflineChanged, &offlineRecount_, [this] { RefreshOfflineStatus(); });
 }
 
@@ -355,16 +355,16 @@ void MainWindow::BuildUndoActions()
 {
     // Through the edit path, not the stack: a step whose guard refuses it is
     // neither replayed nor passed over.
-    QUndoStack &stack = edits_->Stack();
+    zq::EditHistory &stack = edits_->Stack();
     auto *undo = new QAction(tr("Undo"), this);
     undo->setEnabled(stack.canUndo());
-    connect(&stack, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
+    connect(&stack, &zq::EditHistory::canUndoChanged, undo, &QAction::setEnabled);
     connect(undo, &QAction::triggered, edits_, &EditPath::Undo);
     undo->setShortcut(QKeySequence::Undo);
     undo->setShortcutContext(Qt::WindowShortcut);
     auto *redo = new QAction(tr("Redo"), this);
     redo->setEnabled(stack.canRedo());
-    connect(&stack, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
+    connect(&stack, &zq::EditHistory::canRedoChanged, redo, &QAction::setEnabled);
     connect(redo, &QAction::triggered, edits_, &EditPath::Redo);
     redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     redo->setShortcutContext(Qt::WindowShortcut);

@@ -4,13 +4,17 @@
 #include "ApiCommands.h"
 #include "CommandCatalogue.h"
 #include "CtlSession.h"
+#include "EditPath.h"
+#include "LayerEdits.h"
 #include "MachineDataJson.h"
+#include "PresetRules.h"
 #include "ProjectDiff.h"
 #include "ProjectFile.h"
 #include "ProjectHistory.h"
 #include "SendsInput.h"
 #include "SendsLayers.h"
 #include "SendsSystem.h"
+#include "SystemEdits.h"
 #include "TypedSends.h"
 #include "ZqVersion.h"
 
@@ -166,38 +170,51 @@ int RunSend(CtlSession &session, const QString &ip, const QStringList &args)
     }
     auto need = [&](int n) { return numbers.size() == n; };
 
-    MachineData *d = session.Current();
+    // Through the show layer, as the window's click and the API: the same
+    // rules and refusals, on the record just read back.
+    zq::EditPath edits(session.GetCore());
+    QString refusal;
+    QObject::connect(&edits, &zq::EditPath::SigNotSent, &edits,
+                     [&refusal](const QString &what) { refusal = QStringLiteral("not sent: %1").arg(what); });
+    if (session.GetCore().CurrentIp() != ip)
+        return Fail(kExitNetwork, QStringLiteral("%1 is not the processor read back").arg(ip));
+    const MachineData &d = *session.Current();
     if (verb == QLatin1String("take") && need(0)) {
-        zq::SendTake(session.GetCore(), ip);
+        zq::TakeSequencer::Of(edits).Take(QStringLiteral("take"), false);
     } else if (verb == QLatin1String("freeze") && need(0)) {
-        zq::SendFreeze(session.GetCore(), ip);
+        zq::ActFreeze(edits, QStringLiteral("freeze"), !d.Freeze);
     } else if ((verb == QLatin1String("preset-load") || verb == QLatin1String("preset-save")) && need(1)) {
         if (numbers[0] < 1 || numbers[0] > kPresetCount)
             return Fail(kExitUsage, QStringLiteral("preset numbers are 1 to %1").arg(kPresetCount));
         const int index = numbers[0] - 1;
-        if (verb == QLatin1String("preset-load"))
-            zq::SendPresetLoad(session.GetCore(), index, ip);
-        else
-            zq::SendPresetSave(session.GetCore(), index, ip);
+        if (verb == QLatin1String("preset-load")) {
+            if (!zq::PresetInUse(d, index))
+                return Fail(kExitUsage, QStringLiteral("preset %1 is empty").arg(numbers[0]));
+            zq::ActLoadPreset(edits, QStringLiteral("preset-load"), index);
+        } else {
+            zq::ActSavePreset(edits, QStringLiteral("preset-save"), index);
+        }
     } else if (verb == QLatin1String("workmode") && need(1)) {
         if (numbers[0] != WORKMODE_MOSAIC && numbers[0] != WORKMODE_SWITCH && numbers[0] != WORKMODE_BACKUP)
             return Fail(kExitUsage, QStringLiteral("working modes are 0 (mosaic), 2 (switch), 4 (backup)"));
-        d->SystemWork = numbers[0];
-        zq::SendAllConfig(session.GetCore(), *d, ip);
+        zq::SwitchWorkingMode(edits, numbers[0]);
     } else if (verb == QLatin1String("layer-geometry") && need(5)) {
         const int layer = numbers[0];
         if (layer < 0 || layer >= kMosaicLayerCount)
             return Fail(kExitUsage, QStringLiteral("mosaic layers are 0 to %1").arg(kMosaicLayerCount - 1));
-        LayerCfg &l = d->MosaicLayer.Layer[layer];
-        l.HS = quint32(numbers[1]);
-        l.VS = quint32(numbers[2]);
-        l.HAct = quint32(numbers[3]);
-        l.VAct = quint32(numbers[4]);
-        zq::SendLayerSet(session.GetCore(), LAYERSET_GEOMETRY, layer, l, ip);
+        if (d.SystemWork != WORKMODE_MOSAIC)
+            return Fail(kExitUsage, QStringLiteral("layers are placed in the mosaic working mode"));
+        const zq::LayerDecision decision =
+            zq::DecideLayerGeometry(d, layer, QRect(numbers[1], numbers[2], numbers[3], numbers[4]));
+        if (decision.outcome == zq::LayerDecision::Parked)
+            std::fprintf(stderr, "parked below the outputs: %s\n", decision.reason);
+        zq::ApplyLayerDecision(edits, QStringLiteral("layer-geometry"), decision, {});
     } else {
         return Fail(kExitUsage,
                     QStringLiteral("unknown send verb or wrong number of values: %1").arg(args.join(' ')));
     }
+    if (!refusal.isEmpty())
+        return Fail(kExitUsage, refusal);
     QString error;
     if (!session.WaitForAcknowledgements(&error))
         return Fail(kExitNoAnswer, error);

@@ -162,6 +162,26 @@ bool Core::DescribesRecord(int type)
     }
 }
 
+bool Core::AsksOnly(int type)
+{
+    switch (type) {
+    case SEND_INQUIRECMD:
+    case SEND_PRESETINQUIRECMD:
+    case SEND_VERINQUIRECMD:
+    case SEND_HOSTIPCMD:
+    case SEND_DISCOVERCMD:
+    case SEND_USBHELLOCMD:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool Core::ReleasedOffline(const QString &to) const
+{
+    return !releasedTo_.isEmpty() && to == releasedTo_;
+}
+
 SendResult Core::HoldOffline(int type)
 {
     if (!DescribesRecord(type)) {
@@ -189,10 +209,17 @@ SendResult Core::Send(int type, const void *obj, const quint8 *X, const QString 
     // look at the zone file, which a drag's stream of frames should not pay.
     const QDateTime now = type == SEND_TIMESYNCCMD ? QDateTime::currentDateTime() : QDateTime();
     const BuiltCommand c = BuildCommand(obj, type, X, context_.Inputs(now));
+    if (offline_ && c.route != CommandRoute::None && c.route != CommandRoute::Usb && !AsksOnly(type) &&
+        !ReleasedOffline(to)) {
+        // Offline, nothing that changes a processor leaves the PC, whatever
+        // its route: a change of the record is held, anything else not made.
+        if (address.isEmpty() && c.route == CommandRoute::Ring)
+            return HoldOffline(type);
+        qDebug("CommandType:%d not made for %s: working offline", type, qPrintable(to));
+        return SendResult::Offline;
+    }
     switch (c.route) {
     case CommandRoute::Ring:
-        if (offline_ && address.isEmpty())
-            return HoldOffline(type);
         // A frame without an address still takes its turn in the ring, where
         // the sender drops it; the caller learns that nothing will go out.
         if (!handler_->PushCommand(c.opcode, c.params.data(), to, kByte2, kByte3))
@@ -258,8 +285,12 @@ SendResult Core::SendLong(int type, const MachineData *data, const QString &addr
         qDebug("CommandType:%d not sent: %s", type, qPrintable(batch.refusal));
         return SendResult::Refused;
     }
-    if (offline_ && address.isEmpty())
-        return HoldOffline(type);
+    if (offline_ && !ReleasedOffline(to)) {
+        if (address.isEmpty())
+            return HoldOffline(type);
+        qDebug("CommandType:%d not made for %s: working offline", type, qPrintable(to));
+        return SendResult::Offline;
+    }
     if (to.isEmpty())
         return SendResult::NoProcessor;
     for (const BatchFrame &f : batch.frames) {

@@ -76,12 +76,13 @@ public:
     QStringList GroupAddresses(int group) const;
 
     // Offline mode: the record the pages show and edit is a project's, not a
-    // processor's. Requests for the current processor (no address given) that
-    // describe the record are held (SendResult::Held, nothing queued); those
-    // only a processor can answer (take, presets, test pattern, read-back …)
-    // are not made (SendResult::Offline). Requests with an address, discovery
-    // and the keyboard go out as always, so the processors stay in view and
-    // a read-back lands in the processor's record, never in the offline one.
+    // processor's, and nothing that changes a processor leaves the PC, by any
+    // route (addressed, group or broadcast). Requests for the current
+    // processor (no address given) that describe the record are held
+    // (SendResult::Held, nothing queued); every other change is not made
+    // (SendResult::Offline). Only the questions that keep the processors in
+    // view (discovery, inquiries, the PC's address) and the keyboard go out,
+    // and a read-back lands in the processor's record, never in the offline one.
     bool IsOffline() const { return offline_ != nullptr; }
     // Enters offline mode on `record` (the project `projectName`); already
     // offline, the record and its starting point are replaced.
@@ -102,6 +103,13 @@ public:
     // Whether a request of `type` describes the record (held offline) or only
     // asks a processor to act (not made offline).
     static bool DescribesRecord(int type);
+    // Whether a request of `type` only asks (discovery, inquiries): it leaves
+    // also while offline.
+    static bool AsksOnly(int type);
+    // Going on line: while set, frames for processor `address` leave although
+    // the core is still offline (the offline record on its way to it). Empty:
+    // none.
+    void ReleaseOfflineTo(const QString &address) { releasedTo_ = address; }
 
 signals:
     void SigOfflineChanged(bool offline);
@@ -127,6 +135,7 @@ private:
 
     // Offline: what becomes of a request for the current processor.
     SendResult HoldOffline(int type);
+    bool ReleasedOffline(const QString &to) const;
 
     KeyLampTable keyLamps_;
     CommandContext context_;
@@ -136,6 +145,7 @@ private:
     std::unique_ptr<MachineData> offline_;
     std::unique_ptr<MachineData> offlineStart_;
     QString offlineProject_;
+    QString releasedTo_;
     int held_ = 0;
 };
 

@@ -18,3 +18,10 @@ target_link_libraries(shot_layers PRIVATE zq_app zq_link zq_sim zq_warnings)
 target_include_directories(shot_layers PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
 add_dependencies(shot_layers zq770_translations)
 target_compile_definitions(shot_layers PRIVATE ZQ_QM_DIR="$<TARGET_FILE_DIR:zq770>/Language")
+
+# The API and the layer panel through the same show operations.
+zq_add_qtest(tst_onedoor
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_onedoor.cpp
+  LIBS zq_pages zq_api zq_sim
+  LABELS pages
+  OFFSCREEN)

@@ -39,6 +39,8 @@ private slots:
     void anActChangesNothingUnlessQueued_data();
     void anActChangesNothingUnlessQueued();
     void aStepItsGuardRefusesIsNotReplayed();
+    void aReplayThatIsNotQueuedLeavesRecordAndHistory_data();
+    void aReplayThatIsNotQueuedLeavesRecordAndHistory();
 
 private:
     bool MoveLayer0To(quint32 hs, int mergeKey = zq::EditPath::kNoMerge, zq::StepGuard guard = {});
@@ -206,8 +208,8 @@ void TestEditPath::anActChangesNothingUnlessQueued()
     QSignalSpy acted(edits_.get(), &zq::EditPath::SigActed);
     QSignalSpy notSent(edits_.get(), &zq::EditPath::SigNotSent);
     const zq::SendResult result = edits_->Act(
-        QStringLiteral("Freeze"), [this] { return zq::SendFreeze(*core_); }, [this] { core_->Data().Freeze = 1; },
-        zq::ActKind(kind));
+        QStringLiteral("Freeze"), [this] { return zq::SendFreeze(*core_); },
+        [this] { core_->Data().Freeze = 1; }, zq::ActKind(kind));
 
     QCOMPARE(zq::Sent(result), processor);
     QCOMPARE(core_->Data().Freeze, quint8(processor ? 1 : 0));
@@ -215,6 +217,41 @@ void TestEditPath::anActChangesNothingUnlessQueued()
     QCOMPARE(notSent.count(), processor ? 0 : 1);
     QCOMPARE(edits_->Stack().canUndo(), historyAfter);
     QCOMPARE(zq::TakeQueuedFrames(*core_).size(), processor ? 1 : 0);
+}
+
+void TestEditPath::aReplayThatIsNotQueuedLeavesRecordAndHistory_data()
+{
+    QTest::addColumn<bool>("undo");
+    QTest::newRow("undo") << true;
+    QTest::newRow("redo") << false;
+}
+
+void TestEditPath::aReplayThatIsNotQueuedLeavesRecordAndHistory()
+{
+    // A change and, for a redo, its undo, queued; then the ring fills (a link
+    // outage) and the replay's frame is not queued: the screen must keep
+    // showing what the processor was last sent, and the step stays to retry.
+    QFETCH(bool, undo);
+    core_->Data().MosaicLayer.Layer[0].HS = 100;
+    QVERIFY(MoveLayer0To(1920));
+    if (!undo)
+        QVERIFY(edits_->Undo());
+    zq::TakeQueuedFrames(*core_);
+    const quint32 shown = core_->Data().MosaicLayer.Layer[0].HS;
+    const int index = edits_->Stack().index();
+    while (zq::SendTake(*core_) != zq::SendResult::RingFull) {
+    }
+    QSignalSpy notSent(edits_.get(), &zq::EditPath::SigNotSent);
+    QSignalSpy moved(&edits_->Stack(), &zq::EditHistory::indexChanged);
+    QVERIFY(!(undo ? edits_->Undo() : edits_->Redo()));
+    QCOMPARE(core_->Data().MosaicLayer.Layer[0].HS, shown);
+    QCOMPARE(edits_->Stack().index(), index);
+    QCOMPARE(moved.count(), 0);
+    QCOMPARE(notSent.count(), 1);
+    // Once the frames can go again, the same step replays.
+    zq::TakeQueuedFrames(*core_);
+    QVERIFY(undo ? edits_->Undo() : edits_->Redo());
+    QCOMPARE(core_->Data().MosaicLayer.Layer[0].HS, undo ? 100u : 1920u);
 }
 
 void TestEditPath::aStepItsGuardRefusesIsNotReplayed()

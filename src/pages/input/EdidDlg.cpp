@@ -1,6 +1,7 @@
 #include "EdidDlg.h"
 
 #include "Core.h"
+#include "DecimalValidator.h"
 #include "EditPath.h"
 #include "InputEdits.h"
 #include "TitleBar.h"

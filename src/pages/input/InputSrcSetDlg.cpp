@@ -17,7 +17,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QUndoStack>
 #include <QVBoxLayout>
 
 using namespace zq;
@@ -68,7 +67,7 @@ InputSrcSetDlg::InputSrcSetDlg(Core &core, EditPath &edits, QWidget *parent) : P
     connect(&h, &zq::RecordEvents::InputEdidChanged, this, &InputSrcSetDlg::On_SigUIRefreshInputEdid);
     connect(&h, &zq::RecordEvents::InputTilesChanged, this, &InputSrcSetDlg::On_SigUIRefreshInputTile);
     // Undo and redo change the record without a report: show what it holds.
-    connect(&Edits().Stack(), &QUndoStack::indexChanged, this, [this] {
+    connect(&Edits().Stack(), &zq::EditHistory::indexChanged, this, [this] {
         refreshPorts(false);
         On_SigUIRefreshInputTile();
         if (!openDialog_)

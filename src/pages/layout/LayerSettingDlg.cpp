@@ -415,31 +415,29 @@ void LayerSettingDlg::ParkLayer(int idx, LayerCfg after, QVector<LayerEdit> more
 
 void LayerSettingDlg::SetLayerOn(int idx, bool on, bool fromCanvas)
 {
-    MachineData &data = Data();
-    LayerCfg *l = LayerOf(data, idx);
-    if (!l)
+    zq::LayerDecision decision = zq::DecideLayerOn(Data(), idx, on, !fromCanvas);
+    switch (decision.outcome) {
+    case zq::LayerDecision::NoLayer:
+    case zq::LayerDecision::Unchanged:
         return;
-    const int mode = data.SystemWork;
-    if (on && mode != WORKMODE_BACKUP) {
-        if (!CanSwitchOn(data, idx)) {
-            if (idx == currentLayer_)
-                ui->LayerOnOffBtn->setChecked(false);
-            if (!fromCanvas)
-                Notice(kTitleResource, kTextInputRefused);
-            return;
-        }
-        if (!fromCanvas && mode == WORKMODE_MOSAIC) {
-            if (WindowLimitExceeded(data, idx, ShownLayerRect(*l))) {
-                ui->LayerOnOffBtn->setChecked(false);
-                ParkLayer(idx, *l);
-                return;
-            }
-        }
+    case zq::LayerDecision::Refused:
+        if (idx == currentLayer_)
+            ui->LayerOnOffBtn->setChecked(false);
+        if (!fromCanvas)
+            Notice(kTitleResource, decision.reason);
+        return;
+    case zq::LayerDecision::Parked:
+        ui->LayerOnOffBtn->setChecked(false);
+        zq::ApplyLayerDecision(Edits(), tr("Layer Position"), decision, Announcer());
+        RefreshLayerPanel();
+        Notice(kTitleResource, decision.reason);
+        return;
+    case zq::LayerDecision::Apply:
+        break;
     }
-    LayerCfg after = *l;
-    after.OnOff = on ? 1 : 0;
-    ApplyLayers(tr("Layer On/Off"),
-                {LayerEdit{idx, after, {LAYERSET_ONOFF}, fromCanvas ? 0u : AnnounceOnOff}});
+    if (fromCanvas)
+        decision.edits.first().announce = 0;
+    zq::ApplyLayerDecision(Edits(), tr("Layer On/Off"), decision, Announcer());
     if (idx == currentLayer_)
         ui->LayerOnOffBtn->setChecked(LayerOf(Data(), idx) && LayerOf(Data(), idx)->OnOff);
 }
@@ -456,51 +454,32 @@ void LayerSettingDlg::On_SigLayerCellOnOff(int idx, bool IsOnOff)
 
 void LayerSettingDlg::On_SigMouseMoveLayerCell(QRect realRc)
 {
-    MachineData &data = Data();
-    LayerCfg *l = Current();
-    if (!l)
-        return;
-    LayerCfg after = *l;
-    after.HS = quint32(std::max(0, realRc.left()));
-    after.VS = quint32(std::max(0, realRc.top()));
-    const bool logo = l->LogoOnOff != 0;
-    if (!logo) {
-        after.HAct = quint32(std::max(0, realRc.width()));
-        after.VAct = quint32(std::max(0, realRc.height()));
+    PlaceLayer(currentLayer_, realRc, false);
+}
+
+bool LayerSettingDlg::PlaceLayer(int idx, const QRect &rect, bool announce)
+{
+    zq::LayerDecision decision = zq::DecideLayerGeometry(Data(), idx, rect);
+    if (decision.outcome == zq::LayerDecision::Parked) {
+        zq::ApplyLayerDecision(Edits(), tr("Layer Position"), decision, Announcer());
+        RefreshLayerPanel();
+        Notice(kTitleResource, decision.reason);
+        return false;
     }
-    QVector<LayerEdit> edits{LayerEdit{currentLayer_, after, {LAYERSET_GEOMETRY}, 0}};
-    switch (data.SystemWork) {
-    case WORKMODE_MOSAIC:
-        if (WindowLimitExceeded(data, currentLayer_, logo ? ShownLayerRect(after) : LayerRect(after))) {
-            ParkLayer(currentLayer_, *l);
-            return;
-        }
-        break;
-    case WORKMODE_BACKUP: {
-        // The backup layer follows the main one on the processor by itself.
-        const int partner = data.BackupLayer.Layer[1].BMain == 1 ? 1 : 0;
-        if (partner != currentLayer_) {
-            LayerCfg follow = data.BackupLayer.Layer[partner];
-            follow.HS = after.HS;
-            follow.VS = after.VS;
-            if (!follow.LogoOnOff) {
-                follow.HAct = quint32(std::max(0, realRc.width()));
-                follow.VAct = quint32(std::max(0, realRc.height()));
-            }
-            edits << LayerEdit{partner, follow, {}, 0, {LAYERSET_GEOMETRY}};
-        }
-        break;
+    if (decision.outcome != zq::LayerDecision::Apply)
+        return false;
+    if (!announce) {
+        // The canvas the drag came from shows the place already.
+        for (LayerEdit &e : decision.edits)
+            e.announce = 0;
     }
-    default:
-        break;
-    }
-    ApplyLayers(tr("Layer Position"), edits);
+    zq::ApplyLayerDecision(Edits(), tr("Layer Position"), decision, Announcer());
     RefreshLayerPanel();
+    return true;
 }
 
 void LayerSettingDlg::EditField(int field)
 {
-    MachineData &data = Data();
     LayerCfg *l = Current();
     QLineEdit *const fields[4] = {ui->lineEdit, ui->lineEdit_2, ui->lineEdit_3, ui->lineEdit_4};
     if (!l)
@@ -517,20 +496,9 @@ void LayerSettingDlg::EditField(int field)
     // ends its editing: a value left as it was is not sent again.
     if (target(*l) == value)
         return;
-    auto write = [&target, value](LayerCfg &c) { target(c) = value; };
     LayerCfg after = *l;
-    write(after);
-    QVector<LayerEdit> edits{LayerEdit{currentLayer_, after, {LAYERSET_GEOMETRY}, AnnouncePos}};
-    if (data.SystemWork == WORKMODE_BACKUP) {
-        for (int i = 0; i < kBackupLayerCount; ++i) {
-            if (i == currentLayer_ || data.BackupLayer.Layer[i].BMain != 1)
-                continue;
-            LayerCfg follow = data.BackupLayer.Layer[i];
-            write(follow);
-            edits << LayerEdit{i, follow, {}, AnnouncePos, {LAYERSET_GEOMETRY}};
-        }
-    }
-    ApplyLayers(tr("Layer Position"), edits);
+    target(after) = value;
+    PlaceLayer(currentLayer_, LayerRect(after), true);
 }
 
 void LayerSettingDlg::on_lineEdit_editingFinished()
@@ -560,16 +528,23 @@ void LayerSettingDlg::on_pushButton_9_clicked()
     if (!l)
         return;
     const QRect r = ResetRect(LayerLimitRect(data, currentLayer_));
-    LayerCfg after = *l;
-    after.HS = quint32(std::max(0, r.left()));
-    after.VS = quint32(std::max(0, r.top()));
-    after.HAct = quint32(r.width());
-    after.VAct = quint32(r.height());
-    if (data.SystemWork == WORKMODE_MOSAIC && WindowLimitExceeded(data, currentLayer_, LayerRect(after))) {
-        ParkLayer(currentLayer_, *l);
+    if (l->LogoOnOff) {
+        // Reset places the layer whole, its logo's size included.
+        LayerCfg after = *l;
+        after.HS = quint32(std::max(0, r.left()));
+        after.VS = quint32(std::max(0, r.top()));
+        after.HAct = quint32(r.width());
+        after.VAct = quint32(r.height());
+        if (data.SystemWork == WORKMODE_MOSAIC &&
+            WindowLimitExceeded(data, currentLayer_, LayerRect(after))) {
+            ParkLayer(currentLayer_, *l);
+            return;
+        }
+        ApplyLayers(tr("Layer Position"),
+                    {LayerEdit{currentLayer_, after, {LAYERSET_GEOMETRY}, AnnouncePos}});
+    } else if (!PlaceLayer(currentLayer_, r, true)) {
         return;
     }
-    ApplyLayers(tr("Layer Position"), {LayerEdit{currentLayer_, after, {LAYERSET_GEOMETRY}, AnnouncePos}});
     On_SigClickLayerCell(currentLayer_);
 }
 
@@ -597,50 +572,31 @@ void LayerSettingDlg::SetComboxIndexChange(int index)
 
 void LayerSettingDlg::On_SigLayerInputSrcChange(int idx, int Gid, int AreadId)
 {
-    MachineData &data = Data();
-    LayerCfg *l = LayerOf(data, idx);
-    if (!l || Gid < 0 || Gid >= kTileInputBase + kTileCount || AreadId < 0 || AreadId >= kRowCount)
+    const zq::LayerDecision decision = zq::DecideLayerInput(Data(), idx, Gid, AreadId);
+    switch (decision.outcome) {
+    case zq::LayerDecision::NoLayer:
         return;
-    const LayerCfg before = *l;
-    SetLayerInput(*l, Gid, AreadId);
-    if (SameLayerFields(before, *l, LAYERSET_SOURCE)) {
-        // The input the layer shows already: nothing to send, and its logo stays.
-        *l = before;
+    case zq::LayerDecision::Unchanged:
+        RefreshLayerPanel();
+        return;
+    case zq::LayerDecision::Refused: {
+        // The canvas and the input list go back to the input the layer keeps.
+        if (const LayerCfg *l = LayerOf(Data(), idx)) {
+            const int gid = l->TileEnable ? kTileInputBase + l->TId : l->GId;
+            EmitInputOf(idx, gid, l->TileEnable ? 0 : l->AId, false);
+        }
+        Notice(kTitleResource, decision.reason);
         RefreshLayerPanel();
         return;
     }
-    const bool allowed = data.SystemWork == WORKMODE_BACKUP || CanSwitchOn(data, idx);
-    LayerCfg after = *l;
-    *l = before;
-    if (!allowed) {
-        if (!before.OnOff) {
-            // A layer that is off may hold an input it cannot show yet.
-            *l = after;
-            emit sigLayerOnoff(idx);
-        } else {
-            const int gid = before.TileEnable ? kTileInputBase + before.TId : before.GId;
-            EmitInputOf(idx, gid, before.TileEnable ? 0 : before.AId, false);
-        }
-        Notice(kTitleResource, kTextInputRefused);
-        RefreshLayerPanel();
+    case zq::LayerDecision::Parked:
+        zq::ApplyLayerDecision(Edits(), tr("Layer Input"), decision, Announcer());
+        Notice(kTitleResource, decision.reason);
         return;
+    case zq::LayerDecision::Apply:
+        break;
     }
-    QVector<LayerSetSubCommand> subs{LAYERSET_SOURCE};
-    unsigned announce = AnnounceInput;
-    if (before.LogoOnOff) {
-        // A new input takes the logo off, as the LOGO button does.
-        after.LogoOnOff = 0;
-        subs << LAYERSET_LOGO;
-        announce |= AnnounceLogo | AnnouncePos;
-        if (data.SystemWork == WORKMODE_MOSAIC && WindowLimitExceeded(data, idx, LayerRect(after))) {
-            Park(after, OutputsBoundingRect(data));
-            subs.prepend(LAYERSET_GEOMETRY);
-            ApplyLayers(tr("Layer Input"), {LayerEdit{idx, after, subs, announce}});
-            Notice(kTitleResource, kTextWindows);
-            return;
-        }
-    }
-    ApplyLayers(tr("Layer Input"), {LayerEdit{idx, after, subs, announce}});
+    zq::ApplyLayerDecision(Edits(), tr("Layer Input"), decision, Announcer());
     RefreshLayerPanel();
 }
 
@@ -779,37 +735,9 @@ void LayerSettingDlg::CutTake()
 
 void LayerSettingDlg::Take(bool cut)
 {
-    const zq::TakeOrder order = zq::TakeOrderNow(GetCore(), cut);
-    const QString text = cut ? tr("Cut Take") : tr("Take");
-    if (takePending_) {
-        // The frames of the take before are still on their way.
-        zq::RefuseTake(Edits(), text);
-        return;
-    }
-    auto sent = [this, order]() {
-        if (!order.multi && !order.cut)
-            return;
-        takePending_ = true;
-        QTimer::singleShot(kSecondFrameDelayMs, this, [this, order] {
-            if (order.multi)
-                zq::ActTakeSecondFrame(Edits(), tr("Take"), order);
-            if (!order.cut) {
-                takePending_ = false;
-                return;
-            }
-            // The fade time comes back once the take has begun, after its last frame.
-            auto restore = [this, order] {
-                takePending_ = false;
-                zq::ActRestoreTakeTime(Edits(), order);
-            };
-            if (order.multi)
-                QTimer::singleShot(kSecondFrameDelayMs, this, restore);
-            else
-                restore();
-        });
-    };
-    zq::ActTake(Edits(), text, order, sent);
-    if (order.group && Data().AutoBackup)
+    const bool group = zq::TakeOrderNow(GetCore(), cut).group;
+    zq::TakeSequencer::Of(Edits()).Take(cut ? tr("Cut Take") : tr("Take"), cut);
+    if (group && Data().AutoBackup)
         Notice(kTitleTips,
                QT_TRANSLATE_NOOP("LayerSettingDlg", "Auto Backup Is On,Can't Do Multi-Take Action."));
 }

@@ -35,7 +35,7 @@ class LayerSettingDlg : public zq::PageBase
     Q_OBJECT
 public:
     // The pause between the two frames of a group take and of a cut take.
-    static constexpr int kSecondFrameDelayMs = 200;
+    static constexpr int kSecondFrameDelayMs = zq::TakeSequencer::kFollowUpMs;
     static constexpr int kTakeProgressPeriodMs = 50;
     static constexpr int kFieldMax = 99999;
 
@@ -45,7 +45,8 @@ public:
     // The timed take of the keyboard's key 76: one take without fading. Like
     // the Take button, it does nothing in the mosaic mode.
     void CutTake();
-    bool TakePending() const { return takePending_; }
+    // The frames of a take are still on their way (from any door).
+    bool TakePending() { return zq::TakeSequencer::Of(Edits()).Pending(); }
 
     int CurrentLayer() const { return currentLayer_; }
     NeoSliderComb *AlphaSlider() const { return alpha_; }
@@ -129,7 +130,10 @@ private:
     // Rule 2 was exceeded for layer idx: it goes below the outputs.
     void ParkLayer(int idx, LayerCfg after, QVector<zq::LayerEdit> more = {});
     void EditField(int field);
-    void ApplyInput(int idx, int gid, int area);
+    // Places layer idx at rect by the layer rules (a drag, the fields, Reset);
+    // false when it was parked or nothing was sent. `announce`: the canvas is
+    // told the new place (not when the drag came from it).
+    bool PlaceLayer(int idx, const QRect &rect, bool announce);
     void SetLogo(bool checked);
     void SetLayerOn(int idx, bool on, bool fromCanvas);
     void Fade(bool fadeIn);
@@ -150,7 +154,6 @@ private:
     ORQ_LayerGroupDlg *groupDlg_;
     int currentLayer_ = 0;
     // A group take or cut take whose later frames are still to go.
-    bool takePending_ = false;
     // The input captions are known once the inputs were read.
     bool captionsKnown_ = false;
 };

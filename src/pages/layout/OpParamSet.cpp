@@ -510,32 +510,13 @@ void OpParamSet::windowFieldEdited(int which)
         refreshFields();
         return;
     }
-    const ResolutionCfg &r = Data().M_OutputData.ResoCfg;
-    OutputWindowCfg after = *now;
     const int typed = std::max(0, ParseInteger(edit->text()));
-    bool cut = false;
-    switch (which) {
-    case 0:
-        after.HS = quint16(qMin(typed, 0xFFFF));
-        break;
-    case 1:
-        after.VS = quint16(qMin(typed, 0xFFFF));
-        break;
-    case 2: {
-        const CutValue v = CutToResolution(typed, r.HAct);
-        after.HAct = quint16(v.value);
-        after.MosaicHAct = quint32(v.value);
-        cut = v.cut;
-        break;
-    }
-    default: {
-        const CutValue v = CutToResolution(typed, r.VAct);
-        after.VAct = quint16(v.value);
-        after.MosaicVAct = quint32(v.value);
-        cut = v.cut;
-        break;
-    }
-    }
+    zq::OutputWindowRequest request;
+    std::optional<int> *const fields[4] = {&request.x, &request.y, &request.width, &request.height};
+    *fields[which] = typed;
+    const zq::OutputWindowDecision decision = zq::DecideOutputWindow(Data(), rec, request);
+    const OutputWindowCfg after = decision.allowed ? decision.after : *now;
+    const bool cut = decision.cut;
     const bool same =
         after.HS == now->HS && after.VS == now->VS && after.HAct == now->HAct && after.VAct == now->VAct;
     if (!same) {

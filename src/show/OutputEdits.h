@@ -17,7 +17,25 @@
 #include <QString>
 #include <QVector>
 
+#include <optional>
+
 namespace zq {
+
+// A request to change output record `rec`'s window, as the output panel's
+// fields make it and the API asks for it: any of the values, the others as
+// they are.
+struct OutputWindowRequest {
+    std::optional<bool> on;
+    std::optional<int> x, y, width, height;
+};
+struct OutputWindowDecision {
+    bool allowed = false; // false: `rec` is not in the current modes' group
+    OutputWindowCfg after;
+    bool cut = false; // the width or height was cut to the output resolution
+};
+// The window as the panel's rules leave it: the size cut to the resolution,
+// the mosaic size following it, positions within 0 .. 65535.
+OutputWindowDecision DecideOutputWindow(const MachineData &data, int rec, const OutputWindowRequest &request);
 
 // The window of output record `rec` (its place in the mosaic and the part of
 // the output raster it shows): one step. False, sending nothing, when `rec`

@@ -22,6 +22,9 @@ enum TaskFrequency { TaskSkip = 0, TaskOnlyOnce = 1, TaskEveryDay = 2, TaskPerio
 // Row of PresetValid / PresetName for a working mode; -1 when the record's
 // mode has no row.
 int PresetRow(int workMode);
+// Whether preset `slot` of the record's working mode holds a preset (only
+// such a slot can be loaded).
+bool PresetInUse(const MachineData &data, int slot);
 
 // Whether the preset page shows "Preview" / "Program" (switcher mode only).
 bool ShowsPresetSource(int workMode);

@@ -19,6 +19,13 @@
 // A step may carry a guard: undo and redo ask it before replaying, and a step
 // the guard refuses (made in another working mode, or one the resource rules
 // now refuse) sends nothing and stays where it is on the stack.
+//
+// An undo or redo whose frames could not be queued puts the record back as it
+// was and leaves the stack where it was: the screen never shows a value the
+// processor was not sent.
+//
+// The path holds no widget: the pages, the keyboard, the automation API and
+// zq770ctl all change a processor through it.
 
 #include "Core.h"
 #include "MachineData.h"
@@ -26,7 +33,7 @@
 
 #include <QObject>
 #include <QString>
-#include <QUndoStack>
+#include <QVector>
 
 #include <functional>
 
@@ -34,6 +41,47 @@ namespace zq {
 
 // Why a step may not be replayed now; empty when it may.
 using StepGuard = std::function<QString(const MachineData &)>;
+
+class EditPath;
+
+// The steps of the edit path, oldest first; the first index() of them are done.
+// Undo and redo go through the edit path's guards.
+class EditHistory : public QObject
+{
+    Q_OBJECT
+public:
+    int count() const { return steps_.size(); }
+    int index() const { return index_; }
+    bool canUndo() const { return index_ > 0; }
+    bool canRedo() const { return index_ < steps_.size(); }
+    QString text(int index) const;
+    bool undo();
+    bool redo();
+    void clear();
+
+signals:
+    void indexChanged(int index);
+    void canUndoChanged(bool canUndo);
+    void canRedoChanged(bool canRedo);
+
+private:
+    friend class EditPath;
+    struct Step {
+        QString text;
+        std::function<SendResult()> redo;
+        std::function<SendResult()> undo;
+        StepGuard guard;
+        int mergeKey;
+    };
+    explicit EditHistory(EditPath &path) : path_(path) {}
+    // Drops the steps undone, then appends `step` or merges it into the last.
+    void Push(Step step, bool merge);
+    void MoveTo(int index);
+
+    EditPath &path_;
+    QVector<Step> steps_;
+    int index_ = 0;
+};
 
 enum class ActKind {
     KeepsHistory, // the act leaves earlier steps meaningful (a take, freeze)
@@ -55,7 +103,7 @@ public:
     explicit EditPath(Core &core, QObject *parent = nullptr);
     ~EditPath() override;
 
-    QUndoStack &Stack() { return stack_; }
+    EditHistory &Stack() { return stack_; }
     Core &GetCore() { return core_; }
 
     // One change of a value in the current processor's record: writes `after`
@@ -70,10 +118,14 @@ public:
     {
         MachineData &record = core_.Data();
         const T before = field(record);
-        auto apply = [this, field, send](const T &value) {
+        // A replay whose frames were not queued leaves the record as it was.
+        auto apply = [this, field, send](const T &value, const T &other) {
             MachineData &data = core_.Data();
             field(data) = value;
-            return send(core_, data);
+            const SendResult r = send(core_, data);
+            if (!Sent(r))
+                field(core_.Data()) = other;
+            return r;
         };
         field(record) = after;
         const SendResult result = send(core_, record);
@@ -83,14 +135,16 @@ public:
             return false;
         }
         Record(
-            text, [apply, after] { return apply(after); }, [apply, before] { return apply(before); },
-            mergeKey, std::move(guard));
+            text, [apply, after, before] { return apply(after, before); },
+            [apply, after, before] { return apply(before, after); }, mergeKey, std::move(guard));
         return true;
     }
 
     // A change of several values at once (an arrangement of four outputs, a
     // tile composition): `redo` and `undo` each write their values and send.
-    // `redo` runs now; the step is recorded when everything was queued.
+    // `redo` runs now; the step is recorded when everything was queued. When
+    // one of them is not queued on a replay, the other runs to put the record
+    // (and whatever part of the frames was queued) back.
     bool Do(const QString &text, std::function<SendResult()> redo, std::function<SendResult()> undo,
             int mergeKey = kNoMerge, StepGuard guard = {});
 
@@ -124,18 +178,18 @@ signals:
     void SigRefused(const QString &text, const QString &reason);
 
 private:
-    friend class EditStep;
+    friend class EditHistory;
     void Record(const QString &text, std::function<SendResult()> redo, std::function<SendResult()> undo,
                 int mergeKey, StepGuard guard = {});
     // The reason the step at `index` may not be replayed now, or empty.
     QString Refusal(int index) const;
-    // Moves the stack over the step at `index` unless its guard refuses.
-    bool Replay(int index, void (QUndoStack::*move)());
+    // Replays the step at `index` (undo or redo) unless its guard refuses;
+    // the stack moves only when its frames were queued.
+    bool Replay(int index, bool undo);
 
     Core &core_;
-    QUndoStack stack_;
+    EditHistory stack_{*this};
     int openGestureKey_ = kNoMerge;
-    bool mergeAllowed_ = false;
 };
 
 } // namespace zq

@@ -92,8 +92,12 @@ SendResult ActSendProject(EditPath &edits, const QString &address, bool goingOnl
     QString what = ProjectSendText(r);
     return edits.Act(
         what,
-        [&core, &r, &what, address] {
+        [&core, &r, &what, address, goingOnline] {
+            // Going on line, the offline record leaves for that processor only.
+            if (goingOnline)
+                core.ReleaseOfflineTo(address.isEmpty() ? core.CurrentIp() : address);
             r = SendProject(core, core.Data(), address);
+            core.ReleaseOfflineTo(QString());
             what = ProjectSendText(r);
             return r.result;
         },
@@ -132,8 +136,35 @@ std::function<void()> Then(std::function<void()> first, std::function<void()> ne
 SendResult ActLoadPreset(EditPath &edits, const QString &text, int slot, const std::function<void()> &onSent)
 {
     Core &core = edits.GetCore();
+    if (!PresetInUse(core.Data(), slot))
+        return edits.Act(text, [] { return SendResult::Refused; });
     return edits.Act(
         text, [&core, slot] { return SendPresetLoad(core, slot); }, onSent, ActKind::Irreversible);
+}
+
+SendResult ActGroupLoadPreset(EditPath &edits, const QString &text, int slot, const QStringList &members,
+                              QString *refusal)
+{
+    Core &core = edits.GetCore();
+    for (const QString &address : members) {
+        const MachineEntry *entry = nullptr;
+        for (int i = 0; i < core.MachineCount() && !entry; ++i) {
+            const MachineEntry *e = core.MachineAt(i);
+            if (e && !e->IsEthBoard && e->IpAddr == address)
+                entry = e;
+        }
+        QString why;
+        if (!entry)
+            why = QStringLiteral("%1 is not listed").arg(address);
+        else if (!PresetInUse(entry->Data, slot))
+            why = QStringLiteral("preset %1 is empty on %2").arg(slot + 1).arg(address);
+        if (!why.isEmpty()) {
+            if (refusal)
+                *refusal = why;
+            return edits.Act(text, [] { return SendResult::Refused; });
+        }
+    }
+    return edits.Act(text, [&core, slot, members] { return SendGroupPresetLoad(core, slot, members); });
 }
 
 SendResult ActSavePreset(EditPath &edits, const QString &text, int slot, const std::function<void()> &onSent)

@@ -15,6 +15,7 @@
 #include "SystemTexts.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -56,8 +57,15 @@ SendResult ActSendProject(EditPath &edits, const QString &address, bool goingOnl
 // The presets of the current working mode's row. Loading, saving and
 // clearing change what earlier steps would undo: they clear the history.
 // The record's flags change once the frame was queued, then `onSent` runs.
+// Loading a slot that holds no preset is refused.
 SendResult ActLoadPreset(EditPath &edits, const QString &text, int slot,
                          const std::function<void()> &onSent = {});
+// The load of preset `slot` by every processor of `members` (their addresses),
+// their frames leaving back to back. Refused, with the processor named in
+// `refusal`, when one of them is not listed or has no preset in that slot of
+// its working mode.
+SendResult ActGroupLoadPreset(EditPath &edits, const QString &text, int slot, const QStringList &members,
+                              QString *refusal = nullptr);
 SendResult ActSavePreset(EditPath &edits, const QString &text, int slot,
                          const std::function<void()> &onSent = {});
 SendResult ActClearPreset(EditPath &edits, const QString &text, int slot,

@@ -15,7 +15,10 @@
 #include "MergeKey.h"
 #include "SendResult.h"
 
+#include <QObject>
+#include <QRect>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include <functional>
@@ -54,6 +57,39 @@ using LayerAnnouncer = std::function<void(int idx, unsigned what)>;
 // the current working mode's set or nothing was queued.
 bool ApplyLayerEdits(EditPath &edits, const QString &text, const QVector<LayerEdit> &set,
                      const LayerAnnouncer &announce, int mergeKey = EditPath::kNoMerge);
+
+// An operator's request for a layer, decided by the processor's resource
+// rules the same way for every door (the layer panel, the canvas, the API,
+// zq770ctl): what goes out, or why nothing does.
+struct LayerDecision {
+    enum Outcome {
+        Apply,     // `edits` carry the request
+        Unchanged, // the layer is so already: nothing to send
+        Refused,   // a rule refuses it: nothing is written or sent
+        Parked,    // the window count would be exceeded: the layer is parked instead (`edits`)
+        NoLayer,   // the working mode has no such layer
+    };
+    Outcome outcome = Apply;
+    QVector<LayerEdit> edits;
+    // Refused and Parked: the notice's source text, in the layer panel's
+    // translation context.
+    const char *reason = nullptr;
+};
+// Switching layer `idx` on or off. `checkWindows`: a switch-on in the mosaic
+// mode also asks the window count (the canvas's own toggle does not).
+LayerDecision DecideLayerOn(const MachineData &data, int idx, bool on, bool checkWindows = true);
+// Giving layer `idx` input `gid` (a port 0-5, or 6 + a tile) and `area`. A
+// layer whose input the resource rules refuse keeps the input it has.
+LayerDecision DecideLayerInput(const MachineData &data, int idx, int gid, int area);
+// Placing layer `idx` at `rect` (a layer with its logo on keeps its size); a
+// backup layer that follows the main one follows it.
+LayerDecision DecideLayerGeometry(const MachineData &data, int idx, const QRect &rect);
+// Sends what `decision` carries (Apply, Parked) as one undo step; the result
+// is Refused for the outcomes that send nothing.
+SendResult ApplyLayerDecision(EditPath &edits, const QString &text, const LayerDecision &decision,
+                              const LayerAnnouncer &announce);
+// The decision's notice, translated; empty when it has none.
+QString LayerDecisionText(const LayerDecision &decision);
 
 // Layer `idx`'s transparency (0 .. kAlphaMax); one slider pull is one step.
 bool ChangeLayerAlpha(EditPath &edits, const QString &text, int idx, int alpha,
@@ -96,6 +132,32 @@ SendResult ActTakeSecondFrame(EditPath &edits, const QString &text, const TakeOr
 SendResult ActRestoreTakeTime(EditPath &edits, const TakeOrder &order);
 // A take asked for while the frames of the one before are still on their way.
 SendResult RefuseTake(EditPath &edits, const QString &text);
+
+// The take as every door makes it: one take at a time for each edit path
+// (the panel's button, the keyboard, the API and zq770ctl share it). A cut
+// take's fade time comes back, and a group take's second frame goes, after
+// kFollowUpMs, to the processor or group of the click.
+class TakeSequencer : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int kFollowUpMs = 200;
+    // The one sequencer of `edits`.
+    static TakeSequencer &Of(EditPath &edits);
+    // Refused (and SigNotSent) while the frames of the take before are still
+    // on their way.
+    SendResult Take(const QString &text, bool cut);
+    bool Pending() const { return pending_; }
+
+private:
+    explicit TakeSequencer(EditPath &edits);
+    EditPath &edits_;
+    bool pending_ = false;
+};
+
+// A take by every processor of `members` (their addresses), the frames
+// leaving back to back.
+SendResult ActGroupTake(EditPath &edits, const QString &text, const QStringList &members);
 
 // Fades mosaic layer `idx` in or out; its alpha follows once the frame was
 // queued, then `onSent` runs.

@@ -9,6 +9,12 @@ int PresetRow(int workMode)
     return workMode >= 0 && workMode < kPresetModeCount ? workMode : -1;
 }
 
+bool PresetInUse(const MachineData &data, int slot)
+{
+    const int row = PresetRow(data.SystemWork);
+    return row >= 0 && slot >= 0 && slot < kPresetCount && data.PresetValid[row][slot] != 0;
+}
+
 bool ShowsPresetSource(int workMode)
 {
     return workMode == WORKMODE_SWITCH;

@@ -4,6 +4,8 @@
 #include "OutputRules.h"
 #include "TypedSends.h"
 
+#include <algorithm>
+
 namespace zq {
 
 using namespace layout;
@@ -31,6 +33,35 @@ bool ChangeWindow(EditPath &edits, const QString &text, int rec, const OutputWin
 }
 
 } // namespace
+
+OutputWindowDecision DecideOutputWindow(const MachineData &data, int rec, const OutputWindowRequest &request)
+{
+    OutputWindowDecision d;
+    if (!InCurrentGroup(data, rec) || rec >= kOutputWindowCount)
+        return d;
+    d.allowed = true;
+    d.after = data.M_OutputData.M_OPDisplayCfg[rec];
+    const ResolutionCfg &r = data.M_OutputData.ResoCfg;
+    if (request.on)
+        d.after.OnOff = *request.on ? 1 : 0;
+    if (request.x)
+        d.after.HS = quint16(std::clamp(*request.x, 0, 0xFFFF));
+    if (request.y)
+        d.after.VS = quint16(std::clamp(*request.y, 0, 0xFFFF));
+    if (request.width) {
+        const CutValue v = CutToResolution(std::max(0, *request.width), r.HAct);
+        d.after.HAct = quint16(v.value);
+        d.after.MosaicHAct = quint32(v.value);
+        d.cut = d.cut || v.cut;
+    }
+    if (request.height) {
+        const CutValue v = CutToResolution(std::max(0, *request.height), r.VAct);
+        d.after.VAct = quint16(v.value);
+        d.after.MosaicVAct = quint32(v.value);
+        d.cut = d.cut || v.cut;
+    }
+    return d;
+}
 
 bool ChangeOutputWindow(EditPath &edits, const QString &text, int rec, const OutputWindowCfg &after)
 {

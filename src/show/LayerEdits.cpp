@@ -6,6 +6,7 @@
 #include "TypedSends.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 
 #include <algorithm>
 #include <memory>
@@ -106,6 +107,176 @@ bool ApplyLayerEdits(EditPath &edits, const QString &text, const QVector<LayerEd
             return apply(befores);
         },
         mergeKey, EditPath::AllOf(EditPath::InWorkingMode(mode), std::move(rules)));
+}
+
+namespace {
+
+LayerDecision Refusal(LayerDecision::Outcome outcome, const char *reason = nullptr)
+{
+    LayerDecision d;
+    d.outcome = outcome;
+    d.reason = reason;
+    return d;
+}
+
+// Layer `idx` moved just below the outputs instead of where it was asked to go.
+LayerDecision ParkedAt(const MachineData &data, int idx, LayerCfg layer, QVector<LayerSetSubCommand> subs,
+                       unsigned announce)
+{
+    Park(layer, OutputsBoundingRect(data));
+    if (!subs.contains(LAYERSET_GEOMETRY))
+        subs.prepend(LAYERSET_GEOMETRY);
+    LayerDecision d = Refusal(LayerDecision::Parked, kTextWindows);
+    d.edits = {LayerEdit{idx, layer, subs, announce | AnnouncePos}};
+    return d;
+}
+
+} // namespace
+
+LayerDecision DecideLayerOn(const MachineData &data, int idx, bool on, bool checkWindows)
+{
+    const LayerCfg *l = LayerOf(data, idx);
+    if (!l)
+        return Refusal(LayerDecision::NoLayer);
+    const int mode = data.SystemWork;
+    if (on && mode != WORKMODE_BACKUP) {
+        if (!CanSwitchOn(data, idx))
+            return Refusal(LayerDecision::Refused, kTextInputRefused);
+        if (checkWindows && mode == WORKMODE_MOSAIC && WindowLimitExceeded(data, idx, ShownLayerRect(*l)))
+            return ParkedAt(data, idx, *l, {LAYERSET_GEOMETRY}, 0);
+    }
+    LayerCfg after = *l;
+    after.OnOff = on ? 1 : 0;
+    LayerDecision d;
+    d.edits = {LayerEdit{idx, after, {LAYERSET_ONOFF}, AnnounceOnOff}};
+    return d;
+}
+
+LayerDecision DecideLayerInput(const MachineData &data, int idx, int gid, int area)
+{
+    const LayerCfg *l = LayerOf(data, idx);
+    if (!l)
+        return Refusal(LayerDecision::NoLayer);
+    if (gid < 0 || gid >= kTileInputBase + kTileCount || area < 0 || area >= kRowCount)
+        return Refusal(LayerDecision::Refused, kTextInputRefused);
+    LayerCfg after = *l;
+    SetLayerInput(after, gid, area);
+    if (SameLayerFields(*l, after, LAYERSET_SOURCE))
+        return Refusal(LayerDecision::Unchanged);
+    const int mode = data.SystemWork;
+    if (mode != WORKMODE_BACKUP) {
+        // The rule is asked of the record as the new input would leave it.
+        auto probe = std::make_unique<MachineData>(data);
+        *LayerOf(*probe, idx) = after;
+        if (!CanSwitchOn(*probe, idx))
+            return Refusal(LayerDecision::Refused, kTextInputRefused);
+    }
+    QVector<LayerSetSubCommand> subs{LAYERSET_SOURCE};
+    unsigned announce = AnnounceInput;
+    if (l->LogoOnOff) {
+        // A new input takes the logo off, as the LOGO button does.
+        after.LogoOnOff = 0;
+        subs << LAYERSET_LOGO;
+        announce |= AnnounceLogo | AnnouncePos;
+        if (mode == WORKMODE_MOSAIC && WindowLimitExceeded(data, idx, LayerRect(after)))
+            return ParkedAt(data, idx, after, subs, announce);
+    }
+    LayerDecision d;
+    d.edits = {LayerEdit{idx, after, subs, announce}};
+    return d;
+}
+
+LayerDecision DecideLayerGeometry(const MachineData &data, int idx, const QRect &rect)
+{
+    const LayerCfg *l = LayerOf(data, idx);
+    if (!l)
+        return Refusal(LayerDecision::NoLayer);
+    const bool logo = l->LogoOnOff != 0;
+    auto place = [&rect](LayerCfg &c) {
+        c.HS = quint32(std::max(0, rect.left()));
+        c.VS = quint32(std::max(0, rect.top()));
+        if (!c.LogoOnOff) {
+            c.HAct = quint32(std::max(0, rect.width()));
+            c.VAct = quint32(std::max(0, rect.height()));
+        }
+    };
+    LayerCfg after = *l;
+    place(after);
+    LayerDecision d;
+    d.edits = {LayerEdit{idx, after, {LAYERSET_GEOMETRY}, AnnouncePos}};
+    switch (data.SystemWork) {
+    case WORKMODE_MOSAIC:
+        if (WindowLimitExceeded(data, idx, logo ? ShownLayerRect(after) : LayerRect(after)))
+            return ParkedAt(data, idx, *l, {LAYERSET_GEOMETRY}, 0);
+        break;
+    case WORKMODE_BACKUP: {
+        // The backup layer follows the main one on the processor by itself.
+        const int partner = data.BackupLayer.Layer[1].BMain == 1 ? 1 : 0;
+        if (partner != idx) {
+            LayerCfg follow = data.BackupLayer.Layer[partner];
+            place(follow);
+            d.edits << LayerEdit{partner, follow, {}, AnnouncePos, {LAYERSET_GEOMETRY}};
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return d;
+}
+
+SendResult ApplyLayerDecision(EditPath &edits, const QString &text, const LayerDecision &decision,
+                              const LayerAnnouncer &announce)
+{
+    if (decision.outcome != LayerDecision::Apply && decision.outcome != LayerDecision::Parked)
+        return SendResult::Refused;
+    return ApplyLayerEdits(edits, text, decision.edits, announce) ? SendResult::Queued : SendResult::Refused;
+}
+
+QString LayerDecisionText(const LayerDecision &decision)
+{
+    return decision.reason ? PanelTr(decision.reason) : QString();
+}
+
+TakeSequencer::TakeSequencer(EditPath &edits) : QObject(&edits), edits_(edits)
+{
+}
+
+TakeSequencer &TakeSequencer::Of(EditPath &edits)
+{
+    if (auto *existing = edits.findChild<TakeSequencer *>(QString(), Qt::FindDirectChildrenOnly))
+        return *existing;
+    return *new TakeSequencer(edits);
+}
+
+SendResult TakeSequencer::Take(const QString &text, bool cut)
+{
+    if (pending_)
+        return RefuseTake(edits_, text);
+    const TakeOrder order = TakeOrderNow(edits_.GetCore(), cut);
+    auto sent = [this, order]() {
+        if (!order.multi && !order.cut)
+            return;
+        pending_ = true;
+        QTimer::singleShot(kFollowUpMs, this, [this, order] {
+            if (order.multi)
+                ActTakeSecondFrame(edits_, PanelTr(QT_TRANSLATE_NOOP("LayerSettingDlg", "Take")), order);
+            if (!order.cut) {
+                pending_ = false;
+                return;
+            }
+            // The fade time comes back once the take has begun, after its last frame.
+            auto restore = [this, order] {
+                pending_ = false;
+                ActRestoreTakeTime(edits_, order);
+            };
+            if (order.multi)
+                QTimer::singleShot(kFollowUpMs, this, restore);
+            else
+                restore();
+        });
+    };
+    return ActTake(edits_, text, order, sent);
 }
 
 bool ChangeLayerAlpha(EditPath &edits, const QString &text, int idx, int alpha,
@@ -231,6 +402,12 @@ SendResult ActRestoreTakeTime(EditPath &edits, const TakeOrder &order)
 SendResult RefuseTake(EditPath &edits, const QString &text)
 {
     return edits.Act(text, [] { return SendResult::Refused; });
+}
+
+SendResult ActGroupTake(EditPath &edits, const QString &text, const QStringList &members)
+{
+    Core &core = edits.GetCore();
+    return edits.Act(text, [&core, members] { return SendGroupTake(core, members); });
 }
 
 SendResult ActLayerFade(EditPath &edits, const QString &text, int idx, bool fadeIn,
