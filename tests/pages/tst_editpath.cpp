@@ -272,12 +272,14 @@ void TestEditPath::aStepItsGuardRefusesIsNotReplayed()
     QVERIFY(zq::TakeQueuedFrames(*core_).isEmpty());
     QCOMPARE(core_->Data().MosaicLayer.Layer[0].HS, 600u);
 
-    // Back in mosaic mode the redo replays again.
+    // The refused step stayed where it was: back in mosaic mode it replays.
+    QCOMPARE(edits_->Stack().index(), 1);
     core_->Data().SystemWork = 0;
-    QVERIFY(edits_->Redo());
-    QCOMPARE(zq::TakeQueuedFrames(*core_).size(), 1);
     QVERIFY(edits_->Undo());
+    QCOMPARE(zq::TakeQueuedFrames(*core_).size(), 1);
     QCOMPARE(core_->Data().MosaicLayer.Layer[0].HS, 5u);
+    QVERIFY(edits_->Redo());
+    QCOMPARE(core_->Data().MosaicLayer.Layer[0].HS, 600u);
 }
 
 QTEST_GUILESS_MAIN(TestEditPath)

@@ -156,12 +156,16 @@ void TestOneDoor::apiAndPanelSendTheSameOrRefuseAlike_data()
         << plain << PanelAct([](LayerSettingDlg &p) { p.On_SigMouseMoveLayerCell(QRect(10, 20, 640, 360)); })
         << "SetLayerGeometry"
         << QJsonObject{{"layer", 1}, {"x", 10}, {"y", 20}, {"width", 640}, {"height", 360}} << false;
-    QTest::newRow("take") << plain << PanelAct([](LayerSettingDlg &p) {
+    const Prepare switcher = [](MachineData &d) { d.SystemWork = WORKMODE_SWITCH; };
+    const PanelAct takeButton = [](LayerSettingDlg &p) {
         p.findChild<QPushButton *>(QStringLiteral("TakeBtn"))->click();
-    }) << "Take" << QJsonObject{}
-                          << false;
-    QTest::newRow("cut take") << plain << PanelAct([](LayerSettingDlg &p) { p.CutTake(); }) << "CutTake"
-                              << QJsonObject{} << false;
+    };
+    const PanelAct cutKey = [](LayerSettingDlg &p) { p.CutTake(); };
+    QTest::newRow("take") << switcher << takeButton << "Take" << QJsonObject{} << false;
+    QTest::newRow("cut take") << switcher << cutKey << "CutTake" << QJsonObject{} << false;
+    // The mosaic mode has no take: the panel's button and key are off there.
+    QTest::newRow("take in mosaic") << plain << takeButton << "Take" << QJsonObject{} << true;
+    QTest::newRow("cut take in mosaic") << plain << cutKey << "CutTake" << QJsonObject{} << true;
     QTest::newRow("fade out") << layer2On << PanelAct([](LayerSettingDlg &p) {
         p.On_SigClickLayerCell(1);
         p.findChild<QPushButton *>(QStringLiteral("FadeOutBtn"))->click();
@@ -201,7 +205,7 @@ void TestOneDoor::apiAndPanelSendTheSameOrRefuseAlike()
 
 void TestOneDoor::oneTakeAtATimeWhicheverDoor()
 {
-    Scene s([](MachineData &) {});
+    Scene s([](MachineData &d) { d.SystemWork = WORKMODE_SWITCH; });
     s.panel->CutTake();
     QVERIFY(s.panel->TakePending());
     // The API's cut take inside the panel's follow-up window is refused, not
