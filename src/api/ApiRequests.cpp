@@ -247,8 +247,6 @@ RequestResult ApiRequests::Fade(int layer, bool fadeIn)
 RequestResult ApiRequests::Take(bool cut)
 {
     TakeSequencer &takes = TakeSequencer::Of(route_.Edits());
-    if (!layers::ControlsFor(core_.Data().SystemWork).take)
-        return {Refuse(Status::WrongWorkingMode, QStringLiteral("this working mode has no take")), {}};
     if (takes.Pending())
         return {Refuse(Status::Busy, QStringLiteral("the frames of the take before are still on their way")),
                 {}};

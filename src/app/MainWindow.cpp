@@ -11,6 +11,7 @@
 #include "HealthBar.h"
 #include "InputSrcSetDlg.h"
 #include "KeyLamps.h"
+#include "LayerEdits.h"
 #include "LayerSettingDlg.h"
 #include "MiddleHandler.h"
 #include "MiscDlg.h"
@@ -205,6 +206,7 @@ void MainWindow::BuildPages()
     keyHandler_->SetActor(
         [this](const QString &text, const std::function<zq::SendResult()> &send,
                const std::function<void()> &sent) { return edits_->Act(text, send, sent); });
+    keyHandler_->SetTaker([this] { zq::TakeSequencer::Of(*edits_).Take(tr("Take"), false); });
     videoWindow_->setGeometry(width() / 2, kVideoWindowTop, width() / 2, (height() - kVideoWindowTop) / 2);
 
     ui->PageStack->setCurrentWidget(pages_[LayoutPage]);

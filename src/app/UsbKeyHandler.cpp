@@ -154,7 +154,10 @@ void UsbKeyHandler::HandleCombination(const QByteArray &bitmap)
     if (down(kTakeKeyA) && down(kTakeKeyB) && !(down(kTakeGuardKey) && down(kShiftKey))) {
         qDebug("HandlerKeyCombination");
         qDebug("CK_USBKEYTAKE SendTake before");
-        act_(tr("Take"), [this] { return SendTake(core_); }, {});
+        if (take_)
+            take_();
+        else
+            act_(tr("Take"), [this] { return SendTake(core_); }, {});
         qDebug("CK_USBKEYTAKE SendTake after");
     }
 }

@@ -53,6 +53,10 @@ public:
     using Actor = std::function<zq::SendResult(
         const QString &text, const std::function<zq::SendResult()> &send, const std::function<void()> &sent)>;
     void SetActor(Actor actor);
+    // How the take keys take. By default the take frame through the actor;
+    // the window hands the show layer's take, so that the keys take as the
+    // panel's button does (a destination group's take, one take at a time).
+    void SetTaker(std::function<void()> taker) { take_ = std::move(taker); }
 
     // The keyboard's arrival or removal. False at once for any other device,
     // and for an arrival whose open fails; on an open it greets the keyboard
@@ -110,6 +114,7 @@ private:
     zq::Core &core_;
     Link link_;
     Actor act_;
+    std::function<void()> take_;
     int arrivalsPerPlug_ = kPlatformArrivalsPerPlug;
     bool open_ = false;
     bool arrivalFlag_ = true;

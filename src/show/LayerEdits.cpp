@@ -251,10 +251,9 @@ TakeSequencer &TakeSequencer::Of(EditPath &edits)
 
 SendResult TakeSequencer::Take(const QString &text, bool cut)
 {
-    const TakeOrder order = TakeOrderNow(edits_.GetCore(), cut);
-    // The mosaic mode has no take: the panel's button and key are off there.
-    if (pending_ || !ControlsFor(order.mode).take)
+    if (pending_)
         return RefuseTake(edits_, text);
+    const TakeOrder order = TakeOrderNow(edits_.GetCore(), cut);
     auto sent = [this, order]() {
         if (!order.multi && !order.cut)
             return;

@@ -144,8 +144,8 @@ public:
     static constexpr int kFollowUpMs = 200;
     // The one sequencer of `edits`.
     static TakeSequencer &Of(EditPath &edits);
-    // Refused (and SigNotSent) in a working mode without a take, and while
-    // the frames of the take before are still on their way.
+    // Refused (and SigNotSent) while the frames of the take before are still
+    // on their way.
     SendResult Take(const QString &text, bool cut);
     bool Pending() const { return pending_; }
 

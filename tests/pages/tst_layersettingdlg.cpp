@@ -559,11 +559,16 @@ void TestLayerSettingDlg::inputRefusedByRuleOne()
     QCOMPARE(canvas.count(), 1);
     QCOMPARE(canvas.last().at(1).toInt(), 2);
     QCOMPARE(canvas.last().at(5).toBool(), false);
-    // Layer 3 is off: it keeps the input it cannot show yet.
+    // Layer 3 is off: the refused input is not written either, so that the
+    // canvas never shows an input the processor was not sent.
+    const quint8 gid = f.Mosaic(3).GId;
     f.panel->On_SigLayerInputSrcChange(3, 6, 0);
     QCOMPARE(CloseBoxes(), QString("Layer Input Srouce Settings Cannot Be Applied."));
-    QCOMPARE(f.Mosaic(3).TileEnable, quint8(1));
-    QCOMPARE(onoff.count(), 1);
+    QCOMPARE(f.Mosaic(3).TileEnable, quint8(0));
+    QCOMPARE(f.Mosaic(3).GId, gid);
+    QCOMPARE(onoff.count(), 0);
+    QCOMPARE(canvas.count(), 2);
+    QCOMPARE(canvas.last().at(1).toInt(), int(gid));
     QVERIFY(f.Sent().isEmpty());
     QCOMPARE(f.edits.Stack().count(), 0);
 }

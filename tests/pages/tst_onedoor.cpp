@@ -163,9 +163,6 @@ void TestOneDoor::apiAndPanelSendTheSameOrRefuseAlike_data()
     const PanelAct cutKey = [](LayerSettingDlg &p) { p.CutTake(); };
     QTest::newRow("take") << switcher << takeButton << "Take" << QJsonObject{} << false;
     QTest::newRow("cut take") << switcher << cutKey << "CutTake" << QJsonObject{} << false;
-    // The mosaic mode has no take: the panel's button and key are off there.
-    QTest::newRow("take in mosaic") << plain << takeButton << "Take" << QJsonObject{} << true;
-    QTest::newRow("cut take in mosaic") << plain << cutKey << "CutTake" << QJsonObject{} << true;
     QTest::newRow("fade out") << layer2On << PanelAct([](LayerSettingDlg &p) {
         p.On_SigClickLayerCell(1);
         p.findChild<QPushButton *>(QStringLiteral("FadeOutBtn"))->click();

@@ -145,12 +145,13 @@ void TestApiSession::requestQueuesThePagesFrames_data()
                                  << PageSend([](Core &c) { SendPresetLoad(c, 2); });
     QTest::newRow("preset save") << Request("SavePreset", R"({"slot":20})")
                                  << PageSend([](Core &c) { SendPresetSave(c, 19); });
+    // As the output panel's field: the mosaic size follows the width.
     QTest::newRow("output window") << Request("SetOutputWindow",
-                                              R"({"window":6,"enabled":true,"width":1280})")
+                                              R"({"window":2,"enabled":true,"width":1280})")
                                    << PageSend([](Core &c) {
-                                          OutputWindowCfg w = c.Data().M_OutputData.M_OPDisplayCfg[5];
-                                          w.OnOff = 1, w.HAct = 1280;
-                                          SendOutputWindow(c, 5, w);
+                                          OutputWindowCfg w = c.Data().M_OutputData.M_OPDisplayCfg[1];
+                                          w.OnOff = 1, w.HAct = 1280, w.MosaicHAct = 1280;
+                                          SendOutputWindow(c, 1, w);
                                       });
     QTest::newRow("picture") << Request("SetLayerPicture", R"({"layer":2,"brightness":70,"saturation":0})")
                              << PageSend([](Core &c) {
@@ -263,6 +264,7 @@ void TestApiSession::groupRequestsReachEveryCheckedProcessor()
             MachineEntry e;
             e.MacAddr[5] = quint8(n);
             e.IpAddr = QStringLiteral("192.168.1.%1").arg(n);
+            e.Data.PresetValid[e.Data.SystemWork][4] = 1;
             machines.Append(e);
         }
         for (int n : {33, 31})
