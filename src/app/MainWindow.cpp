@@ -427,9 +427,21 @@ void MainWindow::OfferRecovery()
     RecoveryDlg dialog(this, r, CompareProjects(saved, recovered, DiffScope::Carried));
     if (dialog.exec() != QDialog::Accepted)
         return;
+    // The recovered changes were never sent: they are recovered offline, with
+    // the changes not yet sent counted from what the processor has.
+    const bool overProcessor = !core_.IsOffline() && !core_.CurrentIp().isEmpty();
+    const MachineData processor = core_.Data();
     if (!keeper_->Recover(r, &error)) {
         CustomMsgBox::ShowNotice(this, tr("Tips"), tr("The changes could not be recovered: %1").arg(error));
         return;
+    }
+    if (overProcessor) {
+        const MachineData recoveredRecord = core_.Data();
+        core_.Data() = processor;
+        core_.WorkOffline(QFileInfo(r.projectPath).fileName(), recoveredRecord, processor);
+    } else if (!core_.IsOffline()) {
+        const MachineData recoveredRecord = core_.Data();
+        core_.WorkOffline(QFileInfo(r.projectPath).fileName(), recoveredRecord);
     }
     // The recovered changes belong to their project: it is the one saved at exit.
     if (!r.projectPath.isEmpty() && r.projectPath != ReadLastProjectPath(SettingsFilePath()) &&

@@ -99,8 +99,13 @@ void Core::DisconnectTcp()
 
 void Core::WorkOffline(const QString &projectName, const MachineData &record)
 {
+    WorkOffline(projectName, record, record);
+}
+
+void Core::WorkOffline(const QString &projectName, const MachineData &record, const MachineData &start)
+{
     offline_.reset(new MachineData(record));
-    offlineStart_.reset(new MachineData(record));
+    offlineStart_.reset(new MachineData(start));
     offlineProject_ = projectName;
     held_ = 0;
     qDebug("Working offline on %s", qPrintable(projectName));
@@ -123,6 +128,20 @@ void Core::GoOnline()
     offlineProject_.clear();
     held_ = 0;
     qDebug("On line with %s", qPrintable(CurrentIp()));
+    emit SigOfflineChanged(false);
+}
+
+void Core::LeaveOfflineUnsent()
+{
+    if (!offline_)
+        return;
+    // The processor's record was never written while offline: it is what the
+    // processor was last known to have.
+    offline_.reset();
+    offlineStart_.reset();
+    offlineProject_.clear();
+    held_ = 0;
+    qDebug("On line with %s, offline changes not sent", qPrintable(CurrentIp()));
     emit SigOfflineChanged(false);
 }
 
@@ -209,7 +228,11 @@ SendResult Core::Send(int type, const void *obj, const quint8 *X, const QString 
     // look at the zone file, which a drag's stream of frames should not pay.
     const QDateTime now = type == SEND_TIMESYNCCMD ? QDateTime::currentDateTime() : QDateTime();
     const BuiltCommand c = BuildCommand(obj, type, X, context_.Inputs(now));
-    if (offline_ && c.route != CommandRoute::None && c.route != CommandRoute::Usb && !AsksOnly(type) &&
+    // Questions that keep the processors in view still go: a search, and an
+    // inquiry of a processor named by its address (its answer lands in that
+    // processor's record, never in the offline one).
+    const bool asksInView = AsksOnly(type) && (!address.isEmpty() || c.route == CommandRoute::Discovery);
+    if (offline_ && c.route != CommandRoute::None && c.route != CommandRoute::Usb && !asksInView &&
         !ReleasedOffline(to)) {
         // Offline, nothing that changes a processor leaves the PC, whatever
         // its route: a change of the record is held, anything else not made.

@@ -87,11 +87,18 @@ public:
     // Enters offline mode on `record` (the project `projectName`); already
     // offline, the record and its starting point are replaced.
     void WorkOffline(const QString &projectName, const MachineData &record);
+    // The same with the changes not yet sent counted from `start` (the
+    // processor's record, when a project replaces what it has).
+    void WorkOffline(const QString &projectName, const MachineData &record, const MachineData &start);
     // Enters offline mode on a copy of the record shown now.
     void WorkOffline(const QString &projectName);
     // Leaves offline mode: the offline record becomes the current processor's
     // record (or the default one while none is current). The caller has sent it.
     void GoOnline();
+    // Leaves offline mode without sending: the offline record is dropped and
+    // the pages show the current processor's record again (read it back to
+    // be sure of it).
+    void LeaveOfflineUnsent();
     QString OfflineProject() const { return offlineProject_; }
     // The offline record as it was on entering offline mode: what the changes
     // not yet sent are counted from.

@@ -109,13 +109,17 @@ SendResult ActOutputMode(EditPath &edits, const QString &text, int mode)
     OutputData next = core.Data().M_OutputData;
     next.OutputMode = mode;
     next.ResoCfg.ResoId = newId;
-    return edits.Act(
+    const SendResult r = edits.Act(
         text, [&core, next] { return SendOutputResolution(core, next, ResolutionFlag::Preset); },
         [&core, mode, newId] {
             OutputData &o = core.Data().M_OutputData;
             o.OutputMode = mode;
             o.ResoCfg.ResoId = newId;
         });
+    // Offline no report follows: every view redraws from the record now.
+    if (r == SendResult::Held)
+        emit core.Events().AllSettingsChanged();
+    return r;
 }
 
 bool ChangeHdmi(EditPath &edits, const QString &text, const HdmiCfgRecord &after)

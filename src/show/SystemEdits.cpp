@@ -51,6 +51,9 @@ ModeSwitch SwitchWorkingMode(EditPath &edits, int mode)
     const bool valid = mode == WORKMODE_MOSAIC || mode == WORKMODE_SWITCH || mode == WORKMODE_BACKUP;
     const SendResult r = ActSystemSetting(edits, Tr(QT_TRANSLATE_NOOP("SystemActs", "Working Mode")),
                                           &MachineData::SystemWork, mode, valid);
+    // Offline no report follows: every view redraws from the record now.
+    if (r == SendResult::Held)
+        emit edits.GetCore().Events().AllSettingsChanged();
     return Sent(r) ? ModeSwitch::Sent : ModeSwitch::NotSent;
 }
 

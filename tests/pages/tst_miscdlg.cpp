@@ -11,6 +11,7 @@
 #include "Opcodes.h"
 #include "ProgramDirectory.h"
 #include "ProgressWithTimeout.h"
+#include "ProjectDiff.h"
 #include "ProjectFile.h"
 #include "ReadBackInto.h"
 #include "SendRings.h"
@@ -477,27 +478,29 @@ void TestMiscDlg::openingOverACurrentProcessorShowsTheChangesFirst()
     const QString path = dir.filePath("moved.OPrj");
     QVERIFY(SaveProject(path, project));
 
-    QSignalSpy refreshed(page.get(), &MiscDlg::sigUIRefreshAll);
+    // Opened over a current processor, the project is edited offline:
+    // nothing reaches the processor and its record stays what it has, so no
+    // later frame can carry the project's values unasked. The changes not
+    // sent are counted from the processor's record.
+    const MachineData processor = f->core.ProcessorData();
     {
-        BoxAnswer cancel(QMessageBox::Cancel);
-        QVERIFY(!page->OpenProjectFile(path));
-        QVERIFY(cancel.Answered());
-        QVERIFY2(cancel.Text().contains("Layers: 1 change\n    Layer 2 Hpos 0 \u2192 1920"),
-                 qPrintable(cancel.Text()));
-        // Opening replaces the names too, though sending would not carry them.
-        QVERIFY2(cancel.Text().contains("Input 1 Name \"\" \u2192 \"Camera\""), qPrintable(cancel.Text()));
-    }
-    QCOMPARE(f->core.Data().MosaicLayer.Layer[1].HS, 0u);
-    QVERIFY(!QFile::exists(SettingsFilePath()));
-    QCOMPARE(refreshed.count(), 0);
-
-    {
-        BoxAnswer ok(QMessageBox::Ok);
+        BoxAnswer notice(QMessageBox::Ok);
         QVERIFY(page->OpenProjectFile(path));
+        QTRY_VERIFY(notice.Answered());
+        QVERIFY2(notice.Text().contains("moved.OPrj is open offline"), qPrintable(notice.Text()));
     }
+    QVERIFY(f->core.IsOffline());
+    QCOMPARE(f->core.OfflineProject(), QStringLiteral("moved.OPrj"));
     QCOMPARE(f->core.Data().MosaicLayer.Layer[1].HS, 1920u);
+    QCOMPARE(f->core.ProcessorData().MosaicLayer.Layer[1].HS, processor.MosaicLayer.Layer[1].HS);
+    QCOMPARE(CompareProjects(f->core.OfflineStart(), f->core.Data(), DiffScope::Carried).Total(), 2);
     QCOMPARE(ReadLastProjectPath(SettingsFilePath()), path);
     QCOMPARE(f->Frames().size(), 0);
+    // A control that sends the whole system frame is held, not sent with the
+    // project's values.
+    Button(*page, "pushButton_7")->click(); // Backup Mode
+    QCOMPARE(f->Frames().size(), 0);
+    QCOMPARE(int(f->core.ProcessorData().SystemWork), int(processor.SystemWork));
 }
 
 void TestMiscDlg::sendDataToDestinationComparesThenSendsOnlyOnConfirmation()
@@ -651,7 +654,8 @@ void TestMiscDlg::openingAProjectWithNoProcessorCurrentWorksOffline()
     QVERIFY(f->core.IsOffline());
     QCOMPARE(f->core.OfflineProject(), QStringLiteral("show.OPrj"));
     QCOMPARE(f->core.Data().MosaicLayer.Layer[1].HS, 1920u);
-    QVERIFY(!page->WorkOfflineButton()->isEnabled());
+    // The offline button now goes back on line.
+    QCOMPARE(page->WorkOfflineButton()->text(), QStringLiteral("Go On Line"));
 
     Button(*page, "pushButton_7")->click(); // Backup Mode
     QCOMPARE(int(f->core.Data().SystemWork), int(WORKMODE_BACKUP));

@@ -164,8 +164,9 @@ const struct {
      nullptr, zq::SendResult::Held, false},
     {"input crop", [](zq::Core &core, const QString &) { return zq::SendInputCrop(core, core.Data(), 0, 0); },
      nullptr, zq::SendResult::Held, false},
-    {"whole configuration", [](zq::Core &core, const QString &) { return zq::SendAllConfig(core, core.Data()); },
-     nullptr, zq::SendResult::Held, false},
+    {"whole configuration",
+     [](zq::Core &core, const QString &) { return zq::SendAllConfig(core, core.Data()); }, nullptr,
+     zq::SendResult::Held, false},
     // What only a processor can do is not made: there is no record to keep it in.
     {"take", [](zq::Core &core, const QString &) { return zq::SendTake(core); }, nullptr,
      zq::SendResult::Offline, false},
@@ -179,7 +180,27 @@ const struct {
     // Aimed at a processor by address: goes out, so that one can be chosen and
     // read back for the comparison while the offline record stays.
     {"read-back by address", ReadBack, &kProcessor, zq::SendResult::Queued, true},
-    {"layer geometry by address", LayerGeometry, &kOther, zq::SendResult::Queued, true},
+    // Nothing that changes a processor leaves the PC offline, whatever its
+    // route: not by address, not to a group, not as a broadcast.
+    {"layer geometry by address", LayerGeometry, &kOther, zq::SendResult::Offline, false},
+    {"take by address", [](zq::Core &core, const QString &a) { return zq::SendTake(core, a); }, &kOther,
+     zq::SendResult::Offline, false},
+    {"fade time by address",
+     [](zq::Core &core, const QString &a) { return zq::SendTakeTime(core, WORKMODE_BACKUP, 0, a); }, &kOther,
+     zq::SendResult::Offline, false},
+    {"whole project by address",
+     [](zq::Core &core, const QString &a) { return zq::SendProject(core, core.Data(), a).result; }, &kOther,
+     zq::SendResult::Offline, false},
+    {"group take",
+     [](zq::Core &core, const QString &) {
+         return zq::SendGroupTake(core, {kProcessor, kOther});
+     },
+     nullptr, zq::SendResult::Offline, false},
+    {"backup group take (a broadcast)",
+     [](zq::Core &core, const QString &) {
+         return zq::SendMultiTake(core, 1, {20, 21});
+     },
+     nullptr, zq::SendResult::Offline, false},
 };
 
 } // namespace

@@ -601,6 +601,8 @@ void OpParamSet::changeOutputMode(int mode)
         On_SigUIRefreshOutputReso();
         return;
     }
+    if (GetCore().IsOffline())
+        return; // held in the offline record: no processor to wait for
     awaitedOutputMode_ = mode;
     awaitedWorkMode_ = -1;
     progress_->SetTimeoutMessage(tr("Switch Output Mode Timeout"));
@@ -619,6 +621,8 @@ void OpParamSet::changeWorkMode(int mode)
     case zq::ModeSwitch::Sent:
         break;
     }
+    if (GetCore().IsOffline())
+        return; // held in the offline record: no processor to wait for
     awaitedWorkMode_ = mode;
     awaitedOutputMode_ = -1;
     progress_->SetTimeoutMessage(tr("Switch Work Mode Timeout"));

@@ -147,8 +147,27 @@ bool HistoryDlg::Restore(int row)
                                      .arg(error));
         return false;
     }
-    // Like opening a project, a restore changes the record only; "Send Data To
-    // Destination" takes it to the processor.
+    zq::Core &core = edits_.GetCore();
+    const bool overProcessor = !core.IsOffline() && !core.CurrentIp().isEmpty();
+    const QString question =
+        overProcessor
+            ? tr("Restore the version of %1?\nIt is restored offline: nothing is sent to the processor "
+                 "until \"Send Data To Destination\".")
+                  .arg(zq::SavedTimeText(v.saved))
+            : tr("Restore the version of %1?").arg(zq::SavedTimeText(v.saved));
+    if (CustomMsgBox::Ask(this, tr("Tips"), question, QMessageBox::Ok | QMessageBox::Cancel) !=
+        QMessageBox::Ok)
+        return false;
+    if (overProcessor) {
+        // Like opening a project: the screen never shows a state the
+        // processor does not have without saying so.
+        const MachineData processor = core.Data();
+        edits_.ClearHistory();
+        core.WorkOffline(QFileInfo(projectPath_).fileName(), *restored, processor);
+        if (refresh_)
+            refresh_();
+        return true;
+    }
     const QString text = tr("Restore the version of %1").arg(zq::SavedTimeText(v.saved));
     return zq::RestoreRecord(edits_, text, restored, refresh_);
 }

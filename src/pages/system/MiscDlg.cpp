@@ -46,10 +46,10 @@ QString ChooseFile(QWidget *parent, QFileDialog::AcceptMode mode, const QString 
 } // namespace
 
 MiscDlg::MiscDlg(zq::Core &core, zq::EditPath &edits, QWidget *parent)
-    : zq::PageBase(core, edits, parent), ui(new Ui::MiscDlg),
-      progress_(new ProgressWithTimeout(this)), status_(nullptr), logo_(nullptr),
-      workModes_(new QButtonGroup(this)), syncLocks_(new QButtonGroup(this)),
-      languages_(new QButtonGroup(this)), readBack_(new zq::ReadBackInto(core, this))
+    : zq::PageBase(core, edits, parent), ui(new Ui::MiscDlg), progress_(new ProgressWithTimeout(this)),
+      status_(nullptr), logo_(nullptr), workModes_(new QButtonGroup(this)),
+      syncLocks_(new QButtonGroup(this)), languages_(new QButtonGroup(this)),
+      readBack_(new zq::ReadBackInto(core, this))
 {
     ui->setupUi(this);
     connect(ui->pushButton, &QAbstractButton::clicked, this, &MiscDlg::OnClickedStatusInfoBtn);
@@ -73,9 +73,10 @@ MiscDlg::MiscDlg(zq::Core &core, zq::EditPath &edits, QWidget *parent)
     workOffline_->setObjectName(QStringLiteral("workOfflineButton"));
     workOffline_->setMinimumSize(ui->pushButton_15->minimumSize());
     ui->projectFileLayout->insertWidget(ui->projectFileLayout->indexOf(ui->pushButton_17), workOffline_);
-    connect(workOffline_, &QPushButton::clicked, this, &MiscDlg::WorkOffline);
-    connect(&core, &zq::Core::SigOfflineChanged, workOffline_,
-            [this](bool offline) { workOffline_->setEnabled(!offline); });
+    // Offline, the same button goes back on line without sending.
+    connect(workOffline_, &QPushButton::clicked, this,
+            [this] { GetCore().IsOffline() ? GoOnlineUnsent() : WorkOffline(); });
+    connect(&core, &zq::Core::SigOfflineChanged, workOffline_, [this] { Retranslate(); });
     zq::LoadWidgetStyle(this, QStringLiteral(":/res/qss/system.qss"));
 
     // Made in the group that shows it, as the sub-pages below are made in
@@ -361,6 +362,38 @@ void MiscDlg::WorkOffline()
     RefreshAll();
 }
 
+void MiscDlg::GoOnlineUnsent()
+{
+    zq::Core &core = GetCore();
+    if (!core.IsOffline())
+        return;
+    const int unsent = CompareProjects(core.OfflineStart(), Data(), DiffScope::Sent).Total();
+    int answer = QMessageBox::Discard;
+    if (unsent > 0) {
+        answer =
+            CustomMsgBox::Ask(this, tr("Tips"),
+                              tr("Go back on line without sending?\n%1 changes made offline are not on the "
+                                 "processor. Save them as a project first, or discard them.")
+                                  .arg(unsent),
+                              QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    }
+    if (answer == QMessageBox::Save) {
+        const QString fileName =
+            ChooseFile(this, QFileDialog::AcceptSave, tr("save as"), tr(kProjectFileFilter));
+        if (fileName.isEmpty() || !SaveProjectFile(fileName))
+            return;
+    } else if (answer != QMessageBox::Discard) {
+        return;
+    }
+    Edits().ClearHistory();
+    core.LeaveOfflineUnsent();
+    emit sigUIRefreshAll();
+    RefreshAll();
+    // What the processor has now, in case it changed meanwhile.
+    if (!core.CurrentIp().isEmpty())
+        InquireMachineData();
+}
+
 void MiscDlg::SendWholeProject()
 {
     zq::Core &core = GetCore();
@@ -406,21 +439,25 @@ bool MiscDlg::OpenProjectFile(const QString &path)
                           QMessageBox::Ok);
         return false;
     }
-    // With no processor current, or offline already, the project is edited
-    // offline: nothing it holds replaces a processor's settings.
-    const bool offline = GetCore().IsOffline() || GetCore().CurrentIp().isEmpty();
-    if (!offline) {
-        const ProjectDiff diff = CompareProjects(Data(), loaded, DiffScope::Carried);
-        if (!ConfirmChanges(tr("Open this project over the processor's settings?"), diff))
-            return false;
-    }
+    // A project is always opened offline: the screen never shows settings the
+    // processor does not have. With a processor current, the changes not yet
+    // sent are counted from what it has, and "Send Data To Destination"
+    // compares, sends and goes back on line.
+    zq::Core &core = GetCore();
+    const bool overProcessor = !core.IsOffline() && !core.CurrentIp().isEmpty();
     if (!WriteLastProjectPath(SettingsFilePath(), path, &error))
         qDebug("cannot record the last project: %s", qPrintable(error));
     Edits().ClearHistory();
-    if (offline)
-        GetCore().WorkOffline(QFileInfo(path).fileName(), loaded);
-    else
-        Data() = loaded;
+    if (overProcessor) {
+        const MachineData processor = Data();
+        core.WorkOffline(QFileInfo(path).fileName(), loaded, processor);
+        CustomMsgBox::ShowNotice(this, tr("Tips"),
+                                 tr("%1 is open offline: nothing was sent to the processor.\n\"Send Data To "
+                                    "Destination\" shows what it changes and sends it.")
+                                     .arg(QFileInfo(path).fileName()));
+    } else {
+        core.WorkOffline(QFileInfo(path).fileName(), loaded);
+    }
     if (keeper_)
         keeper_->Opened(path);
     emit sigUIRefreshAll();
@@ -580,7 +617,7 @@ void MiscDlg::Retranslate()
 {
     ui->retranslateUi(this);
     history_->setText(tr("History..."));
-    workOffline_->setText(tr("Work Offline"));
+    workOffline_->setText(GetCore().IsOffline() ? tr("Go On Line") : tr("Work Offline"));
     // A button shows "&" only doubled (a single one marks a shortcut).
     ui->pushButton_3->setText(ui->pushButton_3->text().replace(QLatin1Char('&'), QStringLiteral("&&")));
     slider_->SetLabelText(tr("Test Pattern"));

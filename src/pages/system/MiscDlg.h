@@ -143,6 +143,9 @@ private:
     // Reads the processor back to compare it with the record before sending.
     void StartComparison();
     void SendWholeProject();
+    // Offline: back on line without sending, the changes saved as a project
+    // or discarded (asked), then the processor read back.
+    void GoOnlineUnsent();
     void StartFactoryResetWait();
     // Shows the comparison and returns true when the operator confirms.
     bool ConfirmChanges(const QString &question, const ProjectDiff &diff);
