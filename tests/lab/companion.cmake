@@ -4,7 +4,7 @@
 find_program(ZQ_NODE node)
 if(ZQ_NODE AND TARGET zq770ctl AND EXISTS ${CMAKE_SOURCE_DIR}/integrations/companion/node_modules)
   set(companion_dir ${CMAKE_SOURCE_DIR}/integrations/companion)
-  add_test(NAME companion_unit COMMAND ${ZQ_NODE} --test test/state.test.js WORKING_DIRECTORY ${companion_dir})
+  add_test(NAME companion_unit COMMAND ${ZQ_NODE} --test test/unit/ WORKING_DIRECTORY ${companion_dir})
   set_tests_properties(companion_unit PROPERTIES LABELS unit TIMEOUT 60)
   add_test(NAME lab_companion
     COMMAND ${CMAKE_SOURCE_DIR}/tests/lab/run-in-lab.sh ${CMAKE_SOURCE_DIR}/tools/netlab lcp
