@@ -148,7 +148,7 @@ QProcess *TestLabApi::Serve(const QStringList &args)
 
 bool TestLabApi::StartDefaultServer()
 {
-    QProcess *server = Serve({});
+    QProcess *server = Serve({"--allow-any-local-program-without-token"});
     if (!server->waitForReadyRead(kWaitMs) || !server->readLine().startsWith("serving ws://127.0.0.1:4477"))
         return false;
     Client c(kLocal);
@@ -298,7 +298,7 @@ void TestLabApi::tokenOnALabAddress()
     {
         QFile f(tokenFile);
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("lab-token\n");
+        f.write("lab-token-0123456789\n");
         f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     }
     // A server on the lab address, in place of the loopback one.
@@ -306,9 +306,9 @@ void TestLabApi::tokenOnALabAddress()
     QProcess *server = Serve({"--listen", kPc + ":4478", "--token-file", tokenFile});
     QVERIFY(server->waitForReadyRead(kWaitMs));
     const QUrl url("ws://" + kPc + ":4478");
-    Client wrong(url, "lab-tokeN");
+    Client wrong(url, "lab-token-012345678X");
     Client none(url);
-    Client right(url, "lab-token");
+    Client right(url, "lab-token-0123456789");
     QVERIFY(right.WaitIdentified());
     QTRY_COMPARE_WITH_TIMEOUT(wrong.closeCode, int(CloseCode::AuthenticationFailed), kWaitMs);
     QTRY_COMPARE_WITH_TIMEOUT(none.closeCode, int(CloseCode::AuthenticationFailed), kWaitMs);
