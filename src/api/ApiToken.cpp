@@ -22,14 +22,12 @@ namespace {
 
 constexpr int kTokenRandomBytes = 32;
 
+#ifndef Q_OS_WIN
 QString SystemError()
 {
-#ifndef Q_OS_WIN
     return QString::fromLocal8Bit(std::strerror(errno));
-#else
-    return QString();
-#endif
 }
+#endif
 
 // Opens `path` for reading once it is known to be a private regular file of
 // the user's: `file` is then open on it. The checks are made on the file

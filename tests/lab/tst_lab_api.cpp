@@ -119,6 +119,8 @@ private slots:
     void watchPrintsEvents();
     void tokenOnALabAddress();
     void otherAddressWithoutTokenRefusesToStart();
+    void tokenlessServeIsForLoopbackAlone_data();
+    void tokenlessServeIsForLoopbackAlone();
     void silentSimulatorGoesOffLine();
 
 private:
@@ -334,6 +336,33 @@ void TestLabApi::otherAddressWithoutTokenRefusesToStart()
     QCOMPARE(p.exitCode(), 1);
     QVERIFY(QString::fromUtf8(p.readAllStandardError()).contains("needs a token"));
     QVERIFY(lab.Capture("pc", {"ss", "-Hltn", "sport", "=", ":4480"}).trimmed().isEmpty());
+}
+
+// Serving without a token is asked for in so many words, and only on
+// loopback; refused before anything is bound.
+void TestLabApi::tokenlessServeIsForLoopbackAlone_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("refusal");
+    const QString tokenless = "--allow-any-local-program-without-token";
+    QTest::newRow("on the lab address")
+        << QStringList{tokenless, "--listen", kPc + ":4481"} << "loopback only";
+    QTest::newRow("with a token file too")
+        << QStringList{tokenless, "--listen", "127.0.0.1:4481", "--token-file", dir.filePath("token")}
+        << "exclude each other";
+}
+
+void TestLabApi::tokenlessServeIsForLoopbackAlone()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, refusal);
+    QProcess p;
+    p.start(BuiltProgram("ZQ_CTL"), QStringList{"serve", "--ip", kSim} + args);
+    QVERIFY(p.waitForFinished(kWaitMs));
+    QCOMPARE(p.exitCode(), 1);
+    const QString error = QString::fromUtf8(p.readAllStandardError());
+    QVERIFY2(error.contains(refusal), qPrintable(error));
+    QVERIFY(lab.Capture("pc", {"ss", "-Hltn", "sport", "=", ":4481"}).trimmed().isEmpty());
 }
 
 // Last: the simulator stays silent from here on.
