@@ -4,17 +4,19 @@
 // report left; the API served by zq770ctl serve and then by the application's
 // own host (edit path included); a driving client in a process of its own.
 //
-//   zq_bench_api --wire FILE            the processor stand-in (in sim1)
-//   zq_bench_api --drive URL FILE       the driving client: prints the figures
-//   zq_bench_api --subscribers N URL    N clients subscribed to every event
-//   zq_bench_api --host PORT SECONDS    the application's API host on a core of
-//                                       its own; prints its loop's longest stall
+//   zq_bench_api --wire FILE                  the processor stand-in (in sim1)
+//   zq_bench_api --drive URL FILE TOKEN       the driving client: prints the figures
+//   zq_bench_api --subscribers N URL TOKEN    N clients subscribed to every event
+//   zq_bench_api --host PORT SECONDS TOKEN    the application's API host on a core
+//                                             of its own; prints its loop's longest stall
+// TOKEN is the token file every server asks for and every client answers with.
 //
 // Times are CLOCK_MONOTONIC in every process, so they compare across hosts.
 
 #include "ApiClient.h"
 #include "ApiHost.h"
 #include "ApiProtocol.h"
+#include "ApiToken.h"
 #include "Core.h"
 #include "EditPath.h"
 #include "FrameCodec.h"
@@ -31,6 +33,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -40,6 +43,18 @@ constexpr quint16 kPort = 61214;
 constexpr int kLatencyRequests = 1000;
 constexpr int kThroughputRequests = 20000;
 constexpr int kWindow = 32; // below the 40 slots of the short send ring
+// Subscribers opened at once: below the server's cap on connections that
+// have not identified yet.
+constexpr int kOpening = 8;
+
+QString Token(const QString &path)
+{
+    QString token;
+    QString error;
+    if (!zq::api::ReadTokenFile(path, &token, &error))
+        std::fprintf(stderr, "error: %s\n", qPrintable(error));
+    return token;
+}
 
 qint64 NowUs()
 {
@@ -144,7 +159,7 @@ bool Spin(const std::function<bool()> &done, int timeoutMs)
     return true;
 }
 
-int Drive(const QString &url, const QString &wirePath)
+int Drive(const QString &url, const QString &wirePath, const QString &token)
 {
     zq::api::ApiClient client;
     WireLog wire(wirePath);
@@ -162,7 +177,7 @@ int Drive(const QString &url, const QString &wirePath)
     QObject::connect(&client, &zq::api::ApiClient::SigResponse, [&](const QJsonObject &d) {
         (d.value(QStringLiteral("status")).toObject().value(QStringLiteral("ok")).toBool() ? ok : refused)++;
     });
-    client.Open(QUrl(url), {}, zq::api::EventRecordLayers);
+    client.Open(QUrl(url), token, zq::api::EventRecordLayers);
     if (!Spin([&] { return client.IsIdentified(); }, 10000)) {
         std::printf("error: cannot identify at %s\n", qPrintable(url));
         return 1;
@@ -240,15 +255,22 @@ int Drive(const QString &url, const QString &wirePath)
     return 0;
 }
 
-int Subscribers(int count, const QString &url)
+int Subscribers(int count, const QString &url, const QString &token)
 {
     std::vector<std::unique_ptr<zq::api::ApiClient>> clients;
     qint64 events = 0;
-    for (int i = 0; i < count; ++i) {
+    // A few at a time: each one identified opens the next.
+    std::function<void()> openNext = [&] {
+        if (int(clients.size()) >= count)
+            return;
         clients.push_back(std::make_unique<zq::api::ApiClient>());
         QObject::connect(clients.back().get(), &zq::api::ApiClient::SigEvent, [&events] { ++events; });
-        clients.back()->Open(QUrl(url), {}, zq::api::kEventAll);
-    }
+        QObject::connect(clients.back().get(), &zq::api::ApiClient::SigIdentified,
+                         [&openNext] { openNext(); });
+        clients.back()->Open(QUrl(url), token, zq::api::kEventAll);
+    };
+    for (int i = 0; i < kOpening; ++i)
+        openNext();
     QTimer report;
     QObject::connect(&report, &QTimer::timeout, [&] {
         int identified = 0;
@@ -260,7 +282,7 @@ int Subscribers(int count, const QString &url)
     return QCoreApplication::exec();
 }
 
-int Host(quint16 port, int seconds)
+int Host(quint16 port, int seconds, const QString &token)
 {
     zq::Core core;
     if (!core.Handler().AttachMachine(QStringLiteral("192.168.1.5"), QStringLiteral("192.168.1.7")))
@@ -269,6 +291,7 @@ int Host(quint16 port, int seconds)
     zq::ApiHost host(core, edits);
     zq::api::ServerOptions options;
     options.port = port;
+    options.token = token;
     QString error;
     if (!host.Start(options, &error)) {
         std::printf("error: %s\n", qPrintable(error));
@@ -308,12 +331,12 @@ int main(int argc, char **argv)
     const QStringList args = QCoreApplication::arguments();
     if (args.size() >= 3 && args[1] == "--wire")
         return Wire(args[2]);
-    if (args.size() >= 4 && args[1] == "--drive")
-        return Drive(args[2], args[3]);
-    if (args.size() >= 4 && args[1] == "--subscribers")
-        return Subscribers(args[2].toInt(), args[3]);
-    if (args.size() >= 4 && args[1] == "--host")
-        return Host(quint16(args[2].toUInt()), args[3].toInt());
+    if (args.size() >= 5 && args[1] == "--drive")
+        return Drive(args[2], args[3], Token(args[4]));
+    if (args.size() >= 5 && args[1] == "--subscribers")
+        return Subscribers(args[2].toInt(), args[3], Token(args[4]));
+    if (args.size() >= 5 && args[1] == "--host")
+        return Host(quint16(args[2].toUInt()), args[3].toInt(), Token(args[4]));
     std::fprintf(stderr, "usage: see bench/api\n");
     return 2;
 }

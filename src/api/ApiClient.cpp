@@ -47,7 +47,10 @@ void ApiClient::SendRaw(const QString &text)
 void ApiClient::OnText(const QString &text)
 {
     const QJsonObject m = QJsonDocument::fromJson(text.toUtf8()).object();
-    const int op = m.value(QStringLiteral("op")).toInt(-1);
+    // The server's numbers are checked as a client's are: no conversion of a
+    // number that does not fit.
+    qint64 op = -1;
+    ReadWholeNumber(m.value(QStringLiteral("op")), 0, 255, &op);
     const QJsonObject d = m.value(QStringLiteral("d")).toObject();
     switch (Op(op)) {
     case Op::Hello: {

@@ -6,6 +6,10 @@
 #include <QJsonParseError>
 #include <QRandomGenerator>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 namespace zq::api {
 
 namespace {
@@ -30,16 +34,17 @@ Problem Fail(Status status, const QString &comment)
     return Problem{status, comment};
 }
 
+constexpr qint64 kMaxWhole = qint64(kMaxWholeNumber);
+// The end of a batch response, after its results (see BatchResponseWriter).
+constexpr char kBatchTail[] = R"(]},"op":9})";
+
 // An id is a short string or a whole number; anything else is refused.
 bool ValidId(const QJsonValue &id)
 {
     if (id.isString())
         return id.toString().size() <= kMaxId;
-    if (id.isDouble()) {
-        const double v = id.toDouble();
-        return v == double(qint64(v));
-    }
-    return false;
+    qint64 unused = 0;
+    return ReadWholeNumber(id, -kMaxWhole, kMaxWhole, &unused) == NumberCheck::Ok;
 }
 
 Problem ReadRequest(const QJsonValue &value, bool idRequired, RequestMessage *out)
@@ -125,6 +130,20 @@ QString StatusName(Status status)
     return QString();
 }
 
+NumberCheck ReadWholeNumber(const QJsonValue &value, qint64 min, qint64 max, qint64 *out)
+{
+    if (!value.isDouble())
+        return NumberCheck::NotWhole;
+    const double d = value.toDouble();
+    // Compared as doubles first: only a number known to fit is converted.
+    if (!std::isfinite(d) || std::fabs(d) > kMaxWholeNumber || std::floor(d) != d)
+        return NumberCheck::NotWhole;
+    if (d < double(min) || d > double(max))
+        return NumberCheck::OutOfRange;
+    *out = qint64(d);
+    return NumberCheck::Ok;
+}
+
 const QVector<RequestSpec> &RequestCatalogue()
 {
     using P = Param;
@@ -195,12 +214,16 @@ Problem CheckParams(const RequestSpec &spec, const QJsonObject &data)
                 return Fail(Status::WrongType, QStringLiteral("\"%1\" is true or false").arg(p.name));
             break;
         case Param::Int: {
-            const double d = v.toDouble();
-            if (!v.isDouble() || d != double(qint64(d)))
+            qint64 n = 0;
+            switch (ReadWholeNumber(v, p.min, p.max, &n)) {
+            case NumberCheck::NotWhole:
                 return Fail(Status::WrongType, QStringLiteral("\"%1\" is a whole number").arg(p.name));
-            if (d < double(p.min) || d > double(p.max))
+            case NumberCheck::OutOfRange:
                 return Fail(Status::OutOfRange,
                             QStringLiteral("\"%1\" is %2 to %3").arg(p.name).arg(p.min).arg(p.max));
+            case NumberCheck::Ok:
+                break;
+            }
             break;
         }
         case Param::String: {
@@ -232,6 +255,10 @@ ClientMessage ParseClientMessage(const QByteArray &text)
     const QJsonObject o = doc.object();
     const QJsonValue opValue = o.value(QStringLiteral("op"));
     const QJsonValue dValue = o.value(QStringLiteral("d"));
+    // An Identify is known by its op alone, so that a malformed one is told
+    // from a message that is no Identify at all.
+    if (opValue.isDouble() && opValue.toDouble() == int(Op::Identify))
+        m.op = Op::Identify;
     if (!opValue.isDouble() || !dValue.isObject()) {
         m.problem =
             Fail(Status::MalformedMessage, QStringLiteral("a message is {\"op\": number, \"d\": object}"));
@@ -239,15 +266,21 @@ ClientMessage ParseClientMessage(const QByteArray &text)
     }
     const QJsonObject d = dValue.toObject();
     const double op = opValue.toDouble();
-    if (op == int(Op::Identify)) {
-        m.op = Op::Identify;
-        const QJsonValue api = d.value(QStringLiteral("api"));
-        if (!api.isDouble() || api.toDouble() != double(int(api.toDouble()))) {
-            m.problem = Fail(api.isUndefined() ? Status::MissingField : Status::WrongType,
+    if (m.op == Op::Identify) {
+        qint64 api = 0;
+        switch (ReadWholeNumber(d.value(QStringLiteral("api")), std::numeric_limits<int>::min(),
+                                std::numeric_limits<int>::max(), &api)) {
+        case NumberCheck::NotWhole:
+            m.problem = Fail(d.contains(QStringLiteral("api")) ? Status::WrongType : Status::MissingField,
                              QStringLiteral("\"api\" is the version number"));
             return m;
+        case NumberCheck::OutOfRange:
+            m.problem = Fail(Status::OutOfRange, QStringLiteral("\"api\" is the version number"));
+            return m;
+        case NumberCheck::Ok:
+            break;
         }
-        m.api = api.toInt();
+        m.api = int(api);
         const QJsonValue auth = d.value(QStringLiteral("authentication"));
         if (!auth.isUndefined()) {
             if (!auth.isString() || auth.toString().size() > kMaxId) {
@@ -258,12 +291,12 @@ ClientMessage ParseClientMessage(const QByteArray &text)
         }
         const QJsonValue events = d.value(QStringLiteral("events"));
         if (!events.isUndefined()) {
-            const double e = events.toDouble();
-            if (!events.isDouble() || e != double(qint64(e)) || e < 0 || e > double(0xFFFFFFFFu)) {
+            qint64 mask = 0;
+            if (ReadWholeNumber(events, 0, 0xFFFFFFFF, &mask) != NumberCheck::Ok) {
                 m.problem = Fail(Status::WrongType, QStringLiteral("\"events\" is a bit mask"));
                 return m;
             }
-            m.events = quint32(qint64(e)) & kEventAll;
+            m.events = quint32(mask) & kEventAll;
         }
         return m;
     }
@@ -359,11 +392,41 @@ QByteArray ErrorResponseMessage(const QJsonValue &id, const QString &type, const
 
 QByteArray BatchResponseMessage(const QJsonValue &id, const QVector<QJsonObject> &results)
 {
-    QJsonArray list;
+    BatchResponseWriter writer(id);
     for (const QJsonObject &r : results)
-        list.append(r);
-    return Text(Envelope(Op::RequestBatchResponse,
-                         QJsonObject{{QStringLiteral("id"), id}, {QStringLiteral("results"), list}}));
+        writer.Add(BatchResponseWriter::Piece(r));
+    return writer.Finish();
+}
+
+BatchResponseWriter::BatchResponseWriter(const QJsonValue &id)
+{
+    // The envelope's keys in the order QJsonDocument writes them ("d" before
+    // "op", "id" before "results"), the id as it writes it.
+    const QByteArray idText = QJsonDocument(QJsonArray{id}).toJson(QJsonDocument::Compact);
+    text_ = R"({"d":{"id":)" + idText.mid(1, idText.size() - 2) + R"(,"results":[)";
+}
+
+QByteArray BatchResponseWriter::Piece(const QJsonObject &result)
+{
+    return Text(result);
+}
+
+void BatchResponseWriter::Add(const QByteArray &piece)
+{
+    if (count_++ > 0)
+        text_ += ',';
+    text_ += piece;
+}
+
+qint64 BatchResponseWriter::Size() const
+{
+    return text_.size() + qint64(sizeof kBatchTail) - 1;
+}
+
+QByteArray BatchResponseWriter::Finish()
+{
+    text_ += kBatchTail;
+    return text_;
 }
 
 QByteArray EventMessage(const QString &type, quint32 bit, const QJsonObject &data)
@@ -379,6 +442,19 @@ QString AuthenticationAnswer(const QString &token, const QString &salt, const QS
         QCryptographicHash::hash((token + salt).toUtf8(), QCryptographicHash::Sha256).toBase64();
     return QString::fromLatin1(
         QCryptographicHash::hash(secret + challenge.toUtf8(), QCryptographicHash::Sha256).toBase64());
+}
+
+bool SameSecret(const QByteArray &a, const QByteArray &b)
+{
+    // Every byte of the longer one is looked at, whatever differs where.
+    const int n = std::max(a.size(), b.size());
+    unsigned diff = unsigned(a.size() ^ b.size());
+    for (int i = 0; i < n; ++i) {
+        const unsigned x = i < a.size() ? quint8(a[i]) : 0u;
+        const unsigned y = i < b.size() ? quint8(b[i]) : 0u;
+        diff |= x ^ y;
+    }
+    return diff == 0;
 }
 
 QString RandomText()

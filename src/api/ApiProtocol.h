@@ -37,7 +37,7 @@ enum class Op : int {
 enum class Status : int {
     Success = 100,
 
-    NotIdentified = 200,     // a request before Identify
+    NotIdentified = 200,     // no longer answered: a request before Identify closes (4006)
     AlreadyIdentified = 201, // a second Identify
 
     MalformedMessage = 300, // not JSON, not an object, no "op" or "d"
@@ -66,8 +66,14 @@ enum class CloseCode : int {
     AuthenticationFailed = 4001,
     UnsupportedApiVersion = 4002,
     NotIdentifiedInTime = 4003,
-    OutputOverflow = 4004, // the client stopped reading
+    OutputOverflow = 4004, // the client stopped reading, or asked for more than may wait for it
+    MalformedIdentify = 4005,
+    NotIdentified = 4006, // a message other than Identify before identification
+    TooManyConnections = 4007,
 };
+
+// A token shorter than this is refused: a guessable one is no authentication.
+constexpr int kMinTokenLength = 16;
 
 // Event subscription bits (Identify "events"; default: all).
 enum EventBit : quint32 {
@@ -142,6 +148,16 @@ struct ClientMessage {
 
 constexpr int kMaxBatchRequests = 100;
 
+// The largest magnitude a JSON number may have to be read as a whole number:
+// every integer up to it is exact in a double, and it fits every integer type
+// the requests use once its range is checked.
+constexpr double kMaxWholeNumber = 9007199254740992.0; // 2^53
+
+// `value` as a whole number within [min, max], read without any conversion
+// that a huge, infinite or fractional number would make undefined.
+enum class NumberCheck { Ok, NotWhole, OutOfRange };
+NumberCheck ReadWholeNumber(const QJsonValue &value, qint64 min, qint64 max, qint64 *out);
+
 ClientMessage ParseClientMessage(const QByteArray &text);
 
 // Server texts.
@@ -151,11 +167,31 @@ QJsonObject ResponseObject(const RequestMessage &request, const Problem &status,
 QByteArray ResponseMessage(const QJsonObject &response);
 QByteArray ErrorResponseMessage(const QJsonValue &id, const QString &type, const Problem &problem);
 QByteArray BatchResponseMessage(const QJsonValue &id, const QVector<QJsonObject> &results);
+
+// A batch response written as its results come, so that its size is known at
+// every step (the text BatchResponseMessage makes from the same results).
+class BatchResponseWriter
+{
+public:
+    explicit BatchResponseWriter(const QJsonValue &id);
+    // The text `result` adds, for a check before Add.
+    static QByteArray Piece(const QJsonObject &result);
+    void Add(const QByteArray &piece);
+    // The size of the message if it ended after the results added so far.
+    qint64 Size() const;
+    QByteArray Finish();
+
+private:
+    QByteArray text_;
+    int count_ = 0;
+};
 QByteArray EventMessage(const QString &type, quint32 bit, const QJsonObject &data);
 
 // Challenge-response authentication: the secret is base64(sha256(token + salt)),
 // the answer base64(sha256(secret + challenge)). The token never crosses the wire.
 QString AuthenticationAnswer(const QString &token, const QString &salt, const QString &challenge);
+// Whether two secrets are equal, in a time that says nothing of where they differ.
+bool SameSecret(const QByteArray &a, const QByteArray &b);
 // Random text for salts and challenges.
 QString RandomText();
 

@@ -4,8 +4,6 @@
 #include "ApiRequests.h"
 
 #include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -14,6 +12,7 @@
 #include <QWebSocketServer>
 
 #include <algorithm>
+#include <chrono>
 
 namespace zq::api {
 
@@ -54,12 +53,23 @@ bool ApiServer::IsLoopback(const QHostAddress &address)
 
 bool ApiServer::Listen(QString *error)
 {
-    if (!IsLoopback(options_.address) && options_.token.isEmpty()) {
-        *error =
-            QStringLiteral("listening on %1 needs a token (--token-file)").arg(options_.address.toString());
+    if (options_.token.isEmpty()) {
+        if (!IsLoopback(options_.address)) {
+            *error = QStringLiteral("listening on %1 needs a token (--token-file)")
+                         .arg(options_.address.toString());
+            return false;
+        }
+        if (!options_.anyLocalProgramWithoutToken) {
+            *error = QStringLiteral("serving without a token lets any program or user of this PC drive the "
+                                    "processors; it needs a token, or to be allowed in so many words");
+            return false;
+        }
+    } else if (!TokenLongEnough(options_.token, error)) {
         return false;
     }
     server_ = std::make_unique<QWebSocketServer>(QStringLiteral("zq770"), QWebSocketServer::NonSecureMode);
+    // A connection that never finishes its handshake is cut as one that never identifies is.
+    server_->setHandshakeTimeout(std::chrono::milliseconds(options_.identifyTimeoutMs));
     connect(server_.get(), &QWebSocketServer::originAuthenticationRequired, this,
             [this](QWebSocketCorsAuthenticator *auth) {
                 // Programs send no Origin; a browser page always does, and only
@@ -73,11 +83,8 @@ bool ApiServer::Listen(QString *error)
     // the client's delayed acknowledgement, tens of milliseconds later.
     listener_ = std::make_unique<QTcpServer>();
     connect(listener_.get(), &QTcpServer::newConnection, this, [this] {
-        while (listener_->hasPendingConnections()) {
-            QTcpSocket *socket = listener_->nextPendingConnection();
-            socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-            server_->handleConnection(socket);
-        }
+        while (listener_->hasPendingConnections())
+            TakeConnection(listener_->nextPendingConnection());
     });
     if (!listener_->listen(options_.address, options_.port)) {
         *error = QStringLiteral("cannot listen on %1:%2: %3")
@@ -125,10 +132,41 @@ QString ApiServer::Address() const
     return QStringLiteral("ws://%1:%2").arg(host).arg(Port());
 }
 
+void ApiServer::TakeConnection(QTcpSocket *socket)
+{
+    // Beyond the connections that may be served and those that may wait to
+    // identify, there is no WebSocket yet to say why: the connection is cut.
+    if (connections_ >= options_.maxConnections + options_.maxUnidentified) {
+        socket->abort();
+        socket->deleteLater();
+        return;
+    }
+    // Counted until the socket goes, whether its handshake failed or the
+    // WebSocket made of it was closed.
+    ++connections_;
+    connect(socket, &QObject::destroyed, this, [this] { --connections_; });
+    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    server_->handleConnection(socket);
+}
+
+int ApiServer::UnidentifiedCount() const
+{
+    return int(std::count_if(clients_.begin(), clients_.end(), [](const std::unique_ptr<Client> &c) {
+        return !c->dropped && !c->session->Identified();
+    }));
+}
+
 void ApiServer::Accept()
 {
     while (server_ && server_->hasPendingConnections()) {
         QWebSocket *socket = server_->nextPendingConnection();
+        if (ClientCount() >= options_.maxConnections || UnidentifiedCount() >= options_.maxUnidentified) {
+            // Nothing is read from it: it learns why and goes.
+            socket->close(QWebSocketProtocol::CloseCode(int(CloseCode::TooManyConnections)),
+                          QStringLiteral("too many connections"));
+            socket->deleteLater();
+            continue;
+        }
         auto client = std::make_unique<Client>();
         Client *c = client.get();
         c->socket = socket;
@@ -137,11 +175,17 @@ void ApiServer::Accept()
         c->session = std::make_unique<ApiSession>(
             requests_, options_.token, options_.rate, [this, c](const QByteArray &text) { Send(c, text); },
             [this, c](CloseCode code, const QString &reason) { Drop(c, code, reason); });
+        c->session->SetOutputBound(options_.maxPendingOutputBytes,
+                                   [socket] { return socket->bytesToWrite(); });
         connect(socket, &QWebSocket::textMessageReceived, this, [c](const QString &text) {
             if (!c->dropped)
                 c->session->Receive(text.toUtf8(), NowMs());
         });
         connect(socket, &QWebSocket::binaryMessageReceived, this, [this, c](const QByteArray &) {
+            if (!c->session->Identified()) {
+                Drop(c, CloseCode::NotIdentified, QStringLiteral("identify first"));
+                return;
+            }
             Send(c, ErrorResponseMessage({}, QString(),
                                          {Status::MalformedMessage, QStringLiteral("messages are text")}));
         });
@@ -166,9 +210,12 @@ void ApiServer::Send(Client *client, const QByteArray &text)
 {
     if (client->dropped)
         return;
-    client->socket->sendTextMessage(QString::fromUtf8(text));
-    if (client->socket->bytesToWrite() > options_.maxPendingOutputBytes)
+    // Checked before the text is queued: what waits never passes the bound.
+    if (client->socket->bytesToWrite() + text.size() > options_.maxPendingOutputBytes) {
         Drop(client, CloseCode::OutputOverflow, QStringLiteral("the client stopped reading"));
+        return;
+    }
+    client->socket->sendTextMessage(QString::fromUtf8(text));
 }
 
 void ApiServer::Drop(Client *client, CloseCode code, const QString &reason)
@@ -177,12 +224,10 @@ void ApiServer::Drop(Client *client, CloseCode code, const QString &reason)
         return;
     client->dropped = true;
     client->identifyDeadline.stop();
-    if (code == CloseCode::OutputOverflow) {
-        // Nothing more can reach a client that does not read: the buffer goes now.
-        client->socket->abort();
-    } else {
-        client->socket->close(QWebSocketProtocol::CloseCode(int(code)), reason);
-    }
+    // Said with the close frame, also to a client that asked for more than
+    // may wait for it; one that does not read never sees it, and what waits
+    // for it goes with the socket on the next turn of the loop (Forget).
+    client->socket->close(QWebSocketProtocol::CloseCode(int(code)), reason);
     QWebSocket *socket = client->socket;
     QTimer::singleShot(0, this, [this, socket] { Forget(socket); });
 }
@@ -248,29 +293,6 @@ bool ParseListenAddress(const QString &text, QHostAddress *address, quint16 *por
     }
     *address = a;
     *port = p;
-    return true;
-}
-
-bool ReadTokenFile(const QString &path, QString *token, QString *error)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("cannot read %1: %2").arg(path, f.errorString());
-        return false;
-    }
-#ifndef Q_OS_WIN
-    const QFile::Permissions others =
-        QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
-    if (f.permissions() & others) {
-        *error = QStringLiteral("%1 may be read by others than its owner (chmod 600 %1)").arg(path);
-        return false;
-    }
-#endif
-    *token = QString::fromUtf8(f.readAll()).trimmed();
-    if (token->isEmpty()) {
-        *error = QStringLiteral("%1 holds no token").arg(path);
-        return false;
-    }
     return true;
 }
 

@@ -31,6 +31,12 @@ public:
     // `token` empty: no authentication.
     ApiSession(ApiRequests &requests, const QString &token, RateLimit limit, SendText send, Close close);
 
+    // At most `maxBytes` may wait to be written to the client, `waiting()` of
+    // them already do: an answer that would pass the bound closes the
+    // connection (OutputOverflow), and a batch stops the moment its answer
+    // would, before its next request is run. Unbounded until set.
+    void SetOutputBound(qint64 maxBytes, std::function<qint64()> waiting);
+
     // Sends Hello (with a fresh challenge when a token is set).
     void Start();
     // A text message of the client, received at `nowMs` (any monotonic clock).
@@ -42,6 +48,12 @@ public:
 private:
     bool TakeToken(qint64 nowMs);
     QJsonObject RunOne(const RequestMessage &request);
+    void Identify(const ClientMessage &m);
+    void RunBatch(const ClientMessage &m, qint64 nowMs);
+    // Sends `text` unless it would pass the output bound; then closes.
+    void Answer(const QByteArray &text);
+    bool Fits(qint64 bytes) const;
+    void CloseWith(CloseCode code, const QString &reason);
 
     ApiRequests &requests_;
     QString token_;
@@ -50,6 +62,8 @@ private:
     RateLimit limit_;
     SendText send_;
     Close close_;
+    qint64 maxOutputBytes_ = -1; // -1: unbounded
+    std::function<qint64()> waiting_;
     bool identified_ = false;
     bool closed_ = false;
     quint32 events_ = 0;

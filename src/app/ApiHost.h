@@ -29,7 +29,8 @@ public:
     ~ApiHost() override;
 
     // Serves on `options` (the application keeps to loopback). False, with
-    // the reason, when the port cannot be bound.
+    // the reason, when the options have no token and do not say that none is
+    // wanted, or the port cannot be bound.
     bool Start(const api::ServerOptions &options, QString *error);
     void Stop();
     bool IsServing() const { return server_ != nullptr; }

@@ -1,9 +1,12 @@
 #include "ApiSwitch.h"
 
 #include "ApiHost.h"
+#include "ApiToken.h"
 #include "StyleLoader.h"
 
+#include <QClipboard>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSettings>
@@ -32,9 +35,13 @@ ApiSwitch::ApiSwitch(ApiHost &host, QWidget *parent) : QWidget(parent), host_(ho
     address_ = new QLabel(this);
     address_->setObjectName(QStringLiteral("ApiAddress"));
     address_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    copy_ = new QToolButton(this);
+    copy_->setObjectName(QStringLiteral("ApiCopyToken"));
     layout->addWidget(button_);
     layout->addWidget(address_);
+    layout->addWidget(copy_);
     connect(button_, &QToolButton::toggled, this, &ApiSwitch::Turn);
+    connect(copy_, &QToolButton::clicked, this, &ApiSwitch::CopyToken);
     connect(&host_, &ApiHost::SigClientCountChanged, this, &ApiSwitch::Retranslate);
     Retranslate();
     if (Settings().value(QLatin1String(kEnabledKey), false).toBool())
@@ -54,12 +61,22 @@ QString ApiSwitch::AddressText() const
 void ApiSwitch::Turn(bool on)
 {
     failure_.clear();
+    token_.clear();
     if (on) {
+        const QSettings settings = Settings();
         api::ServerOptions options;
-        options.port = quint16(Settings().value(QLatin1String(kPortKey), api::kDefaultPort).toUInt());
-        if (!host_.Start(options, &failure_)) {
+        const uint port = settings.value(QLatin1String(kPortKey), api::kDefaultPort).toUInt();
+        options.port = port <= 0xFFFF ? quint16(port) : api::kDefaultPort;
+        options.anyLocalProgramWithoutToken =
+            settings.value(QLatin1String(kAnyLocalProgramKey), false).toBool();
+        tokenPath_ = api::UserTokenPath();
+        const bool haveToken = options.anyLocalProgramWithoutToken ||
+                               api::ReadOrCreateTokenFile(tokenPath_, &options.token, &failure_);
+        if (!haveToken || !host_.Start(options, &failure_)) {
             const QSignalBlocker block(button_);
             button_->setChecked(false);
+        } else {
+            token_ = options.token;
         }
     } else {
         host_.Stop();
@@ -69,12 +86,27 @@ void ApiSwitch::Turn(bool on)
     Retranslate();
 }
 
+void ApiSwitch::CopyToken()
+{
+    if (!token_.isEmpty())
+        QGuiApplication::clipboard()->setText(token_);
+}
+
 void ApiSwitch::Retranslate()
 {
     button_->setText(tr("Automation API"));
     button_->setToolTip(tr("Lets button panels and show control drive the processor (on this PC only)"));
+    copy_->setText(tr("Copy token"));
+    copy_->setToolTip(
+        tr("Copies the token that button panels and scripts need to connect (kept in %1)").arg(tokenPath_));
+    copy_->setVisible(host_.IsServing() && !token_.isEmpty());
     if (!failure_.isEmpty())
         address_->setText(tr("Not serving: %1").arg(failure_));
+    else if (host_.IsServing() && token_.isEmpty())
+        address_->setText(tr("%1 · %n client(s) · no token: any program or user of this PC may drive the "
+                             "processors",
+                             nullptr, host_.ClientCount())
+                              .arg(host_.Address()));
     else if (host_.IsServing())
         address_->setText(tr("%1 · %n client(s)", nullptr, host_.ClientCount()).arg(host_.Address()));
     else

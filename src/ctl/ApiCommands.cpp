@@ -5,6 +5,7 @@
 #include "ApiProtocol.h"
 #include "ApiRequests.h"
 #include "ApiServer.h"
+#include "ApiToken.h"
 #include "Core.h"
 #include "CtlSession.h"
 #include "MiddleHandler.h"
@@ -13,6 +14,7 @@
 #include "ZqVersion.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QTextStream>
 #include <QTimer>
@@ -38,14 +40,35 @@ int RunServe(const ServeArguments &args)
     if (!args.listen.isEmpty() && !zq::api::ParseListenAddress(args.listen, &options.address, &options.port))
         return Fail(kExitUsage, QStringLiteral("--listen needs ADDR:PORT, not %1").arg(args.listen));
     QString error;
-    if (!args.tokenFile.isEmpty() && !zq::api::ReadTokenFile(args.tokenFile, &options.token, &error))
-        return Fail(kExitUsage, error);
-    options.allowedOrigins = args.origins;
+    const bool loopback = zq::api::ApiServer::IsLoopback(options.address);
     // Refused before any processor is touched.
-    if (!zq::api::ApiServer::IsLoopback(options.address) && options.token.isEmpty())
+    QString tokenNote;
+    if (args.anyLocalProgramWithoutToken) {
+        if (!args.tokenFile.isEmpty())
+            return Fail(kExitUsage, QStringLiteral("--token-file and --%1 exclude each other")
+                                        .arg(QLatin1String(kAnyLocalProgramOption)));
+        if (!loopback)
+            return Fail(kExitUsage,
+                        QStringLiteral("--%1 serves on loopback only, not on %2")
+                            .arg(QLatin1String(kAnyLocalProgramOption), options.address.toString()));
+        options.anyLocalProgramWithoutToken = true;
+        tokenNote = QStringLiteral("no token: any program or user of this PC may drive the processors");
+    } else if (!args.tokenFile.isEmpty()) {
+        if (!zq::api::ReadTokenFile(args.tokenFile, &options.token, &error))
+            return Fail(kExitUsage, error);
+        tokenNote = QStringLiteral("token file: %1").arg(args.tokenFile);
+    } else if (loopback) {
+        // The token the application's switch uses too: one file for both.
+        const QString path = zq::api::UserTokenPath();
+        if (!zq::api::ReadOrCreateTokenFile(path, &options.token, &error))
+            return Fail(kExitUsage, error);
+        tokenNote = QStringLiteral("token file: %1").arg(path);
+    } else {
         return Fail(
             kExitUsage,
             QStringLiteral("listening on %1 needs a token (--token-file)").arg(options.address.toString()));
+    }
+    options.allowedOrigins = args.origins;
 
     zq::Core core;
     CtlSession session(core, 0);
@@ -66,7 +89,7 @@ int RunServe(const ServeArguments &args)
     // one shows as off line to the clients instead of stopping the server.
     for (const QString &ip : args.ips)
         zq::SendInquire(core, ip);
-    QTextStream(stdout) << "serving " << server.Address() << Qt::endl;
+    QTextStream(stdout) << "serving " << server.Address() << Qt::endl << tokenNote << Qt::endl;
     return QCoreApplication::exec() == 0 ? kExitOk : kExitNetwork;
 }
 
@@ -74,7 +97,12 @@ int RunWatch(const WatchArguments &args)
 {
     QString token;
     QString error;
-    if (!args.tokenFile.isEmpty() && !zq::api::ReadTokenFile(args.tokenFile, &token, &error))
+    // Without --token-file, the user's own token when there is one: the
+    // application and serve use it unless told otherwise.
+    const QString tokenFile = !args.tokenFile.isEmpty()                     ? args.tokenFile
+                              : QFileInfo::exists(zq::api::UserTokenPath()) ? zq::api::UserTokenPath()
+                                                                            : QString();
+    if (!tokenFile.isEmpty() && !zq::api::ReadTokenFile(tokenFile, &token, &error))
         return Fail(kExitUsage, error);
     const QUrl url(args.url.isEmpty() ? QStringLiteral("ws://127.0.0.1:%1").arg(zq::api::kDefaultPort)
                                       : args.url);

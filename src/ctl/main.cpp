@@ -246,7 +246,10 @@ int main(int argc, char *argv[])
         "                                workmode 0|2|4 | layer-geometry LAYER X Y W H\n"
         "  serve --ip A [--ip B...]      serve the automation API (docs/api.md) for these\n"
         "        [--listen ADDR:PORT]    processors; loopback port 4477 by default, any other\n"
-        "        [--token-file F]        address needs a token file readable by its owner only\n"
+        "        [--token-file F]        address needs a token file readable by its owner only;\n"
+        "                                on loopback the user's own token file by default\n"
+        "        [--allow-any-local-program-without-token]  loopback, no token: any program\n"
+        "                                or user of this PC may drive the processors\n"
         "  watch [--connect URL]         print the API's events as JSON lines\n\n"
         "Exit codes:\n"
         "  0  done\n"
@@ -283,6 +286,10 @@ int main(int argc, char *argv[])
     const QCommandLineOption tokenOption(QStringLiteral("token-file"),
                                          QStringLiteral("serve, watch: the file holding the API token."),
                                          QStringLiteral("file"));
+    const QCommandLineOption anyLocalOption(
+        QString::fromLatin1(kAnyLocalProgramOption),
+        QStringLiteral(
+            "serve: no token on loopback; any program or user of this PC may drive the processors."));
     const QCommandLineOption originOption(QStringLiteral("allow-origin"),
                                           QStringLiteral("serve: a browser origin let in (repeatable)."),
                                           QStringLiteral("origin"));
@@ -293,7 +300,7 @@ int main(int argc, char *argv[])
         QStringLiteral("events"), QStringLiteral("watch: the event subscription mask (default: all)."),
         QStringLiteral("mask"));
     parser.addOptions({ipOption, localOption, jsonOption, timeoutOption, verboseOption, versionOption,
-                       listenOption, tokenOption, originOption, connectOption, eventsOption});
+                       listenOption, tokenOption, anyLocalOption, originOption, connectOption, eventsOption});
     parser.process(app);
     if (parser.isSet(versionOption)) {
         out() << "zq770ctl " << ZQ_VERSION << Qt::endl;
@@ -328,7 +335,8 @@ int main(int argc, char *argv[])
         if (parser.values(ipOption).isEmpty())
             return Fail(kExitUsage, QStringLiteral("serve needs --ip"));
         return RunServe({parser.values(ipOption), local, parser.value(listenOption),
-                         parser.value(tokenOption), parser.values(originOption)});
+                         parser.value(tokenOption), parser.isSet(anyLocalOption),
+                         parser.values(originOption)});
     }
     if (command == QLatin1String("watch")) {
         bool maskOk = true;

@@ -119,6 +119,8 @@ private slots:
     void watchPrintsEvents();
     void tokenOnALabAddress();
     void otherAddressWithoutTokenRefusesToStart();
+    void tokenlessServeIsForLoopbackAlone_data();
+    void tokenlessServeIsForLoopbackAlone();
     void silentSimulatorGoesOffLine();
 
 private:
@@ -148,7 +150,7 @@ QProcess *TestLabApi::Serve(const QStringList &args)
 
 bool TestLabApi::StartDefaultServer()
 {
-    QProcess *server = Serve({});
+    QProcess *server = Serve({"--allow-any-local-program-without-token"});
     if (!server->waitForReadyRead(kWaitMs) || !server->readLine().startsWith("serving ws://127.0.0.1:4477"))
         return false;
     Client c(kLocal);
@@ -298,7 +300,7 @@ void TestLabApi::tokenOnALabAddress()
     {
         QFile f(tokenFile);
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("lab-token\n");
+        f.write("lab-token-0123456789\n");
         f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     }
     // A server on the lab address, in place of the loopback one.
@@ -306,9 +308,9 @@ void TestLabApi::tokenOnALabAddress()
     QProcess *server = Serve({"--listen", kPc + ":4478", "--token-file", tokenFile});
     QVERIFY(server->waitForReadyRead(kWaitMs));
     const QUrl url("ws://" + kPc + ":4478");
-    Client wrong(url, "lab-tokeN");
+    Client wrong(url, "lab-token-012345678X");
     Client none(url);
-    Client right(url, "lab-token");
+    Client right(url, "lab-token-0123456789");
     QVERIFY(right.WaitIdentified());
     QTRY_COMPARE_WITH_TIMEOUT(wrong.closeCode, int(CloseCode::AuthenticationFailed), kWaitMs);
     QTRY_COMPARE_WITH_TIMEOUT(none.closeCode, int(CloseCode::AuthenticationFailed), kWaitMs);
@@ -334,6 +336,33 @@ void TestLabApi::otherAddressWithoutTokenRefusesToStart()
     QCOMPARE(p.exitCode(), 1);
     QVERIFY(QString::fromUtf8(p.readAllStandardError()).contains("needs a token"));
     QVERIFY(lab.Capture("pc", {"ss", "-Hltn", "sport", "=", ":4480"}).trimmed().isEmpty());
+}
+
+// Serving without a token is asked for in so many words, and only on
+// loopback; refused before anything is bound.
+void TestLabApi::tokenlessServeIsForLoopbackAlone_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("refusal");
+    const QString tokenless = "--allow-any-local-program-without-token";
+    QTest::newRow("on the lab address")
+        << QStringList{tokenless, "--listen", kPc + ":4481"} << "loopback only";
+    QTest::newRow("with a token file too")
+        << QStringList{tokenless, "--listen", "127.0.0.1:4481", "--token-file", dir.filePath("token")}
+        << "exclude each other";
+}
+
+void TestLabApi::tokenlessServeIsForLoopbackAlone()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, refusal);
+    QProcess p;
+    p.start(BuiltProgram("ZQ_CTL"), QStringList{"serve", "--ip", kSim} + args);
+    QVERIFY(p.waitForFinished(kWaitMs));
+    QCOMPARE(p.exitCode(), 1);
+    const QString error = QString::fromUtf8(p.readAllStandardError());
+    QVERIFY2(error.contains(refusal), qPrintable(error));
+    QVERIFY(lab.Capture("pc", {"ss", "-Hltn", "sport", "=", ":4481"}).trimmed().isEmpty());
 }
 
 // Last: the simulator stays silent from here on.

@@ -1,19 +1,21 @@
 // The API's server on loopback, over a core whose sender is stopped (reports
 // are handed to the core as the link would): events reach every subscribed
 // client in order, and hostile clients (a browser page, oversized and
-// malformed messages, a flood, one that never reads, one that leaves in the
-// middle of a batch, one that never identifies) are dealt with while the
-// others are served on and nothing reaches the rings that a well-formed
-// request would not queue.
+// malformed messages, a flood, one that never reads, one that asks for more
+// than may wait for it, one that leaves in the middle of a batch, one that
+// never identifies or speaks before it does, a thousand that connect and
+// never identify) are dealt with while the others are served on and nothing
+// reaches the rings that a well-formed request would not queue.
 
 #include "ApiClient.h"
+#include "ApiEvents.h"
 #include "ApiProtocol.h"
 #include "ApiRequests.h"
 #include "ApiServer.h"
-#include "ApiEvents.h"
 
 #include "ApiFixture.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSignalSpy>
@@ -21,6 +23,8 @@
 #include <QWebSocket>
 #include <QtTest>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 
 using namespace zq;
@@ -43,6 +47,7 @@ struct Served {
     {
         o.address = QHostAddress::LocalHost;
         o.port = 0;
+        o.anyLocalProgramWithoutToken = o.token.isEmpty();
         return o;
     }
     QUrl Url() const { return QUrl(server.Address()); }
@@ -79,11 +84,11 @@ struct Client {
     int closeCode = -1;
 };
 
-// One masked WebSocket text frame, as a client must send it.
-QByteArray ClientFrame(const QByteArray &payload)
+// One masked WebSocket text (or binary) frame, as a client must send it.
+QByteArray ClientFrame(const QByteArray &payload, bool binary = false)
 {
     QByteArray f;
-    f.append(char(0x81));
+    f.append(char(binary ? 0x82 : 0x81));
     const quint64 n = quint64(payload.size());
     if (n < 126) {
         f.append(char(0x80 | n));
@@ -103,6 +108,10 @@ QByteArray ClientFrame(const QByteArray &payload)
     return f;
 }
 
+constexpr char kHandshake[] =
+    "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+    "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n";
+
 // A client on a bare TCP socket: the handshake, then frames written by hand
 // and nothing ever read.
 bool OpenRaw(QTcpSocket &socket, quint16 port)
@@ -110,10 +119,14 @@ bool OpenRaw(QTcpSocket &socket, quint16 port)
     socket.connectToHost(QHostAddress::LocalHost, port);
     if (!socket.waitForConnected(3000))
         return false;
-    socket.write("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
-                 "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
+    socket.write(kHandshake);
     socket.write(ClientFrame(R"({"op":1,"d":{"api":1}})"));
     return socket.waitForBytesWritten(3000);
+}
+
+int Code(const QJsonObject &response)
+{
+    return response.value("status").toObject().value("code").toInt();
 }
 
 } // namespace
@@ -134,6 +147,13 @@ private slots:
     void floodIsAnsweredInFullWithoutHarmingOthers();
     void clientLeavingMidBatchHarmsNoOne();
     void clientThatNeverIdentifiesIsClosed();
+    void servesOnlyWithATokenOrWhenToldNotTo_data();
+    void servesOnlyWithATokenOrWhenToldNotTo();
+    void onlyIdentifyBeforeIdentification_data();
+    void onlyIdentifyBeforeIdentification();
+    void batchStopsAtTheOutputBound();
+    void connectionsAreCapped();
+    void thousandConnectionsThatNeverIdentify();
 };
 
 void TestApiServer::twoClientsSeeTheSameEventsInOrder()
@@ -232,12 +252,14 @@ void TestApiServer::otherAddressesNeedAToken()
 void TestApiServer::wrongTokenIsClosed()
 {
     ServerOptions o;
-    o.token = "right";
+    o.token = "right-right-right-right";
     Served s(o);
-    Client wrong(s.Url(), kEventAll, "wrong");
-    Client right(s.Url(), kEventAll, "right");
+    Client wrong(s.Url(), kEventAll, "wrong-wrong-wrong-wrong");
+    Client none(s.Url());
+    Client right(s.Url(), kEventAll, "right-right-right-right");
     QVERIFY(right.WaitIdentified());
     QTRY_COMPARE(wrong.closeCode, int(CloseCode::AuthenticationFailed));
+    QTRY_COMPARE(none.closeCode, int(CloseCode::AuthenticationFailed));
     QVERIFY(!wrong.api.IsIdentified());
     QTRY_COMPARE(s.server.ClientCount(), 1);
 }
@@ -349,6 +371,234 @@ void TestApiServer::clientThatNeverIdentifiesIsClosed()
     QTRY_COMPARE(closed.size(), 1);
     QCOMPARE(int(idle.closeCode()), int(CloseCode::NotIdentifiedInTime));
     QTRY_COMPARE(s.server.ClientCount(), 0);
+}
+
+void TestApiServer::servesOnlyWithATokenOrWhenToldNotTo_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("token");
+    QTest::addColumn<bool>("anyLocalProgram");
+    QTest::addColumn<QString>("refusal"); // empty: serves
+
+    QTest::newRow("loopback, token") << "127.0.0.1"
+                                     << "0123456789abcdef" << false << "";
+    QTest::newRow("loopback, no token: refused") << "127.0.0.1"
+                                                 << "" << false << "needs a token";
+    QTest::newRow("loopback, no token, as told") << "127.0.0.1"
+                                                 << "" << true << "";
+    QTest::newRow("IPv6 loopback, no token, as told") << "::1"
+                                                      << "" << true << "";
+    QTest::newRow("15 characters") << "127.0.0.1"
+                                   << "0123456789abcde" << false << "at least 16";
+    QTest::newRow("one character, told no token is fine") << "127.0.0.1"
+                                                          << "x" << true << "at least 16";
+    QTest::newRow("lab address, no token, told") << "192.168.1.7"
+                                                 << "" << true << "needs a token";
+}
+
+void TestApiServer::servesOnlyWithATokenOrWhenToldNotTo()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, token);
+    QFETCH(bool, anyLocalProgram);
+    QFETCH(QString, refusal);
+    auto core = MakeCoreWithRecord();
+    ApiEvents events(*core);
+    DirectRoute route(*core);
+    ApiRequests requests(*core, route, events, "test");
+    ServerOptions o;
+    o.address = QHostAddress(address);
+    o.port = 0;
+    o.token = token;
+    o.anyLocalProgramWithoutToken = anyLocalProgram;
+    ApiServer server(requests, events, o);
+    QString error;
+    const bool listening = server.Listen(&error);
+    if (refusal.isEmpty() && !listening && error.contains("cannot listen"))
+        QSKIP("no such loopback address here");
+    QCOMPARE(listening, refusal.isEmpty());
+    QCOMPARE(server.IsListening(), listening);
+    QVERIFY2(error.contains(refusal), qPrintable(error));
+}
+
+using Speak = std::function<void(QWebSocket &)>;
+Q_DECLARE_METATYPE(Speak)
+
+// Over the socket: a client that speaks before it identifies is closed with
+// the code that says why, answered nothing, and its request never runs.
+void TestApiServer::onlyIdentifyBeforeIdentification_data()
+{
+    QTest::addColumn<QString>("token");
+    QTest::addColumn<Speak>("speak");
+    QTest::addColumn<int>("closeCode");
+
+    auto text = [](const char *t) { return Speak([t](QWebSocket &w) { w.sendTextMessage(t); }); };
+    const QString token = "0123456789abcdef";
+    const int notIdentified = int(CloseCode::NotIdentified);
+    const int malformed = int(CloseCode::MalformedIdentify);
+    QTest::newRow("a take first") << QString() << text(R"({"op":6,"d":{"id":1,"type":"Take"}})")
+                                  << notIdentified;
+    QTest::newRow("a take first, token asked")
+        << token << text(R"({"op":6,"d":{"id":1,"type":"Take"}})") << notIdentified;
+    QTest::newRow("binary first") << QString() << Speak([](QWebSocket &w) { w.sendBinaryMessage("\x01"); })
+                                  << notIdentified;
+    QTest::newRow("garbage first") << QString() << text("\x7f{") << notIdentified;
+    QTest::newRow("malformed Identify") << QString() << text(R"({"op":1,"d":{"api":"one"}})") << malformed;
+    QTest::newRow("malformed Identify, token asked")
+        << token << text(R"({"op":1,"d":{"api":1,"authentication":[]}})") << malformed;
+}
+
+void TestApiServer::onlyIdentifyBeforeIdentification()
+{
+    QFETCH(QString, token);
+    QFETCH(Speak, speak);
+    QFETCH(int, closeCode);
+    ServerOptions o;
+    o.token = token;
+    Served s(o);
+    QVERIFY(s.listening);
+    QWebSocket socket;
+    QSignalSpy texts(&socket, &QWebSocket::textMessageReceived);
+    QSignalSpy closed(&socket, &QWebSocket::disconnected);
+    socket.open(s.Url());
+    QTRY_COMPARE(texts.size(), 1); // Hello
+    speak(socket);
+    QTRY_COMPARE(closed.size(), 1);
+    QCOMPARE(int(socket.closeCode()), closeCode);
+    QCOMPARE(texts.size(), 1);
+    QCOMPARE(TakeQueuedFrames(*s.core).size(), 0);
+    QTRY_COMPARE(s.server.ClientCount(), 0);
+}
+
+// A batch whose answer would pass what may wait for the client is stopped
+// where it would: the take at its end never runs (it used to run, and the
+// client was dropped only once the whole answer had been built).
+void TestApiServer::batchStopsAtTheOutputBound()
+{
+    ServerOptions o;
+    o.maxPendingOutputBytes = 64 * 1024;
+    Served s(o);
+    Client c(s.Url(), 0);
+    QVERIFY(c.WaitIdentified());
+    QByteArray batch = R"({"op":8,"d":{"id":"b","requests":[)";
+    for (int i = 0; i < kMaxBatchRequests - 1; ++i)
+        batch += R"({"type":"GetState"},)";
+    batch += R"({"type":"Take"}]}})";
+    c.api.SendRaw(QString::fromUtf8(batch));
+    QTRY_COMPARE(c.closeCode, int(CloseCode::OutputOverflow));
+    QVERIFY(c.responses.isEmpty());
+    QCOMPARE(TakeQueuedFrames(*s.core).size(), 0);
+    QTRY_COMPARE(s.server.ClientCount(), 0);
+}
+
+// So many served at once, so many of them waiting to identify; one more is
+// told why it goes (TooManyConnections) and gets no Hello. A connection that
+// leaves frees its place.
+void TestApiServer::connectionsAreCapped()
+{
+    ServerOptions o;
+    o.maxConnections = 5;
+    o.maxUnidentified = 2;
+    Served s(o);
+    // Two that never identify fill the places of the unidentified.
+    std::vector<std::unique_ptr<QWebSocket>> idle;
+    std::vector<std::unique_ptr<QSignalSpy>> hellos;
+    for (int i = 0; i < 3; ++i) {
+        idle.push_back(std::make_unique<QWebSocket>());
+        hellos.push_back(std::make_unique<QSignalSpy>(idle.back().get(), &QWebSocket::textMessageReceived));
+        idle.back()->open(s.Url());
+        if (i < 2)
+            QTRY_COMPARE(hellos.back()->size(), 1);
+    }
+    QTRY_COMPARE(idle[2]->state(), QAbstractSocket::UnconnectedState);
+    QCOMPARE(int(idle[2]->closeCode()), int(CloseCode::TooManyConnections));
+    QCOMPARE(hellos[2]->size(), 0);
+    Client blocked(s.Url());
+    QTRY_COMPARE(blocked.closeCode, int(CloseCode::TooManyConnections));
+    QCOMPARE(s.server.UnidentifiedCount(), 2);
+
+    // Once they go, clients identify up to the cap of all connections.
+    idle.clear();
+    QTRY_COMPARE(s.server.ClientCount(), 0);
+    std::vector<std::unique_ptr<Client>> clients;
+    for (int i = 0; i < 5; ++i) {
+        clients.push_back(std::make_unique<Client>(s.Url()));
+        QVERIFY(clients.back()->WaitIdentified());
+    }
+    Client sixth(s.Url());
+    QTRY_COMPARE(sixth.closeCode, int(CloseCode::TooManyConnections));
+    clients.back()->api.Close();
+    clients.pop_back();
+    QTRY_COMPARE(s.server.ClientCount(), 4);
+    Client again(s.Url());
+    QVERIFY(again.WaitIdentified());
+    for (auto &c : clients)
+        QCOMPARE(c->closeCode, -1);
+    QTRY_COMPARE(s.server.ConnectionCount(), 5);
+}
+
+// A thousand connections that never identify, half of them not even
+// finishing the WebSocket handshake: the server keeps to its caps all along,
+// cuts or closes the rest at once, serves an identified client on throughout,
+// and takes new clients once they have gone.
+void TestApiServer::thousandConnectionsThatNeverIdentify()
+{
+    constexpr int kFlood = 1000;
+    ServerOptions o;
+    Served s(o);
+    Client good(s.Url());
+    QVERIFY(good.WaitIdentified());
+    int mostClients = 0;
+    int mostUnidentified = 0;
+    int mostConnections = 0;
+    auto sample = [&] {
+        mostClients = std::max(mostClients, s.server.ClientCount());
+        mostUnidentified = std::max(mostUnidentified, s.server.UnidentifiedCount());
+        mostConnections = std::max(mostConnections, s.server.ConnectionCount());
+    };
+    QObject::connect(&s.server, &ApiServer::SigClientCountChanged, sample);
+
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<std::unique_ptr<QTcpSocket>> flood;
+    int ended = 0;
+    for (int i = 0; i < kFlood; ++i) {
+        auto socket = std::make_unique<QTcpSocket>();
+        QObject::connect(socket.get(), &QTcpSocket::disconnected, [&ended] { ++ended; });
+        QTcpSocket *raw = socket.get();
+        if (i % 2 == 0)
+            QObject::connect(raw, &QTcpSocket::connected, [raw] { raw->write(kHandshake); });
+        raw->connectToHost(QHostAddress::LocalHost, s.server.Port());
+        flood.push_back(std::move(socket));
+        if (i % 50 == 0) {
+            QCoreApplication::processEvents();
+            sample();
+        }
+    }
+    // All but the few the caps let wait are ended by the server, at once.
+    const int mayWait = o.maxConnections + o.maxUnidentified;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            sample();
+            return ended >= kFlood - mayWait;
+        },
+        10000));
+    const qint64 floodMs = clock.elapsed();
+    good.api.Request("GetApiInfo");
+    QTRY_COMPARE(good.responses.size(), 1);
+    QCOMPARE(Code(good.responses[0]), int(Status::Success));
+    QVERIFY2(mostClients <= o.maxConnections, qPrintable(QString::number(mostClients)));
+    QVERIFY2(mostUnidentified <= o.maxUnidentified, qPrintable(QString::number(mostUnidentified)));
+    QVERIFY2(mostConnections <= mayWait, qPrintable(QString::number(mostConnections)));
+    qInfo("%d connections ended in %lld ms; at most %d served, %d unidentified, %d open", ended, floodMs,
+          mostClients, mostUnidentified, mostConnections);
+
+    flood.clear();
+    QTRY_COMPARE(s.server.ConnectionCount(), 1);
+    QCOMPARE(s.server.ClientCount(), 1);
+    Client late(s.Url());
+    QVERIFY(late.WaitIdentified());
+    QCOMPARE(good.closeCode, -1);
 }
 
 QTEST_GUILESS_MAIN(TestApiServer)

@@ -1,8 +1,9 @@
 // One API connection without a socket, over a core whose sender is stopped:
 // what each request queues (the very frames the page's typed send queues for
 // the same values), what is refused and leaves the record and the rings alone,
-// batches, identification with and without a token, the rate limit, the
-// events built from reports, and the examples of docs/api.md.
+// batches, identification with and without a token (and nothing but
+// Identify before it), the rate limit, the bound on the answer kept while a
+// batch runs, the events built from reports, and the examples of docs/api.md.
 
 #include "ApiEvents.h"
 #include "ApiProtocol.h"
@@ -94,6 +95,9 @@ private slots:
     void batchRunsInOrderAndHaltsOnFailure();
     void identification_data();
     void identification();
+    void onlyIdentifyBeforeIdentification_data();
+    void onlyIdentifyBeforeIdentification();
+    void outputBoundStopsTheBatchWhereItsAnswerWould();
     void rateLimitRefusesBeyondTheBurstAndRecovers();
     void layerChangesAreWordedAsTheComparisonWordsThem_data();
     void layerChangesAreWordedAsTheComparisonWordsThem();
@@ -341,26 +345,37 @@ void TestApiSession::identification_data()
 {
     QTest::addColumn<QString>("token");
     QTest::addColumn<QString>("answerWith"); // the token the client answers with; "-": none
+    QTest::addColumn<int>("mangle");         // 0: the answer as made; 1: cut short; 2: one more; 3: ""
     QTest::addColumn<int>("api");
     QTest::addColumn<bool>("identified");
     QTest::addColumn<int>("closeCode"); // 0: stays open
 
+    const int failed = int(CloseCode::AuthenticationFailed);
     QTest::newRow("no token needed") << ""
-                                     << "-" << 1 << true << 0;
+                                     << "-" << 0 << 1 << true << 0;
     QTest::newRow("right token") << "s3cret"
-                                 << "s3cret" << 1 << true << 0;
+                                 << "s3cret" << 0 << 1 << true << 0;
     QTest::newRow("wrong token") << "s3cret"
-                                 << "s3creT" << 1 << false << int(CloseCode::AuthenticationFailed);
+                                 << "s3creT" << 0 << 1 << false << failed;
+    QTest::newRow("the token's beginning") << "s3cret-s3cret-s3cret"
+                                           << "s3cret" << 0 << 1 << false << failed;
     QTest::newRow("no answer") << "s3cret"
-                               << "-" << 1 << false << int(CloseCode::AuthenticationFailed);
+                               << "-" << 0 << 1 << false << failed;
+    QTest::newRow("answer cut short") << "s3cret"
+                                      << "s3cret" << 1 << 1 << false << failed;
+    QTest::newRow("answer one longer") << "s3cret"
+                                       << "s3cret" << 2 << 1 << false << failed;
+    QTest::newRow("empty answer") << "s3cret"
+                                  << "s3cret" << 3 << 1 << false << failed;
     QTest::newRow("another version") << ""
-                                     << "-" << 2 << false << int(CloseCode::UnsupportedApiVersion);
+                                     << "-" << 0 << 2 << false << int(CloseCode::UnsupportedApiVersion);
 }
 
 void TestApiSession::identification()
 {
     QFETCH(QString, token);
     QFETCH(QString, answerWith);
+    QFETCH(int, mangle);
     QFETCH(int, api);
     QFETCH(bool, identified);
     QFETCH(int, closeCode);
@@ -371,14 +386,18 @@ void TestApiSession::identification()
     QCOMPARE(hello["d"]["authentication"].isObject(), !token.isEmpty());
     QVERIFY(!f.sent.first().contains(token.toUtf8()) || token.isEmpty());
 
-    // A request before identification is answered, not run.
-    QCOMPARE(Code(f.Send(Request("Take", "{}"))), int(Status::NotIdentified));
-
     QJsonObject d{{"api", api}};
-    if (answerWith != "-")
-        d["authentication"] =
-            AuthenticationAnswer(answerWith, hello["d"]["authentication"]["salt"].toString(),
-                                 hello["d"]["authentication"]["challenge"].toString());
+    if (answerWith != "-") {
+        QString answer = AuthenticationAnswer(answerWith, hello["d"]["authentication"]["salt"].toString(),
+                                              hello["d"]["authentication"]["challenge"].toString());
+        if (mangle == 1)
+            answer.chop(1);
+        else if (mangle == 2)
+            answer += 'A';
+        else if (mangle == 3)
+            answer.clear();
+        d["authentication"] = answer;
+    }
     f.Send(QJsonDocument(QJsonObject{{"op", 1}, {"d", d}}).toJson());
     QCOMPARE(f.session.Identified(), identified);
     QCOMPARE(f.closes.value(0), closeCode);
@@ -387,6 +406,108 @@ void TestApiSession::identification()
     else
         QVERIFY(f.Send(Request("Take", "{}")).isEmpty()); // a closed session says nothing more
     QCOMPARE(TakeQueuedFrames(*f.core).size(), identified ? 1 : 0);
+}
+
+// Before it has identified, a client is read for its Identify and nothing
+// else: any other message closes the connection unanswered (NotIdentified),
+// an Identify that cannot be read closes it as malformed (MalformedIdentify,
+// not AuthenticationFailed: it is not the token that is wrong, on a server
+// with a token or without).
+void TestApiSession::onlyIdentifyBeforeIdentification_data()
+{
+    QTest::addColumn<QString>("token");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("closeCode");
+
+    const int notIdentified = int(CloseCode::NotIdentified);
+    const int malformed = int(CloseCode::MalformedIdentify);
+    const QString token = "s3cret-s3cret-s3cret";
+    QTest::newRow("request") << QString() << Request("Take", "{}") << notIdentified;
+    QTest::newRow("request, server with a token") << token << Request("Take", "{}") << notIdentified;
+    QTest::newRow("read-only request") << QString() << Request("GetState", "{}") << notIdentified;
+    QTest::newRow("batch") << QString() << QByteArray(R"({"op":8,"d":{"id":1,"requests":[{"type":"Take"}]}})")
+                           << notIdentified;
+    QTest::newRow("malformed request")
+        << QString() << Request("LoadPreset", R"({"slot":1e300})") << notIdentified;
+    QTest::newRow("not JSON") << QString() << QByteArray("{\"op\":1,") << notIdentified;
+    QTest::newRow("array") << QString() << QByteArray("[1]") << notIdentified;
+    QTest::newRow("server's op") << QString() << QByteArray(R"({"op":2,"d":{"api":1}})") << notIdentified;
+    QTest::newRow("hello") << token << QByteArray(R"({"op":0,"d":{}})") << notIdentified;
+    QTest::newRow("Identify without d") << QString() << QByteArray(R"({"op":1})") << malformed;
+    QTest::newRow("version as text") << QString() << QByteArray(R"({"op":1,"d":{"api":"1"}})") << malformed;
+    QTest::newRow("version 1e300") << token << QByteArray(R"({"op":1,"d":{"api":1e300}})") << malformed;
+    QTest::newRow("answer as number, no token asked")
+        << QString() << QByteArray(R"({"op":1,"d":{"api":1,"authentication":5}})") << malformed;
+    QTest::newRow("answer as number")
+        << token << QByteArray(R"({"op":1,"d":{"api":1,"authentication":5}})") << malformed;
+    QTest::newRow("answer too long") << token
+                                     << QByteArray(R"({"op":1,"d":{"api":1,"authentication":")") +
+                                            QByteArray(300, 'a') + "\"}}"
+                                     << malformed;
+}
+
+void TestApiSession::onlyIdentifyBeforeIdentification()
+{
+    QFETCH(QString, token);
+    QFETCH(QByteArray, text);
+    QFETCH(int, closeCode);
+
+    Fixture f(token);
+    QCOMPARE(f.sent.size(), 1); // Hello
+    f.session.Receive(text, 0);
+    QCOMPARE(f.closes, QVector<int>{closeCode});
+    QCOMPARE(f.sent.size(), 1); // nothing answered
+    QVERIFY(!f.session.Identified());
+    // Closed: a right Identify that follows is not read either.
+    f.session.Receive(R"({"op":1,"d":{"api":1}})", 0);
+    f.session.Receive(Request("Take", "{}"), 0);
+    QVERIFY(!f.session.Identified());
+    QCOMPARE(f.sent.size(), 1);
+    QCOMPARE(f.closes.size(), 1);
+    QCOMPARE(TakeQueuedFrames(*f.core).size(), 0);
+}
+
+// The bound on what may wait for the client holds while a batch is answered:
+// the request whose result would pass it closes the connection, no request
+// after it runs, and nothing of the answer is sent. A single answer that
+// would pass it is not sent either.
+void TestApiSession::outputBoundStopsTheBatchWhereItsAnswerWould()
+{
+    Fixture f;
+    f.Identify();
+    const QJsonObject state = f.Send(Request("GetState", "{}"));
+    QCOMPARE(Code(state), int(Status::Success));
+    const qint64 stateBytes = f.sent.last().size();
+    QVERIFY(stateBytes > 1000);
+
+    qint64 waiting = 0;
+    const QByteArray batch = R"({"op":8,"d":{"id":"b","requests":[
+        {"type":"GetState"},{"type":"Take"},{"type":"GetState"},{"type":"GetState"},
+        {"type":"LoadPreset","data":{"slot":3}},{"type":"Take"}]}})";
+    // Well within the bound when nothing waits: answered in full.
+    f.session.SetOutputBound(stateBytes * 5, [&waiting] { return waiting; });
+    const QJsonObject full = f.Send(batch);
+    QCOMPARE(full["d"]["results"].toArray().size(), 6);
+    QCOMPARE(TakeQueuedFrames(*f.core).size(), 3);
+    QVERIFY(f.closes.isEmpty());
+
+    // Two answers' worth: the third GetState would pass it.
+    f.session.SetOutputBound(stateBytes * 5 / 2, [&waiting] { return waiting; });
+    f.sent.clear();
+    f.session.Receive(batch, 0);
+    QCOMPARE(f.closes, QVector<int>{int(CloseCode::OutputOverflow)});
+    QVERIFY(f.sent.isEmpty());
+    QCOMPARE(FrameTexts(TakeQueuedFrames(*f.core)), QStringList{"0700@" + kProcessor}); // the first take only
+
+    // What already waits counts: one answer too many on its own.
+    Fixture single;
+    single.Identify();
+    single.session.SetOutputBound(stateBytes * 3, [&waiting] { return waiting; });
+    waiting = stateBytes * 2;
+    QCOMPARE(Code(single.Send(Request("GetState", "{}"))), int(Status::Success));
+    waiting = stateBytes * 2 + 1;
+    QVERIFY(single.Send(Request("GetState", "{}")).isEmpty());
+    QCOMPARE(single.closes, QVector<int>{int(CloseCode::OutputOverflow)});
 }
 
 void TestApiSession::rateLimitRefusesBeyondTheBurstAndRecovers()
