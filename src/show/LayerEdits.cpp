@@ -499,6 +499,22 @@ bool ChangeZoom(EditPath &edits, const QString &text, int idx, const ZoomCfg &wa
     return edits.Change(text, field, after, send, EditPath::kNoMerge, EditPath::InWorkingMode(mode));
 }
 
+bool MatchZoomToLayerInput(EditPath &edits, const QString &text, int idx)
+{
+    const MachineData &data = edits.GetCore().Data();
+    const ZoomCfg *z = ZoomAt(data, data.SystemWork, idx);
+    const LayerCfg *l = LayerOf(data, idx);
+    if (!z || !l)
+        return false;
+    const QSize input = LayerInputSize(data, *l);
+    if (input.isEmpty()) {
+        // No signal to match: the operator is told nothing was sent.
+        edits.Act(text, [] { return SendResult::Refused; });
+        return false;
+    }
+    return ChangeZoom(edits, text, idx, MatchZoomToInput(*z, input));
+}
+
 bool RecordLayerGroupChoice(EditPath &edits, const QString &text, bool after, std::function<void(bool)> show)
 {
     auto set = [show](bool checked) {

@@ -179,6 +179,10 @@ bool ChangeChroma(EditPath &edits, const QString &text, int idx, const ChromaCfg
 // one step.
 bool ChangeChromaByte(EditPath &edits, const QString &text, int idx, int byte, int value);
 
+// Layer `idx`'s zoom window matched to the size of the input it shows;
+// refused, sending nothing, while that input has no signal (a 0 x 0 window).
+bool MatchZoomToLayerInput(EditPath &edits, const QString &text, int idx);
+
 // Layer `idx`'s zoom window, brought within its range first.
 bool ChangeZoom(EditPath &edits, const QString &text, int idx, const ZoomCfg &wanted);
 

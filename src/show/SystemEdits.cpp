@@ -214,6 +214,9 @@ SendResult ActSetTask(EditPath &edits, const QString &text, int index, const Tas
                       const std::function<void()> &onSent)
 {
     Core &core = edits.GetCore();
+    // A periodic task needs a period: 0 would run it without pause.
+    if (task.TaskOption == TaskPeriod && task.TaskPried == 0)
+        return edits.Act(text, [] { return SendResult::Refused; });
     return edits.Act(
         text, [&core, index, task] { return SendTask(core, index, task); },
         Then(

@@ -77,7 +77,8 @@ bool RenamePreset(EditPath &edits, const QString &text, int slot, const QString 
 // Preview (true) or program as the source presets are loaded to.
 SendResult ActPresetSource(EditPath &edits, const QString &text, bool preview);
 
-// Task `index` as `task`; the record takes it once it is on its way.
+// Task `index` as `task`; the record takes it once it is on its way. A
+// periodic task with a period of 0 is refused.
 SendResult ActSetTask(EditPath &edits, const QString &text, int index, const TaskRecord &task,
                       const std::function<void()> &onSent = {});
 // Every task switched off.

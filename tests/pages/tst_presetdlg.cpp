@@ -80,6 +80,7 @@ class TestPresetDlg : public QObject
 
 private slots:
     void slotsFollowTheWorkingMode();
+    void theChosenPresetBelongsToItsProcessor();
     void cancelledSaveChangesNothing();
     void saveAndClearEndTheHistory();
     void presetKeysLoadAndLight();
@@ -163,9 +164,11 @@ void TestPresetDlg::saveAndClearEndTheHistory()
     QVERIFY(page.LoadButton(5)->isEnabled());
     QCOMPARE(f.edits.Stack().count(), 0);
 
-    // "Clear Preset" with no load button checked sends nothing.
-    AnswerNextBox(QMessageBox::Ok);
+    // "Clear Preset" with no load button checked asks for one and sends nothing.
+    QString told;
+    AnswerNextBox(QMessageBox::Ok, &told);
     page.ClearButton()->click();
+    QCOMPARE(told, QStringLiteral("Choose the preset to clear first."));
     QVERIFY(f.Frames().isEmpty());
 
     page.LoadButton(5)->click();
@@ -177,7 +180,8 @@ void TestPresetDlg::saveAndClearEndTheHistory()
     QString asked;
     AnswerNextBox(QMessageBox::Ok, &asked);
     page.ClearButton()->click();
-    QCOMPARE(asked, QStringLiteral("Clear The Preset?"));
+    // The question names the slot and the processor it is cleared on.
+    QCOMPARE(asked, QStringLiteral("Clear preset 6 on %1?").arg(f.core.CurrentIp()));
     frames = f.Frames();
     QCOMPARE(frames.size(), 1);
     QCOMPARE(frames[0].params.left(3), QByteArray::fromHex("010205"));
@@ -390,7 +394,7 @@ void TestPresetDlg::enterOnAQuestionChangesNothing_data()
     QTest::newRow("save") << "save"
                           << "Save Preset?";
     QTest::newRow("clear") << "clear"
-                           << "Clear The Preset?";
+                           << "Clear preset 6 on 192.168.1.20?";
     QTest::newRow("clear all") << "clearAll"
                                << "Clear All Presets?";
     QTest::newRow("clear tasks") << "taskClear"
@@ -461,6 +465,36 @@ void TestPresetDlg::taskIsNamedByItsPlace()
     QCOMPARE(Byte(f.Frames().value(0), 4), quint8(13));
     QCOMPARE(SendTask(f.core, kTaskCount, task), SendResult::Refused);
     QVERIFY(f.Frames().isEmpty());
+}
+
+// Preset 3 chosen on processor A is not what "Clear Preset" clears on B.
+void TestPresetDlg::theChosenPresetBelongsToItsProcessor()
+{
+    PageFixture f;
+    const QString other = QStringLiteral("192.168.1.77");
+    MachineEntry b;
+    b.IpAddr = other;
+    b.Data.PresetValid[0][2] = 1;
+    CoreTestAccess::Machines(f.core).Append(b);
+    f.Data().PresetValid[0][2] = 1;
+    PresetDlg page(f.core, f.edits);
+    page.show();
+    page.RefreshFromRecord();
+    page.LoadButton(2)->click();
+    QCOMPARE(f.Frames().size(), 1);
+
+    CoreTestAccess::Machines(f.core).SetCurrentMachine(other);
+    page.RefreshFromRecord();
+    QVERIFY(!page.LoadButton(2)->isChecked());
+    QString told;
+    AnswerNextBox(QMessageBox::Ok, &told);
+    page.ClearButton()->click();
+    QCOMPARE(told, QStringLiteral("Choose the preset to clear first."));
+    QVERIFY(f.Frames().isEmpty());
+
+    CoreTestAccess::Machines(f.core).SetCurrentMachine(kProcessor);
+    page.RefreshFromRecord();
+    QVERIFY(page.LoadButton(2)->isChecked());
 }
 
 QTEST_MAIN(TestPresetDlg)

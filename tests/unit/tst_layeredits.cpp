@@ -134,6 +134,7 @@ class TestLayerEdits : public QObject
 {
     Q_OBJECT
 private slots:
+    void zoomMatchedToAnInputWithoutSignalIsRefused();
     void aChangeUndoAndRedoSendTheirFrames_data();
     void aChangeUndoAndRedoSendTheirFrames();
     void aChangeNotQueuedIsTakenBack_data();
@@ -482,6 +483,29 @@ void TestLayerEdits::freezeAndGroupChoiceAreNoFrameSteps()
     QCOMPARE(shown, (QVector<bool>{true, false, true}));
     QVERIFY(f.Sent().isEmpty());
     QCOMPARE(f.Steps(), 1);
+}
+
+// As the crop dialog refuses the same case: a layer whose input has no
+// signal has no size to match, and a 0 x 0 window never goes out.
+void TestLayerEdits::zoomMatchedToAnInputWithoutSignalIsRefused()
+{
+    EditsFixture f;
+    LayerCfg &l = f.Data().MosaicLayer.Layer[1];
+    l.TileEnable = 0;
+    l.GId = 2;
+    l.AId = 0;
+    for (auto &row : f.Data().InputSignal[2].SigHAct)
+        for (auto &v : row)
+            v = 0;
+    for (auto &row : f.Data().InputSignal[2].SigVAct)
+        for (auto &v : row)
+            v = 0;
+    const ZoomCfg before = f.Data().MosaicLayer.Zoom[1];
+    QVERIFY(!MatchZoomToLayerInput(f.edits, QStringLiteral("Layer Zoom"), 1));
+    QVERIFY(f.Sent().isEmpty());
+    QCOMPARE(f.notSent.count(), 1);
+    QCOMPARE(f.Data().MosaicLayer.Zoom[1].HAct, before.HAct);
+    QCOMPARE(f.Steps(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestLayerEdits)

@@ -6,10 +6,12 @@
 // the history, and nothing when not queued. A restored version as a step.
 
 #include "EditsFixture.h"
+#include "PresetRules.h"
 #include "SystemEdits.h"
 
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 using namespace zq;
@@ -42,6 +44,8 @@ private slots:
     void wallWideActs_data();
     void wallWideActs();
     void aRestoredVersionIsOneStep();
+    void whatTheRulesRefuseSendsNothing_data();
+    void whatTheRulesRefuseSendsNothing();
 };
 
 void TestSystemEdits::workingMode_data()
@@ -379,6 +383,56 @@ void TestSystemEdits::aRestoredVersionIsOneStep()
     QCOMPARE(refreshed, 3);
     // Like opening a project, a restore sends nothing.
     QVERIFY(f.Sent().isEmpty());
+}
+
+using RefusedAct = std::function<SendResult(EditsFixture &)>;
+Q_DECLARE_METATYPE(RefusedAct)
+
+// Every door reaches these acts (the pages, the keyboard, the API, zq770ctl):
+// what their rules refuse is refused for all of them, the operator is told
+// and nothing is sent.
+void TestSystemEdits::whatTheRulesRefuseSendsNothing_data()
+{
+    QTest::addColumn<RefusedAct>("act");
+    QTest::newRow("load an empty preset slot") << RefusedAct([](EditsFixture &f) {
+        f.Data().PresetValid[f.Data().SystemWork][4] = 0;
+        return ActLoadPreset(f.edits, QStringLiteral("load"), 4);
+    });
+    QTest::newRow("a periodic task without a period") << RefusedAct([](EditsFixture &f) {
+        TaskRecord task;
+        task.TaskOption = TaskPeriod;
+        task.TaskPried = 0;
+        return ActSetTask(f.edits, QStringLiteral("task"), 2, task);
+    });
+    QTest::newRow("a group preset one member does not hold") << RefusedAct([](EditsFixture &f) {
+        f.AddProcessor(QStringLiteral("192.168.1.31"));
+        f.Data().PresetValid[f.Data().SystemWork][4] = 1;
+        QString why;
+        const SendResult r =
+            ActGroupLoadPreset(f.edits, QStringLiteral("group"), 4,
+                               {EditsFixture::kProcessor, QStringLiteral("192.168.1.31")}, &why);
+        return why == QStringLiteral("preset 5 is empty on 192.168.1.31") ? r : SendResult::Queued;
+    });
+    QTest::newRow("a group member that is not listed") << RefusedAct([](EditsFixture &f) {
+        f.Data().PresetValid[f.Data().SystemWork][4] = 1;
+        QString why;
+        const SendResult r = ActGroupLoadPreset(f.edits, QStringLiteral("group"), 4,
+                                                {EditsFixture::kProcessor, QStringLiteral("10.0.0.9")}, &why);
+        return why == QStringLiteral("10.0.0.9 is not listed") ? r : SendResult::Queued;
+    });
+}
+
+void TestSystemEdits::whatTheRulesRefuseSendsNothing()
+{
+    QFETCH(RefusedAct, act);
+    EditsFixture f;
+    const TaskRecord taskBefore = f.Data().Task[2];
+    QCOMPARE(act(f), SendResult::Refused);
+    QCOMPARE(f.notSent.count(), 1);
+    QCOMPARE(f.acted.count(), 0);
+    QVERIFY(f.Sent().isEmpty());
+    QVERIFY(CoreTestAccess::Rings(f.core).PollGroup(SendRings::Clock::now()).empty());
+    QCOMPARE(int(f.Data().Task[2].TaskOption), int(taskBefore.TaskOption));
 }
 
 QTEST_GUILESS_MAIN(TestSystemEdits)

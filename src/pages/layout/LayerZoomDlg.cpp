@@ -117,8 +117,9 @@ void LayerZoomDlg::EditField(int k)
     }
     const ZoomCfg after = zq::layers::ApplyZoomField(*z, kFields[k], value);
     // Leaving a field ends its editing: a zoom left as it was is not sent again.
-    const bool same = after.HS == z->HS && after.HAct == z->HAct && after.VS == z->VS && after.VAct == z->VAct &&
-                      after.HRang == z->HRang && after.VRang == z->VRang && after.OnOff == z->OnOff;
+    const bool same = after.HS == z->HS && after.HAct == z->HAct && after.VS == z->VS &&
+                      after.VAct == z->VAct && after.HRang == z->HRang && after.VRang == z->VRang &&
+                      after.OnOff == z->OnOff;
     if (!same)
         ChangeZoom(after);
     Refresh(true);
@@ -176,12 +177,7 @@ void LayerZoomDlg::on_pushButton_clicked()
 
 void LayerZoomDlg::on_pushButton_2_clicked()
 {
-    MachineData &data = Data();
-    const ZoomCfg *z = zq::layers::ZoomOf(data, layer_);
-    const LayerCfg *l = zq::layers::LayerOf(data, layer_);
-    if (!z || !l)
-        return;
-    ChangeZoom(zq::layers::MatchZoomToInput(*z, zq::layers::LayerInputSize(data, *l)));
+    zq::MatchZoomToLayerInput(Edits(), tr("Layer Zoom"), layer_);
     Refresh(true);
 }
 

@@ -224,13 +224,13 @@ void PresetDlg::OnClickedSavePresetBtn()
     }
     // The processor's layers now live in a preset too: earlier steps no
     // longer undo what the operator sees.
-    const SendResult r = ActSavePreset(Edits(), tr("Save Preset %1").arg(slot + 1), slot, [this, slot] {
+    ActSavePreset(Edits(), tr("Save Preset %1").arg(slot + 1), slot, [this, slot] {
         load_[slot]->setEnabled(true);
         names_[slot]->setEnabled(true);
         RefreshPresetLamps();
     });
-    if (!Sent(r))
-        save_[slot]->setChecked(false);
+    // An act, not a state: the button never stays checked.
+    save_[slot]->setChecked(false);
 }
 
 void PresetDlg::on_lineEdit_editingFinished()
@@ -255,6 +255,16 @@ void PresetDlg::On_SigUiRefreshPresetValid()
         load_[i]->setEnabled(slotViews[i].inUse);
         names_[i]->setEnabled(slotViews[i].inUse);
         names_[i]->setText(slotViews[i].name);
+    }
+    // Another processor or working mode: its own choice comes back. With
+    // no processor current the choice stays as it was.
+    const QString key = selectionKey();
+    if (!GetCore().CurrentIp().isEmpty() && key != shownKey_) {
+        if (!shownKey_.isEmpty())
+            chosenBy_.insert(shownKey_, checkedSlot());
+        shownKey_ = key;
+        loaded_ = chosenBy_.value(key, -1);
+        checkLoadButton(loaded_);
     }
     RefreshPresetLamps();
 }
@@ -325,14 +335,15 @@ void PresetDlg::on_ClearAllBtn_clicked()
 
 void PresetDlg::on_ClearBtn_clicked()
 {
-    if (!Confirmed(this, tr("Clear The Preset?")))
+    // The preset chosen on this processor in this working mode, named in the
+    // question with the processor it is cleared on.
+    const int slot = checkedSlot();
+    if (slot < 0) {
+        CustomMsgBox::Ask(this, tr("Tips"), tr("Choose the preset to clear first."), QMessageBox::Ok);
         return;
-    int slot = -1;
-    for (int i = 0; i < kPresetCount && slot < 0; ++i) {
-        if (load_[i]->isChecked())
-            slot = i;
     }
-    if (slot < 0)
+    const QString where = GetCore().IsOffline() ? tr("the offline project") : GetCore().CurrentIp();
+    if (!Confirmed(this, tr("Clear preset %1 on %2?").arg(slot + 1).arg(where)))
         return;
     ActClearPreset(Edits(), tr("Clear Preset %1").arg(slot + 1), slot, [this, slot] {
         if (loaded_ == slot)
@@ -342,6 +353,20 @@ void PresetDlg::on_ClearBtn_clicked()
         names_[slot]->setEnabled(false);
         RefreshPresetLamps();
     });
+}
+
+QString PresetDlg::selectionKey()
+{
+    return GetCore().CurrentIp() + QLatin1Char('/') + QString::number(Data().SystemWork);
+}
+
+int PresetDlg::checkedSlot() const
+{
+    for (int i = 0; i < kPresetCount; ++i) {
+        if (load_[i]->isChecked())
+            return i;
+    }
+    return -1;
 }
 
 void PresetDlg::on_TasksBtn_clicked()

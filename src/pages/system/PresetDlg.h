@@ -7,6 +7,8 @@
 #include "MachineData.h"
 #include "PageBase.h"
 
+#include <QHash>
+
 class QButtonGroup;
 class QGroupBox;
 class QLabel;
@@ -81,6 +83,14 @@ private:
     QPushButton *clear_;
     QPushButton *tasks_;
     ScheduleTaskDlg *taskDlg_ = nullptr;
-    int loaded_ = -1;            // the preset last loaded, whose button is checked
+    int loaded_ = -1; // the preset last loaded, whose button is checked
+    // The choice (loaded_) of each processor and working mode, by
+    // "address/mode", while another is shown: a choice made on one never
+    // carries over to another.
+    QHash<QString, int> chosenBy_;
+    QString shownKey_;
+    QString selectionKey();
+    // The slot whose load button is checked, or -1.
+    int checkedSlot() const;
     bool previewSource_ = false; // where loaded presets go, as last sent
 };
