@@ -45,11 +45,6 @@ int Int(const QJsonObject &d, const char *name, int fallback = 0)
     return d.value(QLatin1String(name)).toInt(fallback);
 }
 
-QString MacText(const quint8 *mac)
-{
-    return QString::asprintf("%02X-%02X-%02X-%02X-%02X-%02X", mac[0], mac[1], mac[2], mac[3], mac[4], mac[5]);
-}
-
 // What became of a layer request, for a response.
 RequestResult LayerAnswer(const LayerDecision &decision, SendResult sent)
 {
@@ -184,7 +179,7 @@ RequestResult ApiRequests::ProcessorList()
         const int preset = events_.LivePreset(e->IpAddr);
         list.append(QJsonObject{
             {QStringLiteral("address"), e->IpAddr},
-            {QStringLiteral("mac"), MacText(e->MacAddr)},
+            {QStringLiteral("mac"), Core::MacText(e->MacAddr)},
             {QStringLiteral("board"), board},
             {QStringLiteral("name"), e->Data.Version[0].Text.trimmed()},
             {QStringLiteral("current"), bool(e->IsCurrent)},

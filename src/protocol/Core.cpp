@@ -288,15 +288,23 @@ SendResult Core::SendToGroup(int type, const void *obj, const quint8 *X, const Q
     return handler_->PushGroupCommand(frames) ? SendResult::Queued : SendResult::RingFull;
 }
 
+QString Core::MacText(const quint8 *mac)
+{
+    return QString::asprintf("%02X-%02X-%02X-%02X-%02X-%02X", mac[0], mac[1], mac[2], mac[3], mac[4], mac[5]);
+}
+
 QStringList Core::GroupAddresses(int group) const
 {
     QStringList listed;
+    QStringList macs;
     for (int i = 0; i < handler_->GetMachineCount(); ++i) {
         const MachineEntry *e = handler_->MachineAt(i);
-        if (!e->IsEthBoard)
-            listed << e->IpAddr;
+        if (e->IsEthBoard)
+            continue;
+        listed << e->IpAddr;
+        macs << MacText(e->MacAddr);
     }
-    return DestinationGroups::AddressesOf(groups_.Group(group), listed);
+    return groups_.AddressesOf(group, listed, macs);
 }
 
 SendResult Core::SendLong(int type, const MachineData *data, const QString &address)

@@ -74,6 +74,8 @@ public:
     // The addresses of the processors in destination group 1-4, in the
     // group's order; numbers of no listed processor are left out.
     QStringList GroupAddresses(int group) const;
+    // A processor's MAC as the groups and the API write it ("00-1A-...").
+    static QString MacText(const quint8 *mac);
 
     // Offline mode: the record the pages show and edit is a project's, not a
     // processor's, and nothing that changes a processor leaves the PC, by any

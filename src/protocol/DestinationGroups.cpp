@@ -21,25 +21,48 @@ void DestinationGroups::SetCurrentGroup(int group)
 
 QVector<quint8> DestinationGroups::Group(int group) const
 {
-    return IsGroup(group) ? groups_[group - 1] : QVector<quint8>();
+    QVector<quint8> numbers;
+    if (IsGroup(group)) {
+        for (const Member &m : groups_[group - 1])
+            numbers << m.number;
+    }
+    return numbers;
 }
 
-void DestinationGroups::Check(int group, quint8 number, bool checked)
+QStringList DestinationGroups::Macs(int group) const
+{
+    QStringList macs;
+    if (IsGroup(group)) {
+        for (const Member &m : groups_[group - 1])
+            macs << m.mac;
+    }
+    return macs;
+}
+
+void DestinationGroups::Check(int group, quint8 number, bool checked, const QString &mac)
 {
     if (!IsGroup(group))
         return;
-    QVector<quint8> &list = groups_[group - 1];
-    const int at = list.indexOf(number);
+    QVector<Member> &list = groups_[group - 1];
+    int at = -1;
+    for (int i = 0; i < list.size() && at < 0; ++i) {
+        const bool same =
+            mac.isEmpty() ? list[i].number == number : list[i].mac.compare(mac, Qt::CaseInsensitive) == 0;
+        if (same)
+            at = i;
+    }
     if (checked && at < 0)
-        list.append(number);
-    else if (!checked && at >= 0)
+        list.append(Member{number, mac});
+    else if (checked)
+        list[at].number = number; // the same processor, moved to another address
+    else if (at >= 0)
         list.remove(at);
     Publish();
 }
 
 void DestinationGroups::ClearGroups()
 {
-    for (QVector<quint8> &list : groups_)
+    for (QVector<Member> &list : groups_)
         list.clear();
     Publish();
 }
@@ -53,14 +76,19 @@ void DestinationGroups::Publish() const
 
 namespace zq {
 
-QStringList DestinationGroups::AddressesOf(const QVector<quint8> &numbers, const QStringList &addresses)
+QStringList DestinationGroups::AddressesOf(int group, const QStringList &addresses,
+                                           const QStringList &macs) const
 {
     QStringList out;
-    for (quint8 n : numbers) {
-        const QString suffix = QLatin1Char('.') + QString::number(n);
-        for (const QString &a : addresses) {
-            if (a.endsWith(suffix)) {
-                out << a;
+    if (!IsGroup(group))
+        return out;
+    for (const Member &m : groups_[group - 1]) {
+        const QString suffix = QLatin1Char('.') + QString::number(m.number);
+        for (int i = 0; i < addresses.size(); ++i) {
+            const bool same = m.mac.isEmpty() ? addresses[i].endsWith(suffix)
+                                              : macs.value(i).compare(m.mac, Qt::CaseInsensitive) == 0;
+            if (same) {
+                out << addresses[i];
                 break;
             }
         }

@@ -59,21 +59,18 @@ QByteArray UsbReport(quint16 opcode, const QByteArray &payload)
 }
 
 // Whether a class lets this file ask for a request by command number.
-template <class C, class = void>
-struct SendsByNumber : std::false_type {
+template <class C, class = void> struct SendsByNumber : std::false_type {
 };
 template <class C>
 struct SendsByNumber<C, std::void_t<decltype(std::declval<C &>().Send(0, nullptr))>> : std::true_type {
 };
-template <class C, class = void>
-struct SendsBatchByNumber : std::false_type {
+template <class C, class = void> struct SendsBatchByNumber : std::false_type {
 };
 template <class C>
 struct SendsBatchByNumber<C, std::void_t<decltype(std::declval<C &>().SendLong(0, nullptr))>>
     : std::true_type {
 };
-template <class C, class = void>
-struct SendsToGroupByNumber : std::false_type {
+template <class C, class = void> struct SendsToGroupByNumber : std::false_type {
 };
 template <class C>
 struct SendsToGroupByNumber<
@@ -311,6 +308,21 @@ void TestCoreFacade::groupChangeToTheCheckedProcessors()
     // In checking order; a video board or a number nobody holds is no member.
     QCOMPARE(members, (QStringList{"192.168.1.22", "192.168.1.20"}));
     QVERIFY(core_->GroupAddresses(3).isEmpty());
+
+    // Checked by MAC, as the browser checks them: two processors on two
+    // subnets sharing their last number stay two members, and the one
+    // checked first is not mistaken for the other.
+    MachineEntry far;
+    far.MacAddr[5] = 0x77;
+    far.IpAddr = QStringLiteral("10.0.0.22");
+    machines.Append(far);
+    groups.Check(4, 22, true, Core::MacText(far.MacAddr));
+    MachineEntry near;
+    near.MacAddr[5] = 22;
+    groups.Check(4, 22, true, Core::MacText(near.MacAddr));
+    QCOMPARE(core_->GroupAddresses(4), (QStringList{"10.0.0.22", "192.168.1.22"}));
+    groups.Check(4, 22, false, Core::MacText(far.MacAddr));
+    QCOMPARE(core_->GroupAddresses(4), QStringList{"192.168.1.22"});
 
     auto &rings = zq::CoreTestAccess::Rings(*handler_);
     QVERIFY(SendGroupTake(*core_, members) == SendResult::Queued);

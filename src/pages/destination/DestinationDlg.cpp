@@ -6,6 +6,7 @@
 #include "CustomMsgBox.h"
 #include "DestinationGroups.h"
 #include "Ipv4Text.h"
+#include "MachineData.h"
 #include "MachinePageDlg.h"
 #include "PageStyle.h"
 #include "ProgressWithTimeout.h"
@@ -197,7 +198,14 @@ void DestinationDlg::On_sigGroupCheckMachineIp(QString mIpAddr, bool bChecked)
         qDebug("Group %d: %s is no IPv4 address", page->Number(), qPrintable(mIpAddr));
         return;
     }
-    GetCore().Groups().Check(page->Number(), octets[3], bChecked);
+    // By its MAC: two processors on two subnets may share the last number.
+    QString mac;
+    for (int i = 0; i < GetCore().MachineCount(); ++i) {
+        const MachineEntry *e = GetCore().MachineAt(i);
+        if (e && !e->IsEthBoard && e->IpAddr == mIpAddr)
+            mac = zq::Core::MacText(e->MacAddr);
+    }
+    GetCore().Groups().Check(page->Number(), octets[3], bChecked, mac);
 }
 
 void DestinationDlg::On_sigConnectEthBoard(QString EthIpaddr)
