@@ -106,7 +106,10 @@ int RunHistory(const QString &project, bool json)
 {
     if (!QFileInfo::exists(project) && !QFileInfo::exists(HistoryDirectory(project)))
         return Fail(kExitFile, QStringLiteral("no such project: %1").arg(project));
-    const QVector<HistoryVersion> versions = ListHistory(project);
+    QString error;
+    const QVector<HistoryVersion> versions = ListHistory(project, WithEveryInputSlotFitted(), &error);
+    if (!error.isEmpty())
+        return Fail(kExitFile, error);
     if (json) {
         QJsonArray list;
         for (const HistoryVersion &v : versions) {

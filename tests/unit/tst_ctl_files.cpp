@@ -144,6 +144,26 @@ private slots:
         QVERIFY2(lines[2].contains(QStringLiteral("unreadable")), qPrintable(lines[2]));
     }
 
+#ifdef Q_OS_UNIX
+    // A history folder that is a link elsewhere is not listed; the reason is
+    // given and the exit code says the files could not be read.
+    void HistoryRefusesALinkedFolder()
+    {
+        const QString project = dir_.filePath(QStringLiteral("linked.OPrj"));
+        QVERIFY(SaveProject(project, Show()));
+        QTemporaryDir elsewhere;
+        QFile version(QDir(elsewhere.path()).filePath(QStringLiteral("20260101-120000-000.OPrj")));
+        QVERIFY(version.open(QIODevice::WriteOnly));
+        version.write(ProjectBytes(Show()));
+        version.close();
+        QVERIFY(QFile::link(elsewhere.path(), HistoryDirectory(project)));
+        const Run r = Ctl({QStringLiteral("history"), project});
+        QCOMPARE(r.code, 3);
+        QVERIFY(r.out.isEmpty());
+        QVERIFY2(r.err.contains(QStringLiteral("symbolic link")), qPrintable(r.err));
+    }
+#endif
+
     void RefusedBeforeAnythingIsSent_data()
     {
         QTest::addColumn<QStringList>("args");
