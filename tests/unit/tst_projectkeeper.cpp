@@ -331,8 +331,9 @@ private slots:
         QVERIFY(!QFile::exists(keeper.OwnFile()));
     }
 
-    // A clean exit (the project saved) leaves no file for the next start,
-    // however many reports came in after the edits.
+    // A clean exit leaves no file for the next start: with a project, the
+    // exit saves it, however many reports came in after the edits; with none
+    // (nothing to save) and no edits, the read-back alone leaves nothing.
     void CleanExitLeavesNothing()
     {
         {
@@ -350,6 +351,17 @@ private slots:
             keeper.WriteNow();
             keeper.Flush();
             QVERIFY(!QFile::exists(keeper.OwnFile()));
+        }
+        {
+            ProjectKeeper keeper(core_, recovery_);
+            QVERIFY(keeper.Start(60000, nullptr));
+            keeper.Opened(QString());
+            project_fields::FillLoadable(Record(), 9);
+            emit core_.Events().CurrentProcessorChanged();
+            emit core_.Events().ReadBackEnded();
+            // What the exit does when there is no project to save.
+            keeper.WriteNow();
+            keeper.Flush();
         }
         QCOMPARE(QDir(recovery_).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList());
     }
