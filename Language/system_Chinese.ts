@@ -909,11 +909,11 @@ Nothing already saved was changed.</source>
         <source>An earlier session ended without saving these changes:
 %1
 
-Recover them? &quot;Not Now&quot; keeps them until the next save.</source>
+Recover them? &quot;Not Now&quot; keeps them for the next start, &quot;Discard&quot; removes them.</source>
         <translation>上次运行结束时有未保存的更改：
 %1
 
-是否恢复？选择“暂不”将保留这些更改直到下次保存。</translation>
+是否恢复？选择“暂不”将保留这些更改到下次启动，选择“丢弃”将删除它们。</translation>
     </message>
     <message>
         <source>no project</source>
@@ -928,6 +928,14 @@ Recover them? &quot;Not Now&quot; keeps them until the next save.</source>
     <message>
         <source>Tips</source>
         <translation>提示</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>丢弃</translation>
+    </message>
+    <message>
+        <source>Unsaved changes %1 of %2</source>
+        <translation>未保存的更改 %1/%2</translation>
     </message>
 </context>
 <context>
@@ -948,6 +956,18 @@ Recover them? &quot;Not Now&quot; keeps them until the next save.</source>
         <source>The version it replaces could not be kept, so nothing was saved. %1</source>
         <translation>无法保留被替换的版本，因此未保存任何内容。%1</translation>
     </message>
+    <message>
+        <source>The history folder %1 is a symbolic link; it is not used.</source>
+        <translation>历史文件夹 %1 是符号链接，不予使用。</translation>
+    </message>
+    <message>
+        <source>a symbolic link, not read</source>
+        <translation>符号链接，未读取</translation>
+    </message>
+    <message>
+        <source>Cannot write %1: it is a symbolic link</source>
+        <translation>无法写入 %1：它是符号链接</translation>
+    </message>
 </context>
 <context>
     <name>ProjectKeeper</name>
@@ -962,6 +982,22 @@ Recover them? &quot;Not Now&quot; keeps them until the next save.</source>
     <message>
         <source>The recovery file %1 cannot be locked.</source>
         <translation>无法锁定恢复文件 %1。</translation>
+    </message>
+    <message>
+        <source>The recovery folder %1 is a symbolic link; it is not used.</source>
+        <translation>恢复文件夹 %1 是符号链接，不予使用。</translation>
+    </message>
+    <message>
+        <source>a symbolic link, not read</source>
+        <translation>符号链接，未读取</translation>
+    </message>
+    <message>
+        <source>The session that wrote %1 is still running.</source>
+        <translation>写入 %1 的程序仍在运行。</translation>
+    </message>
+    <message>
+        <source>%1 cannot be removed.</source>
+        <translation>无法删除 %1。</translation>
     </message>
 </context>
 </TS>

@@ -909,11 +909,11 @@ Nothing already saved was changed.</source>
         <source>An earlier session ended without saving these changes:
 %1
 
-Recover them? &quot;Not Now&quot; keeps them until the next save.</source>
+Recover them? &quot;Not Now&quot; keeps them for the next start, &quot;Discard&quot; removes them.</source>
         <translation>上次執行結束時有未儲存的變更：
 %1
 
-是否恢復？選擇「暫不」將保留這些變更直到下次儲存。</translation>
+是否恢復？選擇「暫不」將保留這些變更到下次啟動，選擇「捨棄」將刪除它們。</translation>
     </message>
     <message>
         <source>no project</source>
@@ -928,6 +928,14 @@ Recover them? &quot;Not Now&quot; keeps them until the next save.</source>
     <message>
         <source>Tips</source>
         <translation>提示</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>捨棄</translation>
+    </message>
+    <message>
+        <source>Unsaved changes %1 of %2</source>
+        <translation>未儲存的變更 %1/%2</translation>
     </message>
 </context>
 <context>
@@ -948,6 +956,18 @@ Recover them? &quot;Not Now&quot; keeps them until the next save.</source>
         <source>The version it replaces could not be kept, so nothing was saved. %1</source>
         <translation>無法保留被取代的版本，因此未儲存任何內容。%1</translation>
     </message>
+    <message>
+        <source>The history folder %1 is a symbolic link; it is not used.</source>
+        <translation>歷史資料夾 %1 是符號連結，不予使用。</translation>
+    </message>
+    <message>
+        <source>a symbolic link, not read</source>
+        <translation>符號連結，未讀取</translation>
+    </message>
+    <message>
+        <source>Cannot write %1: it is a symbolic link</source>
+        <translation>無法寫入 %1：它是符號連結</translation>
+    </message>
 </context>
 <context>
     <name>ProjectKeeper</name>
@@ -962,6 +982,22 @@ Recover them? &quot;Not Now&quot; keeps them until the next save.</source>
     <message>
         <source>The recovery file %1 cannot be locked.</source>
         <translation>無法鎖定恢復檔案 %1。</translation>
+    </message>
+    <message>
+        <source>The recovery folder %1 is a symbolic link; it is not used.</source>
+        <translation>恢復資料夾 %1 是符號連結，不予使用。</translation>
+    </message>
+    <message>
+        <source>a symbolic link, not read</source>
+        <translation>符號連結，未讀取</translation>
+    </message>
+    <message>
+        <source>The session that wrote %1 is still running.</source>
+        <translation>寫入 %1 的程式仍在執行。</translation>
+    </message>
+    <message>
+        <source>%1 cannot be removed.</source>
+        <translation>無法刪除 %1。</translation>
     </message>
 </context>
 </TS>

@@ -910,11 +910,11 @@ Nothing already saved was changed.</translation>
         <source>An earlier session ended without saving these changes:
 %1
 
-Recover them? &quot;Not Now&quot; keeps them until the next save.</source>
+Recover them? &quot;Not Now&quot; keeps them for the next start, &quot;Discard&quot; removes them.</source>
         <translation>An earlier session ended without saving these changes:
 %1
 
-Recover them? &quot;Not Now&quot; keeps them until the next save.</translation>
+Recover them? &quot;Not Now&quot; keeps them for the next start, &quot;Discard&quot; removes them.</translation>
     </message>
     <message>
         <source>no project</source>
@@ -930,6 +930,14 @@ Recover them? &quot;Not Now&quot; keeps them until the next save.</translation>
     <message>
         <source>Tips</source>
         <translation>Tips</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>Discard</translation>
+    </message>
+    <message>
+        <source>Unsaved changes %1 of %2</source>
+        <translation>Unsaved changes %1 of %2</translation>
     </message>
 </context>
 <context>
@@ -950,6 +958,18 @@ Recover them? &quot;Not Now&quot; keeps them until the next save.</translation>
         <source>The version it replaces could not be kept, so nothing was saved. %1</source>
         <translation>The version it replaces could not be kept, so nothing was saved. %1</translation>
     </message>
+    <message>
+        <source>The history folder %1 is a symbolic link; it is not used.</source>
+        <translation>The history folder %1 is a symbolic link; it is not used.</translation>
+    </message>
+    <message>
+        <source>a symbolic link, not read</source>
+        <translation>a symbolic link, not read</translation>
+    </message>
+    <message>
+        <source>Cannot write %1: it is a symbolic link</source>
+        <translation>Cannot write %1: it is a symbolic link</translation>
+    </message>
 </context>
 <context>
     <name>ProjectKeeper</name>
@@ -964,6 +984,22 @@ Recover them? &quot;Not Now&quot; keeps them until the next save.</translation>
     <message>
         <source>The recovery file %1 cannot be locked.</source>
         <translation>The recovery file %1 cannot be locked.</translation>
+    </message>
+    <message>
+        <source>The recovery folder %1 is a symbolic link; it is not used.</source>
+        <translation>The recovery folder %1 is a symbolic link; it is not used.</translation>
+    </message>
+    <message>
+        <source>a symbolic link, not read</source>
+        <translation>a symbolic link, not read</translation>
+    </message>
+    <message>
+        <source>The session that wrote %1 is still running.</source>
+        <translation>The session that wrote %1 is still running.</translation>
+    </message>
+    <message>
+        <source>%1 cannot be removed.</source>
+        <translation>%1 cannot be removed.</translation>
     </message>
 </context>
 </TS>

@@ -404,6 +404,14 @@ void MainWindow::StartKeeper()
     if (!keeper_->Start(AutosaveSeconds() * 1000, &error))
         qDebug("no recovery for this session: %s", qPrintable(error));
     keeper_->Opened(ExitSavePath());
+    // Only the operator's steps count as unsaved changes. A stack emptied
+    // (another processor, a read-back, a project) is no step of theirs.
+    zq::EditHistory &stack = edits_->Stack();
+    connect(&stack, &zq::EditHistory::indexChanged, keeper_, [this, &stack] {
+        if (stack.count() > 0)
+            keeper_->OperatorEdited();
+    });
+    connect(edits_, &EditPath::SigActed, keeper_, &ProjectKeeper::OperatorEdited);
     if (misc_)
         misc_->SetProjectKeeper(keeper_);
 }
@@ -414,43 +422,54 @@ void MainWindow::OfferRecovery()
     const QVector<RecoveryRecord> left = keeper_->LeftBehind(&unreadable);
     for (const QString &u : unreadable)
         qDebug("recovery file not readable: %s", qPrintable(u));
-    if (left.isEmpty())
-        return;
-    const RecoveryRecord &r = left.first();
-    MachineData saved;
-    MachineData recovered;
-    QString error;
-    if (!keeper_->Read(r, &saved, &recovered, &error)) {
-        qDebug("recovery %s not readable: %s", qPrintable(r.file), qPrintable(error));
+    // Each one in turn, newest first; one recovered ends the offer, and the
+    // rest wait for the next start, as do those put off.
+    for (int i = 0; i < left.size(); ++i) {
+        const RecoveryRecord &r = left[i];
+        MachineData saved;
+        MachineData recovered;
+        QString error;
+        if (!keeper_->Read(r, &saved, &recovered, &error)) {
+            qDebug("recovery %s not readable: %s", qPrintable(r.file), qPrintable(error));
+            continue;
+        }
+        RecoveryDlg dialog(this, r, CompareProjects(saved, recovered, DiffScope::Carried), i + 1,
+                           left.size());
+        const int answer = dialog.exec();
+        if (answer == RecoveryDlg::kDiscarded) {
+            if (!keeper_->Decline(r, &error))
+                qDebug("recovery %s not discarded: %s", qPrintable(r.file), qPrintable(error));
+            continue;
+        }
+        if (answer != QDialog::Accepted)
+            continue;
+        // The recovered changes were never sent: they are recovered offline,
+        // with the changes not yet sent counted from what the processor has.
+        const bool overProcessor = !core_.IsOffline() && !core_.CurrentIp().isEmpty();
+        const MachineData processor = core_.Data();
+        if (!keeper_->Recover(r, &error)) {
+            CustomMsgBox::ShowNotice(this, tr("Tips"),
+                                     tr("The changes could not be recovered: %1").arg(error));
+            return;
+        }
+        if (overProcessor) {
+            const MachineData recoveredRecord = core_.Data();
+            core_.Data() = processor;
+            core_.WorkOffline(QFileInfo(r.projectPath).fileName(), recoveredRecord, processor);
+        } else if (!core_.IsOffline()) {
+            const MachineData recoveredRecord = core_.Data();
+            core_.WorkOffline(QFileInfo(r.projectPath).fileName(), recoveredRecord);
+        }
+        // The recovered changes belong to their project: it is the one saved at exit.
+        if (!r.projectPath.isEmpty() && r.projectPath != ReadLastProjectPath(SettingsFilePath()) &&
+            !WriteLastProjectPath(SettingsFilePath(), r.projectPath, &error))
+            qDebug("cannot record the last project: %s", qPrintable(error));
+        if (r.projectPath == damagedProjectPath_)
+            damagedProjectPath_.clear();
+        edits_->ClearHistory();
+        UiRefreshAll();
         return;
     }
-    RecoveryDlg dialog(this, r, CompareProjects(saved, recovered, DiffScope::Carried));
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    // The recovered changes were never sent: they are recovered offline, with
-    // the changes not yet sent counted from what the processor has.
-    const bool overProcessor = !core_.IsOffline() && !core_.CurrentIp().isEmpty();
-    const MachineData processor = core_.Data();
-    if (!keeper_->Recover(r, &error)) {
-        CustomMsgBox::ShowNotice(this, tr("Tips"), tr("The changes could not be recovered: %1").arg(error));
-        return;
-    }
-    if (overProcessor) {
-        const MachineData recoveredRecord = core_.Data();
-        core_.Data() = processor;
-        core_.WorkOffline(QFileInfo(r.projectPath).fileName(), recoveredRecord, processor);
-    } else if (!core_.IsOffline()) {
-        const MachineData recoveredRecord = core_.Data();
-        core_.WorkOffline(QFileInfo(r.projectPath).fileName(), recoveredRecord);
-    }
-    // The recovered changes belong to their project: it is the one saved at exit.
-    if (!r.projectPath.isEmpty() && r.projectPath != ReadLastProjectPath(SettingsFilePath()) &&
-        !WriteLastProjectPath(SettingsFilePath(), r.projectPath, &error))
-        qDebug("cannot record the last project: %s", qPrintable(error));
-    if (r.projectPath == damagedProjectPath_)
-        damagedProjectPath_.clear();
-    edits_->ClearHistory();
-    UiRefreshAll();
 }
 
 void MainWindow::StartKeyboard()

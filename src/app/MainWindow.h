@@ -115,8 +115,8 @@ public:
     // Unsaved changes, written for recovery and offered at the next start
     // after a session that ended without saving them.
     ProjectKeeper &Keeper() const { return *keeper_; }
-    // Offers the newest recovery left by an earlier session, if any: the
-    // program calls it once the window is shown.
+    // Offers each recovery left by earlier sessions in turn, newest first,
+    // until one is recovered: the program calls it once the window is shown.
     void OfferRecovery();
     // The status bar's offline notice ("Offline: NAME.OPrj" and the changes
     // not yet sent); hidden while on line.

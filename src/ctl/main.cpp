@@ -11,6 +11,7 @@
 #include "ProjectDiff.h"
 #include "ProjectFile.h"
 #include "ProjectHistory.h"
+#include "RecordRanges.h"
 #include "SendsInput.h"
 #include "SendsLayers.h"
 #include "SendsSystem.h"
@@ -109,7 +110,10 @@ int RunHistory(const QString &project, bool json)
 {
     if (!QFileInfo::exists(project) && !QFileInfo::exists(HistoryDirectory(project)))
         return Fail(kExitFile, QStringLiteral("no such project: %1").arg(project));
-    const QVector<HistoryVersion> versions = ListHistory(project);
+    QString error;
+    const QVector<HistoryVersion> versions = ListHistory(project, WithEveryInputSlotFitted(), &error);
+    if (!error.isEmpty())
+        return Fail(kExitFile, error);
     if (json) {
         QJsonArray list;
         for (const HistoryVersion &v : versions) {
@@ -153,23 +157,76 @@ int RunFileDiff(const QString &fileA, const QString &fileB)
     return kExitOk;
 }
 
-// `send` verbs: name, the command it sends, and how many numbers it takes.
-int RunSend(CtlSession &session, const QString &ip, const QStringList &args)
+// A `send` command line, checked whole before anything goes out.
+struct SendArgs {
+    QString verb;
+    QVector<qint64> numbers;
+};
+
+// The value of argument `index` (1-based, after the verb) for `field`, or
+// why it cannot be sent. Numbers are never cut to fit the field.
+bool CheckArgument(const SendArgs &a, int index, const QString &field, QString *error)
 {
-    if (args.isEmpty())
-        return Fail(kExitUsage,
-                    QStringLiteral("send needs a verb: take, freeze, preset-load N, preset-save N, "
-                                   "workmode 0|2|4, layer-geometry LAYER X Y W H"));
-    const QString verb = args.first();
-    QVector<int> numbers;
+    QString why;
+    if (zq::CheckValue(field, a.numbers[index - 1], &why))
+        return true;
+    *error = QStringLiteral("%1 argument %2: %3").arg(a.verb).arg(index).arg(why);
+    return false;
+}
+
+// `send` verbs: name, the command it sends, and how many numbers it takes.
+bool ParseSend(const QStringList &args, SendArgs *a, QString *error)
+{
+    if (args.isEmpty()) {
+        *error = QStringLiteral("send needs a verb: take, freeze, preset-load N, preset-save N, "
+                                "workmode 0|2|4, layer-geometry LAYER X Y W H");
+        return false;
+    }
+    a->verb = args.first();
     for (int i = 1; i < args.size(); ++i) {
         bool ok = false;
-        numbers.append(args[i].toInt(&ok));
-        if (!ok)
-            return Fail(kExitUsage, QStringLiteral("not a number: %1").arg(args[i]));
+        a->numbers.append(args[i].toLongLong(&ok, 10));
+        if (!ok) {
+            *error = QStringLiteral("%1 argument %2: not a number: %3").arg(a->verb).arg(i).arg(args[i]);
+            return false;
+        }
     }
-    auto need = [&](int n) { return numbers.size() == n; };
+    const QString &verb = a->verb;
+    auto need = [&](int n) { return a->numbers.size() == n; };
+    if ((verb == QLatin1String("take") || verb == QLatin1String("freeze")) && need(0))
+        return true;
+    if ((verb == QLatin1String("preset-load") || verb == QLatin1String("preset-save")) && need(1)) {
+        if (a->numbers[0] >= 1 && a->numbers[0] <= kPresetCount)
+            return true;
+        *error = QStringLiteral("preset numbers are 1 to %1").arg(kPresetCount);
+        return false;
+    }
+    if (verb == QLatin1String("workmode") && need(1)) {
+        if (CheckArgument(*a, 1, QStringLiteral("SYSTEMWORK"), error))
+            return true;
+        *error += QStringLiteral("; working modes are 0 (mosaic), 2 (switch), 4 (backup)");
+        return false;
+    }
+    if (verb == QLatin1String("layer-geometry") && need(5)) {
+        if (a->numbers[0] < 0 || a->numbers[0] >= kMosaicLayerCount) {
+            *error = QStringLiteral("mosaic layers are 0 to %1").arg(kMosaicLayerCount - 1);
+            return false;
+        }
+        const QStringList fields{QStringLiteral("LAYERHS"), QStringLiteral("LAYERVS"),
+                                 QStringLiteral("LAYERHACT"), QStringLiteral("LAYERVACT")};
+        for (int i = 0; i < fields.size(); ++i) {
+            if (!CheckArgument(*a, i + 2, fields[i], error))
+                return false;
+        }
+        return true;
+    }
+    *error = QStringLiteral("unknown send verb or wrong number of values: %1").arg(args.join(' '));
+    return false;
+}
 
+int RunSend(CtlSession &session, const QString &ip, const SendArgs &a)
+{
+    const QString &verb = a.verb;
     // Through the show layer, as the window's click and the API: the same
     // rules and refusals, on the record just read back.
     zq::EditPath edits(session.GetCore());
@@ -179,39 +236,30 @@ int RunSend(CtlSession &session, const QString &ip, const QStringList &args)
     if (session.GetCore().CurrentIp() != ip)
         return Fail(kExitNetwork, QStringLiteral("%1 is not the processor read back").arg(ip));
     const MachineData &d = *session.Current();
-    if (verb == QLatin1String("take") && need(0)) {
+    if (verb == QLatin1String("take")) {
         zq::TakeSequencer::Of(edits).Take(QStringLiteral("take"), false);
-    } else if (verb == QLatin1String("freeze") && need(0)) {
+    } else if (verb == QLatin1String("freeze")) {
         zq::ActFreeze(edits, QStringLiteral("freeze"), !d.Freeze);
-    } else if ((verb == QLatin1String("preset-load") || verb == QLatin1String("preset-save")) && need(1)) {
-        if (numbers[0] < 1 || numbers[0] > kPresetCount)
-            return Fail(kExitUsage, QStringLiteral("preset numbers are 1 to %1").arg(kPresetCount));
-        const int index = numbers[0] - 1;
+    } else if (verb == QLatin1String("preset-load") || verb == QLatin1String("preset-save")) {
+        const int index = int(a.numbers[0]) - 1;
         if (verb == QLatin1String("preset-load")) {
             if (!zq::PresetInUse(d, index))
-                return Fail(kExitUsage, QStringLiteral("preset %1 is empty").arg(numbers[0]));
+                return Fail(kExitUsage, QStringLiteral("preset %1 is empty").arg(index + 1));
             zq::ActLoadPreset(edits, QStringLiteral("preset-load"), index);
         } else {
             zq::ActSavePreset(edits, QStringLiteral("preset-save"), index);
         }
-    } else if (verb == QLatin1String("workmode") && need(1)) {
-        if (numbers[0] != WORKMODE_MOSAIC && numbers[0] != WORKMODE_SWITCH && numbers[0] != WORKMODE_BACKUP)
-            return Fail(kExitUsage, QStringLiteral("working modes are 0 (mosaic), 2 (switch), 4 (backup)"));
-        zq::SwitchWorkingMode(edits, numbers[0]);
-    } else if (verb == QLatin1String("layer-geometry") && need(5)) {
-        const int layer = numbers[0];
-        if (layer < 0 || layer >= kMosaicLayerCount)
-            return Fail(kExitUsage, QStringLiteral("mosaic layers are 0 to %1").arg(kMosaicLayerCount - 1));
+    } else if (verb == QLatin1String("workmode")) {
+        zq::SwitchWorkingMode(edits, int(a.numbers[0]));
+    } else if (verb == QLatin1String("layer-geometry")) {
+        const int layer = int(a.numbers[0]);
         if (d.SystemWork != WORKMODE_MOSAIC)
             return Fail(kExitUsage, QStringLiteral("layers are placed in the mosaic working mode"));
-        const zq::LayerDecision decision =
-            zq::DecideLayerGeometry(d, layer, QRect(numbers[1], numbers[2], numbers[3], numbers[4]));
+        const zq::LayerDecision decision = zq::DecideLayerGeometry(
+            d, layer, QRect(int(a.numbers[1]), int(a.numbers[2]), int(a.numbers[3]), int(a.numbers[4])));
         if (decision.outcome == zq::LayerDecision::Parked)
             std::fprintf(stderr, "parked below the outputs: %s\n", decision.reason);
         zq::ApplyLayerDecision(edits, QStringLiteral("layer-geometry"), decision, {});
-    } else {
-        return Fail(kExitUsage,
-                    QStringLiteral("unknown send verb or wrong number of values: %1").arg(args.join(' ')));
     }
     if (!refusal.isEmpty())
         return Fail(kExitUsage, refusal);
@@ -363,6 +411,11 @@ int main(int argc, char *argv[])
     MachineData fromFile;
     if (withProject && !LoadProjectFile(args[1], fromFile, &error))
         return Fail(kExitFile, QStringLiteral("cannot load %1: %2").arg(args[1], error));
+    // So are the numbers of `send`: a wrong one sends nothing, not even the
+    // read-back.
+    SendArgs sendArgs;
+    if (command == QLatin1String("send") && !ParseSend(args.mid(1), &sendArgs, &error))
+        return Fail(kExitUsage, error);
 
     zq::Core core;
     CtlSession session(core, timeoutMs);
@@ -396,7 +449,7 @@ int main(int argc, char *argv[])
     if (!session.Readback(ip, local, &error))
         return Fail(kExitNoAnswer, error);
     if (command == QLatin1String("send"))
-        return RunSend(session, ip, args.mid(1));
+        return RunSend(session, ip, sendArgs);
     MachineData *d = session.Current();
 
     if (command == QLatin1String("readback")) {

@@ -1,11 +1,14 @@
 #include "ProjectFile.h"
 
 #include "ProgramDirectory.h"
+#include "RecordRanges.h"
 #include "XmlConfigFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QStringList>
 #include <algorithm>
+#include <cstddef>
 #include <iterator>
 #include <limits>
 #include <type_traits>
@@ -17,16 +20,25 @@ QString Indexed(const char *name, int index)
     return QLatin1String(name) + QString::number(index);
 }
 
-// Element text as a 32-bit decimal number. Signed and unsigned spellings are
-// both accepted, so that the unsigned 32-bit position fields survive a round
-// trip beyond 2^31; anything else, including numbers wider than 32 bits, is 0.
-quint32 ParseNumber(const QString &text)
+// Element text as a decimal number. Text that is no number at all reads as 0,
+// as it always has; a number is returned as it stands, however large, so that
+// the range check can refuse it rather than cut it to fit.
+enum class Parsed { Number, NotANumber, TooLarge };
+
+Parsed ParseNumber(const QString &text, qint64 *value)
 {
+    const QString t = text.trimmed();
+    int digitsFrom = t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+')) ? 1 : 0;
+    bool digits = t.size() > digitsFrom;
+    for (int i = digitsFrom; digits && i < t.size(); ++i)
+        digits = t.at(i) >= QLatin1Char('0') && t.at(i) <= QLatin1Char('9');
+    if (!digits) {
+        *value = 0;
+        return Parsed::NotANumber;
+    }
     bool ok = false;
-    const qint64 value = text.toLongLong(&ok, 10);
-    if (!ok || value < std::numeric_limits<qint32>::min() || value > std::numeric_limits<quint32>::max())
-        return 0;
-    return static_cast<quint32>(value);
+    *value = t.toLongLong(&ok, 10);
+    return ok ? Parsed::Number : Parsed::TooLarge;
 }
 
 class ProjectWriter
@@ -62,31 +74,63 @@ public:
 
     template <class Body> void Group(const QString &name, Body body)
     {
-        if (m_file.FindElement(name))
-            body();
+        if (!m_file.FindElement(name))
+            return;
+        m_path.push_back(name);
+        body();
+        m_path.pop_back();
     }
 
     template <class T> void Number(const QString &name, T &field)
     {
         static_assert(std::is_integral<T>::value, "numeric field");
-        QString text;
-        if (m_file.ReadElementText(name, &text))
-            field = static_cast<T>(ParseNumber(text));
+        qint64 value = 0;
+        if (ReadNumber(name, &value))
+            field = static_cast<T>(value);
     }
 
     void Flag(const QString &name, quint8 &field)
     {
-        QString text;
-        if (m_file.ReadElementText(name, &text))
-            field = ParseNumber(text) != 0 ? 1 : 0;
+        qint64 value = 0;
+        if (ReadNumber(name, &value))
+            field = value != 0 ? 1 : 0;
     }
 
     template <class T> void SavedOnly(const QString &, T &) {}
 
     void Text(const QString &name, QString &field) { m_file.ReadElementText(name, &field); }
 
+    // The first value out of its field's range, named with where it stands;
+    // empty when every value fitted.
+    const QString &RangeError() const { return m_rangeError; }
+
 private:
+    // A value that a processor would not take is never stored: it would be
+    // cut to the field's width on the way out.
+    bool ReadNumber(const QString &name, qint64 *value)
+    {
+        QString text;
+        if (!m_file.ReadElementText(name, &text))
+            return false;
+        const Parsed parsed = ParseNumber(text, value);
+        if (parsed == Parsed::NotANumber)
+            return true;
+        QString error;
+        const QString where = m_path.join(QLatin1Char('/'));
+        if (parsed == Parsed::TooLarge) {
+            error =
+                QStringLiteral("%1: %2 is out of range").arg(where + QLatin1Char('/') + name, text.trimmed());
+        } else if (zq::CheckValue(name, *value, &error, where)) {
+            return true;
+        }
+        if (m_rangeError.isEmpty())
+            m_rangeError = error;
+        return false;
+    }
+
     XmlConfigFile &m_file;
+    QStringList m_path;
+    QString m_rangeError;
 };
 
 // The one description of the file, walked by the writer and by the reader, so
@@ -280,6 +324,40 @@ template <class V, class D> void WalkProject(V &v, D &d)
     });
 }
 
+// Walks `after` and, for every value the file carries that differs from the
+// same value of `before`, sets it in `into`. The three are records of one
+// type, so a member lies at the same distance from the start of each; the walk
+// of one record thereby reaches the same member of the other two.
+class ChangeTaker
+{
+public:
+    ChangeTaker(MachineData &into, const MachineData &before, const MachineData &after)
+        : m_into(into), m_before(before), m_after(after)
+    {
+    }
+
+    template <class Body> void Group(const QString &, Body body) { body(); }
+
+    template <class T> void Number(const QString &, const T &field) { Take(field); }
+    void Flag(const QString &, const quint8 &field) { Take(field); }
+    template <class T> void SavedOnly(const QString &, const T &) {}
+    void Text(const QString &, const QString &field) { Take(field); }
+
+private:
+    template <class T> void Take(const T &field)
+    {
+        const std::ptrdiff_t at =
+            reinterpret_cast<const char *>(&field) - reinterpret_cast<const char *>(&m_after);
+        const T &before = *reinterpret_cast<const T *>(reinterpret_cast<const char *>(&m_before) + at);
+        if (!(before == field))
+            *reinterpret_cast<T *>(reinterpret_cast<char *>(&m_into) + at) = field;
+    }
+
+    MachineData &m_into;
+    const MachineData &m_before;
+    const MachineData &m_after;
+};
+
 bool Fail(QString *error, const QString &reason)
 {
     if (error)
@@ -302,6 +380,8 @@ bool Load(XmlConfigFile &file, MachineData &data, QString *error)
     MachineData work = data;
     ProjectReader reader(file);
     WalkProject(reader, work);
+    if (!reader.RangeError().isEmpty())
+        return Fail(error, reader.RangeError());
     for (int p = 0; p < kPortCount; ++p) {
         // What the processor reports about its input boards outranks a file.
         PortCfgRecord &port = work.PortCfg[p];
@@ -348,6 +428,12 @@ bool LoadProject(QIODevice *device, MachineData &data, QString *error)
     if (!file.OpenForRead(device))
         return Fail(error, file.ErrorString());
     return Load(file, data, error);
+}
+
+void TakeChangedValues(MachineData &into, const MachineData &before, const MachineData &after)
+{
+    ChangeTaker taker(into, before, after);
+    WalkProject(taker, after);
 }
 
 QString SettingsFilePath()

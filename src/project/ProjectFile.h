@@ -29,13 +29,21 @@ constexpr char kProjectPathElement[] = "PROJECTPATH";
 bool SaveProject(const QString &path, const MachineData &data, QString *error = nullptr);
 bool SaveProject(QIODevice *device, const MachineData &data, QString *error = nullptr);
 
-// Reads the project at `path` into `data`. A file that cannot be opened or that
-// declares a document type changes nothing. On malformed or truncated XML the
-// elements read before the fault are applied and nothing after it. False, with
-// `error`, in all these cases; missing elements and text that is not a number
-// are not errors (the field is left alone or set to 0).
+// Reads the project at `path` into `data`. A file that cannot be opened, that
+// is larger than kMaxXmlFileBytes, that declares a document type or that
+// holds a value its field cannot take (zq::CheckValue: the working mode 9, a
+// layer's input group 300, a negative size) changes nothing, and `error` names
+// the element. On malformed or truncated XML the elements read before the
+// fault are applied and nothing after it. False, with `error`, in all these
+// cases; missing elements and text that is not a number are not errors (the
+// field is left alone or set to 0).
 bool LoadProject(const QString &path, MachineData &data, QString *error = nullptr);
 bool LoadProject(QIODevice *device, MachineData &data, QString *error = nullptr);
+
+// Every value a project file carries that differs between `before` and
+// `after` is set in `into` to `after`'s; the others are left as they are.
+// What a processor changed between two moments, laid over another record.
+void TakeChangedValues(MachineData &into, const MachineData &before, const MachineData &after);
 
 // The settings file (in ConfigDirectory()) and the fallback project (in
 // ProgramDirectory()). Both need the application object.

@@ -3,12 +3,15 @@
 #include "ApplicationSettings.h"
 #include "ProjectDiff.h"
 #include "ProjectFile.h"
+#include "XmlConfigFile.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QThread>
 
@@ -56,15 +59,44 @@ std::pair<QString, int> VersionOrder(const QFileInfo &file)
     return {name.left(19), name.mid(20).toInt()};
 }
 
-// Oldest first.
+// A version's name: its time, a counter for versions of one millisecond.
+const QRegularExpression &VersionPattern()
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\d{8}-\\d{6}-\\d{3}(-\\d+)?\\.OPrj$"));
+    return pattern;
+}
+
+// Why the history folder of `projectPath` must not be used, or empty. A
+// folder that is a link could lead the pruning to delete files elsewhere.
+QString LinkedFolderReason(const QString &dirPath)
+{
+    if (QFileInfo(dirPath).isSymLink())
+        return Tr("The history folder %1 is a symbolic link; it is not used.")
+            .arg(QDir::toNativeSeparators(dirPath));
+    return QString();
+}
+
+// Oldest first. Only names are read here, never the files: a folder with
+// many files costs one pass over its names.
 QFileInfoList VersionFiles(const QString &projectPath)
 {
-    QDir dir(HistoryDirectory(projectPath));
-    QFileInfoList files =
-        dir.entryInfoList({QStringLiteral("*") + QLatin1String(kVersionExtension)}, QDir::Files, QDir::Name);
-    std::stable_sort(files.begin(), files.end(), [](const QFileInfo &a, const QFileInfo &b) {
-        return VersionOrder(a) < VersionOrder(b);
-    });
+    const QString dirPath = HistoryDirectory(projectPath);
+    if (!LinkedFolderReason(dirPath).isEmpty())
+        return {};
+    QStringList names;
+    QDirIterator it(dirPath, QDir::Files | QDir::System | QDir::Hidden);
+    while (it.hasNext()) {
+        it.next();
+        if (VersionPattern().match(it.fileName()).hasMatch())
+            names << it.fileName();
+    }
+    QFileInfoList files;
+    files.reserve(names.size());
+    const QDir dir(dirPath);
+    for (const QString &name : names)
+        files << QFileInfo(dir.filePath(name));
+    std::sort(files.begin(), files.end(),
+              [](const QFileInfo &a, const QFileInfo &b) { return VersionOrder(a) < VersionOrder(b); });
     return files;
 }
 
@@ -89,10 +121,13 @@ bool WriteVersion(const QString &projectPath, const QByteArray &bytes, const QDa
                   QString *error)
 {
     const QString dirPath = HistoryDirectory(projectPath);
+    const QString linked = LinkedFolderReason(dirPath);
+    if (!linked.isEmpty())
+        return Fail(error, linked);
     if (!QDir().mkpath(dirPath))
         return Fail(error, Tr("The history folder %1 cannot be made.").arg(dirPath));
     *path = FreeVersionPath(QDir(dirPath), saved);
-    return WriteWhole(*path, bytes, error);
+    return WriteWhole(*path, bytes, error, WriteRefusingLinks);
 }
 
 } // namespace
@@ -104,7 +139,8 @@ QString HistoryDirectory(const QString &projectPath)
 
 int HistoryLimit()
 {
-    return std::max(1, SettingsInt(QLatin1String(kHistoryLimitKey), kDefaultHistoryLimit));
+    return std::clamp(SettingsInt(QLatin1String(kHistoryLimitKey), kDefaultHistoryLimit), 1,
+                      kMaxListedVersions);
 }
 
 MachineData WithEveryInputSlotFitted()
@@ -115,12 +151,20 @@ MachineData WithEveryInputSlotFitted()
     return d;
 }
 
-QVector<HistoryVersion> ListHistory(const QString &projectPath, const MachineData &base)
+QVector<HistoryVersion> ListHistory(const QString &projectPath, const MachineData &base, QString *error)
 {
+    const QString linked = LinkedFolderReason(HistoryDirectory(projectPath));
+    if (error)
+        *error = linked;
+    if (!linked.isEmpty())
+        return {};
     MachineData now = base;
     const bool nowReadable = LoadProject(projectPath, now);
     const ProjectComparer comparer(now);
-    const QFileInfoList files = VersionFiles(projectPath);
+    QFileInfoList files = VersionFiles(projectPath);
+    // Only the newest are read: each costs a parse and a comparison.
+    if (files.size() > kMaxListedVersions)
+        files = files.mid(files.size() - kMaxListedVersions);
     QVector<HistoryVersion> out(files.size());
     // Each version is read and compared on its own; a few threads share them.
     std::atomic<int> next{0};
@@ -130,6 +174,10 @@ QVector<HistoryVersion> ListHistory(const QString &projectPath, const MachineDat
             HistoryVersion &v = out[i];
             v.path = file.filePath();
             v.saved = VersionTime(file);
+            if (file.isSymLink()) {
+                v.error = Tr("a symbolic link, not read");
+                continue;
+            }
             MachineData version = base;
             v.readable = LoadProject(v.path, version, &v.error);
             if (v.readable && nowReadable)
@@ -155,15 +203,24 @@ QByteArray ProjectBytes(const MachineData &data)
     return bytes;
 }
 
-bool WriteWhole(const QString &path, const QByteArray &bytes, QString *error)
+bool WriteWhole(const QString &path, const QByteArray &bytes, QString *error, int flags)
 {
+    const QString shown = QDir::toNativeSeparators(path);
+    // The temporary file replaces whatever a link points at, not the link.
+    if ((flags & WriteRefusingLinks) && QFileInfo(path).isSymLink())
+        return Fail(error, Tr("Cannot write %1: it is a symbolic link").arg(shown));
     QSaveFile file(path);
     // Writing in place would give up the very guarantee the temporary file is for.
     file.setDirectWriteFallback(false);
     if (!file.open(QIODevice::WriteOnly))
-        return Fail(error, Tr("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+        return Fail(error, Tr("Cannot write %1: %2").arg(shown, file.errorString()));
+    // Set on the temporary file before anything is in it; the rename keeps it.
+    if ((flags & WriteOwnerOnly) && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        file.cancelWriting();
+        return Fail(error, Tr("Cannot write %1: %2").arg(shown, file.errorString()));
+    }
     if (file.write(bytes) != bytes.size() || !file.commit())
-        return Fail(error, Tr("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+        return Fail(error, Tr("Cannot write %1: %2").arg(shown, file.errorString()));
     return true;
 }
 
@@ -171,16 +228,15 @@ SaveOutcome SaveProjectKeepingHistory(const QString &path, const MachineData &da
 {
     SaveOutcome outcome;
     const QByteArray bytes = ProjectBytes(data);
-    QFile old(path);
-    if (old.exists()) {
-        if (!old.open(QIODevice::ReadOnly)) {
-            outcome.error = Tr("The file %1 cannot be read to keep it: %2")
-                                .arg(QDir::toNativeSeparators(path), old.errorString());
+    if (QFileInfo::exists(path)) {
+        QByteArray previous;
+        QString reason;
+        if (!ReadBounded(path, kMaxXmlFileBytes, &previous, &reason)) {
+            outcome.error =
+                Tr("The file %1 cannot be read to keep it: %2").arg(QDir::toNativeSeparators(path), reason);
             return outcome;
         }
-        const QByteArray previous = old.readAll();
-        const QDateTime savedAt = QFileInfo(old).lastModified();
-        old.close();
+        const QDateTime savedAt = QFileInfo(path).lastModified();
         if (previous == bytes) {
             outcome.saved = true;
             return outcome;
@@ -214,6 +270,10 @@ int PruneHistory(const QString &projectPath, int keep)
     const QFileInfoList files = VersionFiles(projectPath);
     int removed = 0;
     for (int i = 0; i + std::max(keep, 0) < files.size(); ++i) {
+        // A link is not a version this program wrote; it stays, and so does
+        // whatever it points at.
+        if (files[i].isSymLink() || !files[i].isFile())
+            continue;
         if (QFile::remove(files[i].filePath()))
             ++removed;
         else

@@ -18,6 +18,9 @@
 #include <QVector>
 
 constexpr int kDefaultHistoryLimit = 50;
+// The most versions listed (the newest) and kept, whatever the settings say:
+// each one listed is read and compared.
+constexpr int kMaxListedVersions = 200;
 constexpr char kHistorySuffix[] = ".history";
 // The settings key of the number of versions kept (see ApplicationSettings()).
 constexpr char kHistoryLimitKey[] = "history/versionsKept";
@@ -25,7 +28,8 @@ constexpr char kHistoryLimitKey[] = "history/versionsKept";
 // The history folder of the project at `projectPath`.
 QString HistoryDirectory(const QString &projectPath);
 
-// The number of versions kept, from the application's settings (at least 1).
+// The number of versions kept, from the application's settings (1 to
+// kMaxListedVersions).
 int HistoryLimit();
 
 struct HistoryVersion {
@@ -40,19 +44,31 @@ struct HistoryVersion {
 // counts as fitted, so that every crop a file carries is read and compared.
 MachineData WithEveryInputSlotFitted();
 
-// The versions kept for `projectPath`, newest first. Each is read over `base`
-// (the record whose input hardware applies) and compared with the project as
-// it is now on disk (`changes`); a version that cannot be read is listed as
-// such, with the reason, and never stops the list.
+// The versions kept for `projectPath`, newest first, at most
+// kMaxListedVersions. Each is read over `base` (the record whose input
+// hardware applies) and compared with the project as it is now on disk
+// (`changes`); a version that cannot be read (a damaged file, one larger than
+// kMaxXmlFileBytes, a symbolic link) is listed as such, with the reason, and
+// never stops the list. A history folder that is a symbolic link is not read:
+// the list is empty and `error` says why.
 QVector<HistoryVersion> ListHistory(const QString &projectPath,
-                                    const MachineData &base = WithEveryInputSlotFitted());
+                                    const MachineData &base = WithEveryInputSlotFitted(),
+                                    QString *error = nullptr);
 
 // The project file's bytes for `data`.
 QByteArray ProjectBytes(const MachineData &data);
 
+enum WriteFlag {
+    // `path` being a symbolic link refuses the write; without this the link's
+    // target is replaced.
+    WriteRefusingLinks = 1,
+    // Readable and writable by the owner only (recovery files, tokens).
+    WriteOwnerOnly = 2,
+};
+
 // Writes `bytes` to `path` whole or not at all. False with a reason a person
-// can read ("No space left on device") otherwise.
-bool WriteWhole(const QString &path, const QByteArray &bytes, QString *error);
+// can read ("No space left on device") otherwise. `flags`: WriteFlag values.
+bool WriteWhole(const QString &path, const QByteArray &bytes, QString *error, int flags = 0);
 
 struct SaveOutcome {
     bool saved = false;
@@ -63,6 +79,9 @@ struct SaveOutcome {
 // Saves `data` to `path`, first keeping the file it replaces as a version
 // (unless it holds the same bytes), then leaves only the newest `keep`
 // versions. A file that cannot be kept stops the save: nothing is written.
+// So do a history folder or a version's name that is a symbolic link (a save
+// never writes through one) and a file in the way larger than
+// kMaxXmlFileBytes.
 SaveOutcome SaveProjectKeepingHistory(const QString &path, const MachineData &data,
                                       int keep = HistoryLimit());
 
@@ -71,5 +90,7 @@ SaveOutcome SaveProjectKeepingHistory(const QString &path, const MachineData &da
 // with `error`.
 QString KeepAsVersion(const QString &projectPath, const MachineData &data, QString *error);
 
-// Removes the oldest versions beyond `keep`; the number removed.
+// Removes the oldest versions beyond `keep`; the number removed. Nothing is
+// removed through a history folder that is a symbolic link, and a version
+// that is a link is left alone.
 int PruneHistory(const QString &projectPath, int keep);

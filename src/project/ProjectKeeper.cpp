@@ -5,10 +5,12 @@
 #include "ProgramDirectory.h"
 #include "ProjectDiff.h"
 #include "ProjectFile.h"
+#include "XmlConfigFile.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -17,6 +19,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
+#include <functional>
 #include <type_traits>
 
 namespace {
@@ -32,6 +36,32 @@ QString Tr(const char *text)
 QString LockPath(const QString &file)
 {
     return file + QLatin1String(kLockSuffix);
+}
+
+// The project at `path` as the state edits are counted from, over `state`
+// (which gives what the file does not carry). Every slot's crops are read,
+// whether or not a board is known in it yet.
+MachineData ProjectOver(const MachineData &state, const QString &path)
+{
+    MachineData d = state;
+    for (PortCfgRecord &port : d.PortCfg)
+        port.PortNum = 1;
+    if (path.isEmpty() || !LoadProject(path, d))
+        return state;
+    for (int p = 0; p < kPortCount; ++p)
+        d.PortCfg[p].PortNum = state.PortCfg[p].PortNum;
+    return d;
+}
+
+// `baseline` with the input hardware of `state`, which no project carries.
+MachineData WithHardwareOf(MachineData baseline, const MachineData &state)
+{
+    for (int p = 0; p < kPortCount; ++p) {
+        const QString name = baseline.PortCfg[p].Name;
+        baseline.PortCfg[p] = state.PortCfg[p];
+        baseline.PortCfg[p].Name = name;
+    }
+    return baseline;
 }
 
 } // namespace
@@ -93,7 +123,8 @@ QByteArray EncodeRecovery(const RecoveryRecord &record)
                         {QStringLiteral("project"), record.projectPath},
                         {QStringLiteral("written"), record.written.toUTC().toString(Qt::ISODateWithMs)},
                         {QStringLiteral("changes"), record.changes},
-                        {QStringLiteral("state"), QString::fromUtf8(record.project)}};
+                        {QStringLiteral("state"), QString::fromUtf8(record.project)},
+                        {QStringLiteral("baseline"), QString::fromUtf8(record.baseline)}};
     return QJsonDocument(o).toJson(QJsonDocument::Compact);
 }
 
@@ -114,17 +145,47 @@ bool DecodeRecovery(const QByteArray &bytes, RecoveryRecord *record, QString *er
         QDateTime::fromString(o.value(QStringLiteral("written")).toString(), Qt::ISODateWithMs).toLocalTime();
     record->changes = o.value(QStringLiteral("changes")).toInt();
     record->project = o.value(QStringLiteral("state")).toString().toUtf8();
+    record->baseline = o.value(QStringLiteral("baseline")).toString().toUtf8();
     record->ports = PortsFromJson(o.value(QStringLiteral("ports")).toArray());
     return true;
 }
 
 ProjectKeeper::ProjectKeeper(zq::Core &core, const QString &recoveryDir, QObject *parent)
-    : QObject(parent), core_(core), dir_(recoveryDir),
-      saved_(std::make_shared<QByteArray>(ProjectBytes(core.Data())))
+    : QObject(parent), core_(core), dir_(recoveryDir), baseline_(std::make_shared<MachineData>(core.Data())),
+      lastSeen_(core.Data())
 {
     // One writer: writes and removals happen in the order they were asked for.
     worker_.setMaxThreadCount(1);
     connect(this, &ProjectKeeper::SigReportsWaiting, this, &ProjectKeeper::TakeReports, Qt::QueuedConnection);
+    // Every event after which a processor may have changed the record.
+    zq::RecordEvents &e = core.Events();
+    const auto follow = [this] { FollowProcessor(); };
+    connect(&e, &zq::RecordEvents::CurrentProcessorChanged, this, follow);
+    connect(&e, &zq::RecordEvents::ReadBackEnded, this, follow);
+    connect(&e, &zq::RecordEvents::AllSettingsChanged, this, follow);
+    connect(&e, &zq::RecordEvents::FreezeChanged, this, follow);
+    connect(&e, &zq::RecordEvents::PresetsChanged, this, follow);
+    connect(&e, &zq::RecordEvents::PresetOperationReported, this, follow);
+    connect(&e, &zq::RecordEvents::OutputsChanged, this, follow);
+    connect(&e, &zq::RecordEvents::InputsChanged, this, follow);
+    connect(&e, &zq::RecordEvents::InputSignalChanged, this, follow);
+    connect(&e, &zq::RecordEvents::InputCropChanged, this, follow);
+    connect(&e, &zq::RecordEvents::InputEdidChanged, this, follow);
+    connect(&e, &zq::RecordEvents::InputTilesChanged, this, follow);
+    connect(&e, &zq::RecordEvents::OutputResolutionChanged, this, follow);
+    connect(&e, &zq::RecordEvents::OutputWindowChanged, this, follow);
+    connect(&e, &zq::RecordEvents::OutputHdmiChanged, this, follow);
+    connect(&e, &zq::RecordEvents::LayerChanged, this, follow);
+    connect(&e, &zq::RecordEvents::PictureChanged, this, follow);
+    connect(&e, &zq::RecordEvents::LayerZoomChanged, this, follow);
+    connect(&e, &zq::RecordEvents::ChromaKeyChanged, this, follow);
+    connect(&e, &zq::RecordEvents::TakeSettingsChanged, this, follow);
+    connect(&e, &zq::RecordEvents::TakeStatusReported, this, follow);
+    connect(&e, &zq::RecordEvents::LogoChanged, this, follow);
+    connect(&e, &zq::RecordEvents::FactoryResetReported, this, follow);
+    connect(&e, &zq::RecordEvents::TasksChanged, this, follow);
+    connect(&e, &zq::RecordEvents::SyncLockReported, this, follow);
+    connect(&core, &zq::Core::SigOfflineChanged, this, follow);
 }
 
 ProjectKeeper::~ProjectKeeper()
@@ -139,17 +200,27 @@ ProjectKeeper::~ProjectKeeper()
 
 bool ProjectKeeper::Start(int periodMs, QString *error)
 {
+    // A link could send the files, and their removal, anywhere.
+    if (QFileInfo(dir_).isSymLink()) {
+        if (error)
+            *error = Tr("The recovery folder %1 is a symbolic link; it is not used.")
+                         .arg(QDir::toNativeSeparators(dir_));
+        return false;
+    }
     if (!QDir().mkpath(dir_)) {
         if (error)
             *error = Tr("The recovery folder %1 cannot be made.").arg(QDir::toNativeSeparators(dir_));
         return false;
     }
-    // The name sorts by start time; the process id keeps two starts in one
-    // millisecond apart.
+    QFile::setPermissions(dir_, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // The name sorts by start time; the process id and a count of the
+    // keepers this process started keep two starts in one millisecond apart.
+    static std::atomic<int> started{0};
     const QString name =
-        QStringLiteral("session-%1-%2")
+        QStringLiteral("session-%1-%2-%3")
             .arg(QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz")))
-            .arg(QCoreApplication::applicationPid());
+            .arg(QCoreApplication::applicationPid())
+            .arg(++started);
     ownFile_ = QDir(dir_).filePath(name + QLatin1String(kRecoveryExtension));
     lock_ = std::make_unique<QLockFile>(LockPath(ownFile_));
     lock_->setStaleLockTime(0);
@@ -170,9 +241,8 @@ bool ProjectKeeper::Start(int periodMs, QString *error)
 void ProjectKeeper::Opened(const QString &path)
 {
     projectPath_ = path;
-    QFile file(path);
-    saved_ = std::make_shared<QByteArray>(
-        !path.isEmpty() && file.open(QIODevice::ReadOnly) ? file.readAll() : ProjectBytes(core_.Data()));
+    baseline_ = std::make_shared<MachineData>(ProjectOver(core_.Data(), path));
+    lastSeen_ = core_.Data();
     WriteNow();
 }
 
@@ -185,41 +255,65 @@ SaveOutcome ProjectKeeper::Save(const QString &path)
         return outcome;
     }
     projectPath_ = path;
-    saved_ = std::make_shared<QByteArray>(ProjectBytes(core_.Data()));
+    baseline_ = std::make_shared<MachineData>(core_.Data());
+    lastSeen_ = core_.Data();
+    // Nothing unsaved: the write removes this session's file.
     WriteNow();
-    const QVector<RecoveryRecord> left = LeftBehind();
-    for (const RecoveryRecord &r : left) {
-        QFile::remove(r.file);
-        QFile::remove(LockPath(r.file));
-    }
     return outcome;
+}
+
+void ProjectKeeper::OperatorEdited()
+{
+    lastSeen_ = core_.Data();
+}
+
+void ProjectKeeper::FollowProcessor()
+{
+    const MachineData &now = core_.Data();
+    auto moved = std::make_shared<MachineData>(*baseline_);
+    TakeChangedValues(*moved, lastSeen_, now);
+    baseline_ = std::move(moved);
+    lastSeen_ = now;
 }
 
 QVector<RecoveryRecord> ProjectKeeper::LeftBehind(QStringList *unreadable) const
 {
+    // Names only first: a folder with many files is read no further than the
+    // newest few.
+    QStringList names;
+    QDirIterator it(dir_, {QStringLiteral("*") + QLatin1String(kRecoveryExtension)},
+                    QDir::Files | QDir::System | QDir::Hidden);
+    while (it.hasNext()) {
+        it.next();
+        if (it.filePath() != ownFile_)
+            names << it.fileName();
+    }
+    std::sort(names.begin(), names.end(), std::greater<QString>());
+    if (names.size() > kMaxOfferedRecoveries)
+        names = names.mid(0, kMaxOfferedRecoveries);
     QVector<RecoveryRecord> out;
-    const QFileInfoList files = QDir(dir_).entryInfoList(
-        {QStringLiteral("*") + QLatin1String(kRecoveryExtension)}, QDir::Files, QDir::Name | QDir::Reversed);
-    for (const QFileInfo &info : files) {
-        if (info.filePath() == ownFile_)
-            continue;
+    for (const QString &name : names) {
+        const QString path = QDir(dir_).filePath(name);
         // A lock that can be taken belongs to a session that is gone.
-        QLockFile lock(LockPath(info.filePath()));
+        QLockFile lock(LockPath(path));
         // Only a dead owner makes a lock stale: a session may run for days.
         lock.setStaleLockTime(0);
         if (!lock.tryLock(0))
             continue;
         lock.unlock();
-        QFile file(info.filePath());
-        RecoveryRecord r;
         QString error;
-        if (!file.open(QIODevice::ReadOnly) || !DecodeRecovery(file.readAll(), &r, &error)) {
+        QByteArray bytes;
+        RecoveryRecord r;
+        if (QFileInfo(path).isSymLink())
+            error = Tr("a symbolic link, not read");
+        else if (ReadBounded(path, kMaxRecoveryFileBytes, &bytes, &error))
+            DecodeRecovery(bytes, &r, &error);
+        if (!error.isEmpty()) {
             if (unreadable)
-                *unreadable << QStringLiteral("%1: %2").arg(info.filePath(),
-                                                            error.isEmpty() ? file.errorString() : error);
+                *unreadable << QStringLiteral("%1: %2").arg(path, error);
             continue;
         }
-        r.file = info.filePath();
+        r.file = path;
         out.append(r);
     }
     std::stable_sort(out.begin(), out.end(),
@@ -238,15 +332,24 @@ bool ProjectKeeper::Read(const RecoveryRecord &record, MachineData *saved, Machi
             base.PortCfg[p].Name = name;
         }
     }
-    *recovered = base;
+    MachineData state = base;
     QByteArray bytes = record.project;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
-    if (!LoadProject(&buffer, *recovered, error))
+    if (!LoadProject(&buffer, state, error))
         return false;
-    *saved = base;
-    if (record.projectPath.isEmpty() || !LoadProject(record.projectPath, *saved))
-        *saved = base;
+    MachineData from = base;
+    QByteArray baseline = record.baseline;
+    QBuffer baselineBuffer(&baseline);
+    baselineBuffer.open(QIODevice::ReadOnly);
+    if (record.baseline.isEmpty() || !LoadProject(&baselineBuffer, from)) {
+        from = base;
+        if (record.projectPath.isEmpty() || !LoadProject(record.projectPath, from))
+            from = base;
+    }
+    // The state last: a caller that wants only it may pass one record twice.
+    *saved = from;
+    *recovered = state;
     return true;
 }
 
@@ -257,16 +360,35 @@ bool ProjectKeeper::Recover(const RecoveryRecord &record, QString *error)
     if (!Read(record, &saved, &recovered, error))
         return false;
     // The changes are counted against the project they were made to.
-    QFile file(record.projectPath);
-    saved_ = std::make_shared<QByteArray>(!record.projectPath.isEmpty() && file.open(QIODevice::ReadOnly)
-                                              ? file.readAll()
-                                              : ProjectBytes(saved));
     projectPath_ = record.projectPath;
+    baseline_ = std::make_shared<MachineData>(saved);
     core_.Data() = recovered;
+    lastSeen_ = recovered;
     WriteNow();
     Flush();
     QFile::remove(record.file);
     QFile::remove(LockPath(record.file));
+    return true;
+}
+
+bool ProjectKeeper::Decline(const RecoveryRecord &record, QString *error)
+{
+    QLockFile lock(LockPath(record.file));
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(0)) {
+        if (error)
+            *error =
+                Tr("The session that wrote %1 is still running.").arg(QDir::toNativeSeparators(record.file));
+        return false;
+    }
+    // Gone already counts as declined.
+    if (QFileInfo(record.file).isSymLink() || QFileInfo::exists(record.file)) {
+        if (!QFile::remove(record.file)) {
+            if (error)
+                *error = Tr("%1 cannot be removed.").arg(QDir::toNativeSeparators(record.file));
+            return false;
+        }
+    }
     return true;
 }
 
@@ -277,7 +399,7 @@ void ProjectKeeper::WriteNow()
     // The copy is the only work on this thread. A write still waiting takes
     // this newer state instead of its own.
     auto next = std::make_shared<Pending>(
-        Pending{std::make_shared<const MachineData>(core_.Data()), saved_, projectPath_, ownFile_});
+        Pending{std::make_shared<const MachineData>(core_.Data()), baseline_, projectPath_, ownFile_});
     {
         std::lock_guard<std::mutex> lock(pendingMutex_);
         const bool waiting = pending_ != nullptr;
@@ -291,12 +413,8 @@ void ProjectKeeper::WriteNow()
             std::lock_guard<std::mutex> lock(pendingMutex_);
             job = std::move(pending_);
         }
-        MachineData saved = *job->state;
-        QByteArray savedBytes = *job->saved;
-        QBuffer buffer(&savedBytes);
-        buffer.open(QIODevice::ReadOnly);
-        LoadProject(&buffer, saved);
-        const int changes = CompareProjects(saved, *job->state, DiffScope::Carried).Total();
+        const MachineData baseline = WithHardwareOf(*job->baseline, *job->state);
+        const int changes = CompareProjects(baseline, *job->state, DiffScope::Carried).Total();
         QString error;
         if (changes == 0) {
             QFile::remove(job->file);
@@ -306,8 +424,9 @@ void ProjectKeeper::WriteNow()
             r.written = QDateTime::currentDateTime();
             r.changes = changes;
             r.project = ProjectBytes(*job->state);
+            r.baseline = ProjectBytes(baseline);
             r.ports = QVector<PortCfgRecord>(std::begin(job->state->PortCfg), std::end(job->state->PortCfg));
-            WriteWhole(job->file, EncodeRecovery(r), &error);
+            WriteWhole(job->file, EncodeRecovery(r), &error, WriteRefusingLinks | WriteOwnerOnly);
         }
         {
             std::lock_guard<std::mutex> lock(pendingMutex_);

@@ -1,6 +1,8 @@
 #include "XmlConfigFile.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringList>
 #include <QXmlStreamReader>
@@ -51,6 +53,39 @@ QString XmlSafeText(const QString &text)
 }
 
 } // namespace
+
+bool ReadBounded(const QString &path, qint64 limit, QByteArray *bytes, QString *reason)
+{
+    // A pipe or a device would block the open or never end.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) {
+        *reason = QStringLiteral("not a regular file");
+        return false;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *reason = file.errorString();
+        return false;
+    }
+    const QString tooLarge = QStringLiteral("larger than %1 bytes").arg(limit);
+    if (file.size() > limit) {
+        *reason = tooLarge;
+        return false;
+    }
+    // The size was only what the file said; a file that grows is cut off here.
+    *bytes = file.read(limit + 1);
+    if (bytes->size() > limit) {
+        bytes->clear();
+        *reason = tooLarge;
+        return false;
+    }
+    if (file.error() != QFileDevice::NoError) {
+        bytes->clear();
+        *reason = file.errorString();
+        return false;
+    }
+    return true;
+}
 
 XmlConfigFile::XmlConfigFile() = default;
 
@@ -143,15 +178,17 @@ bool XmlConfigFile::EndDocument()
 bool XmlConfigFile::OpenForRead(const QString &path)
 {
     Close();
-    auto file = std::make_unique<QFile>(path);
-    if (!file->open(QIODevice::ReadOnly | QIODevice::Text)) {
-        m_error = QStringLiteral("Cannot read file %1: %2").arg(path, file->errorString());
+    QString reason;
+    if (!ReadBounded(path, kMaxXmlFileBytes, &m_readBytes, &reason)) {
+        m_error = QStringLiteral("Cannot read file %1: %2").arg(path, reason);
         std::fprintf(stderr, "Error: %s\n", qUtf8Printable(m_error));
         return false;
     }
-    m_readFile = std::move(file);
+    m_readFile = std::make_unique<QBuffer>(&m_readBytes);
+    m_readFile->open(QIODevice::ReadOnly);
     if (!AttachReader(m_readFile.get())) {
         m_readFile.reset();
+        m_readBytes.clear();
         return false;
     }
     return true;
@@ -260,6 +297,7 @@ bool XmlConfigFile::Close()
         m_reader.reset();
     }
     m_readFile.reset();
+    m_readBytes.clear();
     m_rootPending = false;
     return ok;
 }

@@ -12,14 +12,26 @@
 // one stopped. A document type declaration is refused when the file is opened,
 // so entity declarations never reach the scan.
 
+#include <QByteArray>
 #include <QString>
 #include <memory>
 
-class QFile;
+class QBuffer;
 class QIODevice;
 class QSaveFile;
 class QXmlStreamReader;
 class QXmlStreamWriter;
+
+// No file the program reads whole is larger than this: a project with every
+// name at its longest is a few hundred kilobytes. Anything larger is refused
+// before it is read, so a wrong file chosen by mistake (a video, a disk image)
+// costs nothing.
+constexpr qint64 kMaxXmlFileBytes = 4 * 1024 * 1024;
+
+// Reads the whole of the regular file `path` into `bytes` when it holds at
+// most `limit` bytes. False with a reason a person can read otherwise; a file
+// that says it is larger is refused without reading any of it.
+bool ReadBounded(const QString &path, qint64 limit, QByteArray *bytes, QString *reason);
 
 class XmlConfigFile
 {
@@ -48,8 +60,9 @@ public:
     // only when the whole document reached its target.
     bool EndDocument();
 
-    // Closes the previous file, then opens `path` for reading. False when the
-    // file cannot be opened or declares a document type; every lookup then
+    // Closes the previous file, then reads `path` (at most kMaxXmlFileBytes)
+    // for the scan. False when the file cannot be read, is not a regular file,
+    // is larger than that or declares a document type; every lookup then
     // fails.
     bool OpenForRead(const QString &path);
     // Same on a device that the caller owns and has opened for reading.
@@ -80,7 +93,8 @@ private:
 
     std::unique_ptr<QXmlStreamReader> m_reader;
     std::unique_ptr<QXmlStreamWriter> m_writer;
-    std::unique_ptr<QFile> m_readFile;
+    QByteArray m_readBytes;
+    std::unique_ptr<QBuffer> m_readFile;
     std::unique_ptr<QSaveFile> m_writeFile;
     // The reader stands on the root's start tag, which the next lookup still
     // has to consider.

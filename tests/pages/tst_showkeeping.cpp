@@ -1,8 +1,9 @@
 // Keeping a show on the screens that offer it: the system page's "History…"
 // lists the versions (a damaged one as unreadable), shows what changed and
-// restores one as a single undo step; the start-up offer of a recovery shows
-// what it holds and its comparison, recovers every change, and "Not Now"
-// keeps it for the next start. With ZQ_SHOT_DIR set, pictures of both
+// restores one as a single undo step; the start-up offer shows every recovery
+// left behind in turn, what each holds and its comparison, recovers every
+// change, "Not Now" keeps it for the next start (a save does not remove it)
+// and "Discard" removes it. With ZQ_SHOT_DIR set, pictures of both
 // dialogs are saved in each language.
 
 #include "CustomMsgBox.h"
@@ -19,6 +20,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
@@ -95,13 +97,13 @@ private:
     zq::Core &core_;
     MachineData &Record() { return core_.Data(); }
 
-
 private slots:
     void init();
     void cleanup();
     void historyListsRestoresAndUndoes();
     void recoveryOfferedAndAccepted();
     void declinedRecoveryIsOfferedAgain();
+    void everyRecoveryIsOffered();
     void savesKeepVersionsAndClearTheRecovery();
     void pictures_data();
     void pictures();
@@ -162,8 +164,11 @@ void TestShowKeeping::LeaveRecovery()
 {
     ProjectKeeper gone(core_, RecoveryDirectory());
     QVERIFY(gone.Start(60000, nullptr));
+    const int brightness = Record().BrightLevel;
+    QVERIFY(LoadProject(project_, Record()));
     gone.Opened(project_);
     Edit(Record());
+    Record().BrightLevel = brightness;
     gone.WriteNow();
     gone.Flush();
     QVERIFY(QFile::exists(gone.OwnFile()));
@@ -244,7 +249,7 @@ void TestShowKeeping::recoveryOfferedAndAccepted()
 }
 
 // "Not Now" changes nothing and the next start offers the same recovery; a
-// save then removes it.
+// save does not remove it; "Discard" does, and nothing is offered after.
 void TestShowKeeping::declinedRecoveryIsOfferedAgain()
 {
     LeaveRecovery();
@@ -256,8 +261,57 @@ void TestShowKeeping::declinedRecoveryIsOfferedAgain()
     }
     auto window = MakeWindow();
     QVERIFY(window->Keeper().Save(project_).saved);
+    QCOMPARE(window->Keeper().LeftBehind().size(), 1);
+    QVERIFY(WithDialog<RecoveryDlg>([](RecoveryDlg *d) { d->DiscardButton()->click(); },
+                                    [&] { window->OfferRecovery(); }));
+    QCOMPARE(Record().M_OutputData.ResoCfg.HAct, MachineData().M_OutputData.ResoCfg.HAct);
     QVERIFY(window->Keeper().LeftBehind().isEmpty());
     QVERIFY(!WithDialog<RecoveryDlg>([](RecoveryDlg *d) { d->reject(); }, [&] { window->OfferRecovery(); }));
+}
+
+// Three sessions gone without saving: each is offered in turn, newest first,
+// numbered; put off, discarded, recovered. The one put off stays for the
+// next start, the discarded one goes, the recovered one is in the record.
+void TestShowKeeping::everyRecoveryIsOffered()
+{
+    for (int n = 1; n <= 3; ++n) {
+        Record().BrightLevel = n;
+        LeaveRecovery();
+        QTest::qWait(5); // apart in time, so that their order is known
+    }
+    auto window = MakeWindow();
+    QCOMPARE(window->Keeper().LeftBehind().size(), 3);
+    QStringList texts;
+    QTimer hand;
+    QObject::connect(&hand, &QTimer::timeout, [&] {
+        RecoveryDlg *d = Open<RecoveryDlg>();
+        if (!d)
+            return;
+        texts << d->Text();
+        if (texts.size() == 1)
+            d->NotNowButton()->click();
+        else if (texts.size() == 2)
+            d->DiscardButton()->click();
+        else
+            d->RecoverButton()->click();
+    });
+    hand.start(10);
+    window->OfferRecovery();
+    hand.stop();
+    QCOMPARE(texts.size(), 3);
+    for (int i = 0; i < 3; ++i)
+        QVERIFY2(texts[i].contains(QStringLiteral("%1 of 3").arg(i + 1)), qPrintable(texts[i]));
+    // The oldest one (brightness 1) was recovered; the newest is still there.
+    QCOMPARE(Record().BrightLevel, 1);
+    QCOMPARE(Record().M_OutputData.ResoCfg.HAct, quint16(3840));
+    const QVector<RecoveryRecord> left = window->Keeper().LeftBehind();
+    QCOMPARE(left.size(), 1);
+    MachineData kept;
+    QBuffer buffer;
+    buffer.setData(left.first().project);
+    buffer.open(QIODevice::ReadOnly);
+    QVERIFY(LoadProject(&buffer, kept));
+    QCOMPARE(kept.BrightLevel, 3);
 }
 
 // The system page's save and the save at exit go through the keeper: each

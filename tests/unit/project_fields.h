@@ -344,17 +344,37 @@ inline void FillDistinct(MachineData &d, int seed)
     });
 }
 
-// FillDistinct, with the switches that a load keeps to 0 and 1 already so:
-// a record that a save and a load bring back unchanged.
+// The values a processor takes for the record's 32-bit signed fields, which
+// travel as one byte each (see RecordRanges.h): `n` brought into them.
+inline qint32 SignedInRange(const QString &name, int n)
+{
+    static const qint32 modes[] = {0, 2, 4};
+    if (name.endsWith(QLatin1String("SystemWork")))
+        return modes[n % 3];
+    if (name.endsWith(QLatin1String("GenLock")))
+        return n % 3;
+    if (name.endsWith(QLatin1String("Rotation")))
+        return n % 8;
+    if (name.endsWith(QLatin1String("OutputMode")))
+        return n % 2;
+    return n % 256;
+}
+
+// FillDistinct, with the switches that a load keeps to 0 and 1 already so and
+// the signed fields within the values a load accepts: a record that a save
+// and a load bring back unchanged.
 inline void FillLoadable(MachineData &d, int seed)
 {
     FillDistinct(d, seed);
     int index = 0;
-    ForEachField(d, [&index, seed](const QString &name, auto &field) {
+    int signedIndex = 0;
+    ForEachField(d, [&index, &signedIndex, seed](const QString &name, auto &field) {
         using T = std::decay_t<decltype(field)>;
         if constexpr (std::is_integral_v<T>) {
             if (IsFlag(name))
                 field = (++index + seed) % 2;
+            else if constexpr (std::is_signed_v<T>)
+                field = SignedInRange(name, ++signedIndex * 7 + seed);
         }
     });
 }

@@ -1,6 +1,9 @@
 // `zq770ctl history FILE` and `zq770ctl diff FILE_A FILE_B`: project files
 // only, no processor. What they print is what an integrator's script reads,
-// and the exit code says whether the files could be read.
+// and the exit code says whether the files could be read. And the checks made
+// before anything is sent: a project or a `send` number a processor cannot
+// take is refused, with nothing on the wire (a socket on loopback stands
+// where the processor would be and must hear nothing).
 
 #include "ProjectFile.h"
 #include "ProjectHistory.h"
@@ -12,6 +15,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QUdpSocket>
 #include <QtTest>
 
 namespace {
@@ -42,6 +46,12 @@ MachineData Show()
     d.M_OutputData.ResoCfg.HAct = 1920;
     return d;
 }
+
+// Where the processor would be, and the PC's own address for zq770ctl: both
+// on loopback, apart from addresses other tests use.
+const QString kProcessorIp = QStringLiteral("127.0.0.77");
+const QString kLocalIp = QStringLiteral("127.0.0.78");
+constexpr quint16 kProcessorPort = 61214;
 
 } // namespace
 
@@ -132,6 +142,98 @@ private slots:
         QCOMPARE(lines.size(), 3);
         QVERIFY2(lines[0].contains(QStringLiteral("1 changes")), qPrintable(lines[0]));
         QVERIFY2(lines[2].contains(QStringLiteral("unreadable")), qPrintable(lines[2]));
+    }
+
+#ifdef Q_OS_UNIX
+    // A history folder that is a link elsewhere is not listed; the reason is
+    // given and the exit code says the files could not be read.
+    void HistoryRefusesALinkedFolder()
+    {
+        const QString project = dir_.filePath(QStringLiteral("linked.OPrj"));
+        QVERIFY(SaveProject(project, Show()));
+        QTemporaryDir elsewhere;
+        QFile version(QDir(elsewhere.path()).filePath(QStringLiteral("20260101-120000-000.OPrj")));
+        QVERIFY(version.open(QIODevice::WriteOnly));
+        version.write(ProjectBytes(Show()));
+        version.close();
+        QVERIFY(QFile::link(elsewhere.path(), HistoryDirectory(project)));
+        const Run r = Ctl({QStringLiteral("history"), project});
+        QCOMPARE(r.code, 3);
+        QVERIFY(r.out.isEmpty());
+        QVERIFY2(r.err.contains(QStringLiteral("symbolic link")), qPrintable(r.err));
+    }
+#endif
+
+    void RefusedBeforeAnythingIsSent_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("named");
+        // Typed as it stands, a negative number reads as an option; after
+        // "--" it reaches the check.
+        QTest::newRow("negative width as typed")
+            << QStringList{"send", "layer-geometry", "0", "-1", "0", "1920", "1080"} << 1 << "Unknown option";
+        QTest::newRow("negative width")
+            << QStringList{"send", "--", "layer-geometry", "0", "-1", "0", "1920", "1080"} << 1
+            << "argument 2";
+        QTest::newRow("negative height")
+            << QStringList{"send", "--", "layer-geometry", "0", "0", "0", "1920", "-1080"} << 1
+            << "argument 5";
+        QTest::newRow("beyond 32 bits")
+            << QStringList{"send", "layer-geometry", "1", "4294967296", "0", "1", "1"} << 1 << "argument 2";
+        QTest::newRow("far beyond 64 bits")
+            << QStringList{"send", "layer-geometry", "1", "0", "0", "1", "99999999999999999999999"} << 1
+            << "argument 5";
+        QTest::newRow("negative layer")
+            << QStringList{"send", "--", "layer-geometry", "-1", "0", "0", "1", "1"} << 1
+            << "layers are 0 to";
+        QTest::newRow("working mode 9") << QStringList{"send", "workmode", "9"} << 1 << "SYSTEMWORK";
+        QTest::newRow("working mode 256") << QStringList{"send", "workmode", "256"} << 1 << "SYSTEMWORK";
+        QTest::newRow("preset 4294967297")
+            << QStringList{"send", "preset-load", "4294967297"} << 1 << "preset numbers are 1 to";
+        QTest::newRow("project with working mode 9")
+            << QStringList{"send-project", "%BAD%"} << 3 << "ALLCONFG/SYSTEMWORK";
+        QTest::newRow("project with layer input group 300")
+            << QStringList{"send-project", "%GID%"} << 3 << "MOSAICLAYER0/LAYERGID";
+        QTest::newRow("diff of a project with working mode 9")
+            << QStringList{"diff", "%BAD%"} << 3 << "ALLCONFG/SYSTEMWORK";
+    }
+
+    // Nothing reaches the processor, not even the read-back that comes first,
+    // and the message names what was refused.
+    void RefusedBeforeAnythingIsSent()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, code);
+        QFETCH(QString, named);
+        QByteArray xml = ProjectBytes(Show());
+        const QString bad = dir_.filePath(QStringLiteral("mode9.OPrj"));
+        QFile badFile(bad);
+        QVERIFY(badFile.open(QIODevice::WriteOnly));
+        badFile.write(QByteArray(xml).replace("<SYSTEMWORK>0</SYSTEMWORK>", "<SYSTEMWORK>9</SYSTEMWORK>"));
+        badFile.close();
+        const QString gid = dir_.filePath(QStringLiteral("gid300.OPrj"));
+        QFile gidFile(gid);
+        QVERIFY(gidFile.open(QIODevice::WriteOnly));
+        const int at = xml.indexOf("<LAYERGID>");
+        QVERIFY(at > 0);
+        gidFile.write(xml.replace(at, int(strlen("<LAYERGID>0")), "<LAYERGID>300"));
+        gidFile.close();
+        for (QString &a : args)
+            a.replace(QStringLiteral("%BAD%"), bad).replace(QStringLiteral("%GID%"), gid);
+
+        QUdpSocket processor;
+        QVERIFY2(processor.bind(QHostAddress(kProcessorIp), kProcessorPort),
+                 qPrintable(processor.errorString()));
+        const Run r = Ctl(QStringList{QStringLiteral("--ip"), kProcessorIp, QStringLiteral("--local"),
+                                      kLocalIp, QStringLiteral("--timeout"), QStringLiteral("1")} +
+                          args);
+        QCOMPARE(r.code, code);
+        QVERIFY2(r.err.contains(named), qPrintable(r.err));
+        QVERIFY(r.out.isEmpty());
+        // The program has ended: whatever it sent is in the socket's queue.
+        QVERIFY(!processor.waitForReadyRead(100));
+        QVERIFY(!processor.hasPendingDatagrams());
     }
 
 private:

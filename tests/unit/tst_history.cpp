@@ -1,12 +1,17 @@
 // The versions a project keeps: each save keeps what it replaces, the oldest
 // go at the limit, a damaged version is listed as unreadable without breaking
-// the list, and a version that cannot be kept stops the save.
+// the list, and a version that cannot be kept stops the save. Nothing is
+// written, read or removed through a symbolic link, a file far too large for
+// a project is refused without being read, and a folder of many files is
+// listed no further than the newest few.
 
 #include "ProjectDiff.h"
 #include "ProjectFile.h"
 #include "ProjectHistory.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -42,6 +47,20 @@ void Write(const QString &path, const QByteArray &bytes)
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(bytes);
+}
+
+// What a version of the project at `project` saved at `t` is called: the
+// name the next save gives the file it replaces.
+QString VersionPathFor(const QString &project, const QDateTime &t)
+{
+    return QDir(HistoryDirectory(project))
+        .filePath(t.toUTC().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz")) + QStringLiteral(".OPrj"));
+}
+
+bool SetModified(const QString &path, const QDateTime &t)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadWrite) && f.setFileTime(t, QFileDevice::FileModificationTime);
 }
 
 } // namespace
@@ -167,6 +186,136 @@ private slots:
         QCOMPARE(versions.size(), 2);
         QCOMPARE(versions[0].path, kept[3]);
         QCOMPARE(versions[1].path, kept[2]);
+    }
+
+#ifdef Q_OS_UNIX
+    // A dangling link where the replaced version is about to go: the save
+    // would write the old project wherever the link points. It stops instead,
+    // says why, and nothing is written anywhere.
+    void LinkNamedLikeTheNextVersionStopsTheSave()
+    {
+        QVERIFY(SaveProjectKeepingHistory(project_, Show(1)).saved);
+        const QDateTime saved = QDateTime::currentDateTime().addSecs(-60);
+        QVERIFY(SetModified(project_, saved));
+        QVERIFY(QDir().mkpath(HistoryDirectory(project_)));
+        const QString target = dir_.filePath(QStringLiteral("elsewhere%1.txt").arg(run_));
+        QVERIFY(QFile::link(target, VersionPathFor(project_, saved)));
+        const QByteArray before = Bytes(project_);
+
+        const SaveOutcome o = SaveProjectKeepingHistory(project_, Show(2));
+        QVERIFY(!o.saved);
+        QVERIFY2(o.error.contains(QStringLiteral("symbolic link")), qPrintable(o.error));
+        QVERIFY(!QFileInfo::exists(target));
+        QCOMPARE(Bytes(project_), before);
+    }
+
+    // A history folder that is a link to somewhere else: nothing there is
+    // listed, pruned or written, and the save says why it stopped.
+    void LinkedHistoryFolderIsNotUsed()
+    {
+        QVERIFY(SaveProjectKeepingHistory(project_, Show(1)).saved);
+        QTemporaryDir elsewhere;
+        QStringList theirs;
+        for (int n = 0; n < 4; ++n) {
+            theirs << QDir(elsewhere.path()).filePath(QStringLiteral("2026010%1-120000-000.OPrj").arg(n + 1));
+            Write(theirs.last(), ProjectBytes(Show(n)));
+        }
+        QVERIFY(QFile::link(elsewhere.path(), HistoryDirectory(project_)));
+
+        QCOMPARE(PruneHistory(project_, 1), 0);
+        QString error;
+        QVERIFY(ListHistory(project_, WithEveryInputSlotFitted(), &error).isEmpty());
+        QVERIFY2(error.contains(QStringLiteral("symbolic link")), qPrintable(error));
+        const SaveOutcome o = SaveProjectKeepingHistory(project_, Show(2), 1);
+        QVERIFY(!o.saved);
+        QVERIFY2(o.error.contains(QStringLiteral("symbolic link")), qPrintable(o.error));
+        QCOMPARE(QDir(elsewhere.path()).entryList(QDir::Files).size(), theirs.size());
+        for (const QString &f : theirs)
+            QVERIFY(QFileInfo::exists(f));
+    }
+
+    // A version that is a link is listed as such and never read, and the
+    // pruning leaves it (and what it points at) alone.
+    void LinkedVersionIsNeitherReadNorPruned()
+    {
+        for (int n = 0; n < 3; ++n)
+            QVERIFY(SaveProjectKeepingHistory(project_, Show(n)).saved);
+        const QString target = dir_.filePath(QStringLiteral("precious%1.OPrj").arg(run_));
+        Write(target, ProjectBytes(Show(7)));
+        const QString link =
+            QDir(HistoryDirectory(project_)).filePath(QStringLiteral("20000101-000000-000.OPrj"));
+        QVERIFY(QFile::link(target, link));
+
+        const QVector<HistoryVersion> versions = ListHistory(project_);
+        QCOMPARE(versions.size(), 3);
+        QCOMPARE(versions.last().path, link);
+        QVERIFY(!versions.last().readable);
+        QVERIFY2(versions.last().error.contains(QStringLiteral("symbolic link")),
+                 qPrintable(versions.last().error));
+        QCOMPARE(PruneHistory(project_, 0), 2);
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(Load(target).BrightLevel, quint8(7));
+    }
+#endif
+
+    // A file of a gigabyte (sparse: it costs no disk) where a project or a
+    // version should be: refused at once with the reason, never read whole;
+    // a save over it keeps it as it is.
+    void HugeFileIsRefusedWithoutReadingIt()
+    {
+        QVERIFY(SaveProjectKeepingHistory(project_, Show(1)).saved);
+        const QString huge = dir_.filePath(QStringLiteral("huge%1.OPrj").arg(run_));
+        {
+            QFile f(huge);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(f.resize(qint64(1) << 30));
+        }
+        QElapsedTimer timer;
+        timer.start();
+        MachineData d = Show(3);
+        QString error;
+        QVERIFY(!LoadProject(huge, d, &error));
+        QVERIFY2(error.contains(QStringLiteral("larger than")), qPrintable(error));
+        QCOMPARE(d.BrightLevel, quint8(3));
+
+        const SaveOutcome o = SaveProjectKeepingHistory(huge, Show(2));
+        QVERIFY(!o.saved);
+        QVERIFY2(o.error.contains(QStringLiteral("larger than")), qPrintable(o.error));
+        QCOMPARE(QFileInfo(huge).size(), qint64(1) << 30);
+
+        QVERIFY(QDir().mkpath(HistoryDirectory(project_)));
+        const QString version =
+            QDir(HistoryDirectory(project_)).filePath(QStringLiteral("29990101-000000-000.OPrj"));
+        QVERIFY(QFile::rename(huge, version));
+        const QVector<HistoryVersion> versions = ListHistory(project_);
+        QCOMPARE(versions.size(), 1);
+        QVERIFY(!versions.first().readable);
+        QVERIFY2(versions.first().error.contains(QStringLiteral("larger than")),
+                 qPrintable(versions.first().error));
+        // Reading a gigabyte takes seconds; refusing it takes nothing.
+        QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+    }
+
+    // A folder of thousands of versions: the newest few are listed (and
+    // read), newest first, and the listing stays quick.
+    void ListingOfManyFilesIsBounded()
+    {
+        QVERIFY(SaveProjectKeepingHistory(project_, Show(1)).saved);
+        QVERIFY(QDir().mkpath(HistoryDirectory(project_)));
+        const int count = kMaxListedVersions + 1800;
+        const QDateTime first(QDate(2026, 1, 1), QTime(0, 0), Qt::UTC);
+        QStringList paths;
+        for (int i = 0; i < count; ++i) {
+            paths << VersionPathFor(project_, first.addSecs(i));
+            Write(paths.last(), "not a project");
+        }
+        QElapsedTimer timer;
+        timer.start();
+        const QVector<HistoryVersion> versions = ListHistory(project_);
+        QCOMPARE(versions.size(), kMaxListedVersions);
+        QCOMPARE(versions.first().path, paths.last());
+        QCOMPARE(versions.last().path, paths.at(count - kMaxListedVersions));
+        QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
     }
 
 private:

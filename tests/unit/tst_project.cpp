@@ -198,12 +198,13 @@ class TestProject : public QObject
 private:
     QTemporaryDir m_dir;
 
-    // A record with a distinct value in every field, ports 2 and 5 without an
-    // input board, and names that need escaping.
+    // A record with a distinct value in every field (each within what a load
+    // accepts), ports 2 and 5 without an input board, and names that need
+    // escaping.
     static MachineData Sample()
     {
         MachineData d;
-        FillDistinct(d, 1);
+        FillLoadable(d, 1);
         d.PortCfg[2].PortNum = 0;
         d.PortCfg[5].PortNum = 0;
         d.PresetName[3][17] = QStringLiteral("a<b & c>d \"e\" 'f' \u4e2d\u6587 \U0001F600");

@@ -3,9 +3,11 @@
 // or truncated file may change.
 
 #include "ProjectFile.h"
+#include "RecordRanges.h"
 #include "project_fields.h"
 
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <QtTest>
 #include <functional>
 
@@ -83,51 +85,33 @@ private slots:
                                       << "0";
         QTest::newRow("empty") << all << "BRIGHTLEVEL" << QByteArray() << "BrightLevel"
                                << "0";
-        QTest::newRow("negative signed") << all << "BRIGHTLEVEL" << QByteArray("-5") << "BrightLevel"
-                                         << "-5";
-        QTest::newRow("8-bit keeps low bits") << all << "GAMMAVALUE" << QByteArray("300") << "GammaValue"
-                                              << "44";
-        QTest::newRow("negative into 8 bits") << all << "GAMMAVALUE" << QByteArray("-1") << "GammaValue"
-                                              << "255";
-        QTest::newRow("unsigned spelling into signed")
-            << all << "SYSTEMWORK" << QByteArray("3000000000") << "SystemWork"
-            << "-1294967296";
-        QTest::newRow("wider than 32 bits") << all << "GENLOCK" << QByteArray("99999999999") << "GenLock"
-                                            << "0";
         QTest::newRow("trailing garbage") << all << "GENLOCK" << QByteArray("12abc") << "GenLock"
                                           << "0";
         QTest::newRow("hexadecimal") << all << "GENLOCK" << QByteArray("0x1F") << "GenLock"
                                      << "0";
-        QTest::newRow("surrounding blanks") << all << "GENLOCK" << QByteArray(" 7\n") << "GenLock"
-                                            << "7";
+        QTest::newRow("surrounding blanks") << all << "GENLOCK" << QByteArray(" 2\n") << "GenLock"
+                                            << "2";
         QTest::newRow("plus sign") << all << "GAMMAMODE" << QByteArray("+9") << "GammaMode"
                                    << "9";
         QTest::newRow("character reference") << all << "FREEZE" << QByteArray("&#x31;2") << "Freeze"
                                              << "12";
-        QTest::newRow("signed 32-bit minimum")
-            << QStringList{"SWITCHLAYER1"} << "COLORTEMPMODE2" << QByteArray("-2147483648")
+        QTest::newRow("largest 8-bit value") << all << "GAMMAVALUE" << QByteArray("255") << "GammaValue"
+                                             << "255";
+        QTest::newRow("signed field at its largest byte")
+            << QStringList{"SWITCHLAYER1"} << "COLORTEMPMODE2" << QByteArray("255")
             << "SwitchLayer[1][2].Picture.ColorTempMode"
-            << "-2147483648";
-        QTest::newRow("negative rotation")
-            << layer1 << "LAYERROTATION" << QByteArray("-3") << "MosaicLayer[1].Layer.Rotation"
-            << "-3";
+            << "255";
+        QTest::newRow("last rotation")
+            << layer1 << "LAYERROTATION" << QByteArray("7") << "MosaicLayer[1].Layer.Rotation"
+            << "7";
+        QTest::newRow("largest 16-bit value")
+            << QStringList{"TASK3"} << "TASKPRIED" << QByteArray("65535") << "Task[3].TaskPried"
+            << "65535";
         QTest::newRow("unsigned 32-bit maximum")
             << layer1 << "LAYERHS" << QByteArray("4294967295") << "MosaicLayer[1].Layer.HS"
             << "4294967295";
-        QTest::newRow("negative into unsigned 32 bits")
-            << layer1 << "LAYERVS" << QByteArray("-1") << "MosaicLayer[1].Layer.VS"
-            << "4294967295";
-        QTest::newRow("16-bit keeps low bits") << QStringList{"INPUTCROPCFG3", "INPUTCROP1"} << "CROPHS2"
-                                               << QByteArray("70000") << "InputCrop[3].HS[1][2]"
-                                               << "4464";
-        QTest::newRow("16-bit wraps to zero")
-            << QStringList{"TASK3"} << "TASKPRIED" << QByteArray("65536") << "Task[3].TaskPried"
-            << "0";
         QTest::newRow("zoom switch is 1 for any non-zero")
             << layer1 << "ZOOMONOFF" << QByteArray("7") << "MosaicLayer[1].Zoom.OnOff"
-            << "1";
-        QTest::newRow("zoom switch tests the number, not its low bits")
-            << layer1 << "ZOOMONOFF" << QByteArray("256") << "MosaicLayer[1].Zoom.OnOff"
             << "1";
         QTest::newRow("zoom switch off")
             << layer1 << "ZOOMONOFF" << QByteArray("0") << "MosaicLayer[1].Zoom.OnOff"
@@ -136,7 +120,7 @@ private slots:
             << layer1 << "ZOOMONOFF" << QByteArray("on") << "MosaicLayer[1].Zoom.OnOff"
             << "0";
         QTest::newRow("crop switch is 1 for any non-zero")
-            << QStringList{"INPUTCROPCFG0", "INPUTCROP1"} << "INPTUCROPONOFF2" << QByteArray("-2")
+            << QStringList{"INPUTCROPCFG0", "INPUTCROP1"} << "INPTUCROPONOFF2" << QByteArray("2")
             << "InputCrop[0].OnOff[1][2]"
             << "1";
         QTest::newRow("chroma switch keeps its number")
@@ -174,7 +158,7 @@ private slots:
         QCOMPARE(d.InputCrop[0].OnOff[0][1], quint8(1));
         QCOMPARE(d.InputCrop[0].HAct[1][0], quint16(0));
         QCOMPARE(d.MosaicLayer.DurationTime, quint8(5));
-        QCOMPARE(d.MosaicLayer.Layer[0].Rotation, -1);
+        QCOMPARE(d.MosaicLayer.Layer[0].Rotation, 3);
         QCOMPARE(d.MosaicLayer.Layer[0].VAct, 1080u);
         QCOMPARE(d.MosaicLayer.Zoom[0].VRang, quint16(1080));
         QCOMPARE(d.MosaicLayer.Picture[0].ColorTempB, quint8(128));
@@ -251,8 +235,8 @@ private slots:
         QTest::addColumn<QByteArray>("to");
         QTest::addColumn<QStringList>("changed"); // empty: every carried field
 
-        const QByteArray systemWork = "<SYSTEMWORK>-2</SYSTEMWORK>";
-        const QByteArray genLock = "<GENLOCK>6</GENLOCK>";
+        const QByteArray systemWork = "<SYSTEMWORK>4</SYSTEMWORK>";
+        const QByteArray genLock = "<GENLOCK>2</GENLOCK>";
         QTest::newRow("missing element ends the scan")
             << systemWork << QByteArray() << QStringList{"BrightLevel"};
         QTest::newRow("misplaced element ends the scan")
@@ -276,8 +260,8 @@ private slots:
 
         MachineData saved = Filled(1);
         saved.BrightLevel = 3;
-        saved.SystemWork = -2;
-        saved.GenLock = 6;
+        saved.SystemWork = WORKMODE_BACKUP;
+        saved.GenLock = 2;
         MachineData d = Filled(2);
         const Snapshot before = Take(d);
         QByteArray xml = Saved(saved);
@@ -299,6 +283,120 @@ private slots:
         } else {
             QCOMPARE(actual, changed);
         }
+    }
+
+    void outOfRangeValueRefusesTheFile_data()
+    {
+        QTest::addColumn<QStringList>("anchors");
+        QTest::addColumn<QString>("element");
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("named");
+
+        const QStringList all{"ALLCONFG"};
+        const QStringList layer1{"MOSAICLAYER1"};
+        QTest::newRow("working mode 9") << all << "SYSTEMWORK" << QByteArray("9") << "ALLCONFG/SYSTEMWORK";
+        QTest::newRow("working mode 3") << all << "SYSTEMWORK" << QByteArray("3") << "ALLCONFG/SYSTEMWORK";
+        QTest::newRow("unsigned spelling into signed")
+            << all << "SYSTEMWORK" << QByteArray("3000000000") << "ALLCONFG/SYSTEMWORK";
+        QTest::newRow("sync lock 3") << all << "GENLOCK" << QByteArray("3") << "ALLCONFG/GENLOCK";
+        QTest::newRow("wider than 32 bits")
+            << all << "GENLOCK" << QByteArray("99999999999") << "ALLCONFG/GENLOCK";
+        QTest::newRow("wider than 64 bits")
+            << all << "GENLOCK" << QByteArray("123456789012345678901234567890") << "ALLCONFG/GENLOCK";
+        QTest::newRow("negative signed")
+            << all << "BRIGHTLEVEL" << QByteArray("-5") << "ALLCONFG/BRIGHTLEVEL";
+        QTest::newRow("8-bit 300") << all << "GAMMAVALUE" << QByteArray("300") << "ALLCONFG/GAMMAVALUE";
+        QTest::newRow("negative into 8 bits")
+            << all << "GAMMAVALUE" << QByteArray("-1") << "ALLCONFG/GAMMAVALUE";
+        QTest::newRow("layer input group 300")
+            << layer1 << "LAYERGID" << QByteArray("300") << "MOSAICLAYERCFG/MOSAICLAYER1/LAYERGID";
+        QTest::newRow("switch layer suffix named")
+            << QStringList{"SWITCHLAYER1"} << "LAYERGID2" << QByteArray("256")
+            << "SWITCHLAYERCFG/SWITCHLAYER1/LAYERGID2";
+        QTest::newRow("signed 32-bit minimum")
+            << QStringList{"SWITCHLAYER1"} << "COLORTEMPMODE2" << QByteArray("-2147483648")
+            << "SWITCHLAYERCFG/SWITCHLAYER1/COLORTEMPMODE2";
+        QTest::newRow("negative rotation")
+            << layer1 << "LAYERROTATION" << QByteArray("-3") << "MOSAICLAYERCFG/MOSAICLAYER1/LAYERROTATION";
+        QTest::newRow("rotation 8") << layer1 << "LAYERROTATION" << QByteArray("8")
+                                    << "MOSAICLAYERCFG/MOSAICLAYER1/LAYERROTATION";
+        QTest::newRow("negative into unsigned 32 bits")
+            << layer1 << "LAYERVS" << QByteArray("-1") << "MOSAICLAYERCFG/MOSAICLAYER1/LAYERVS";
+        QTest::newRow("beyond unsigned 32 bits")
+            << layer1 << "LAYERHACT" << QByteArray("4294967296") << "MOSAICLAYERCFG/MOSAICLAYER1/LAYERHACT";
+        QTest::newRow("16-bit 70000") << QStringList{"INPUTCROPCFG3", "INPUTCROP1"} << "CROPHS2"
+                                      << QByteArray("70000") << "INPUTCROPCFG3/INPUTCROP1/CROPHS2";
+        QTest::newRow("16-bit 65536")
+            << QStringList{"TASK3"} << "TASKPRIED" << QByteArray("65536") << "TASKCONFIG/TASK3/TASKPRIED";
+        QTest::newRow("zoom switch 256")
+            << layer1 << "ZOOMONOFF" << QByteArray("256") << "MOSAICLAYERCFG/MOSAICLAYER1/ZOOMONOFF";
+        QTest::newRow("crop switch -2") << QStringList{"INPUTCROPCFG0", "INPUTCROP1"} << "INPTUCROPONOFF2"
+                                        << QByteArray("-2") << "INPUTCROPCFG0/INPUTCROP1/INPTUCROPONOFF2";
+        QTest::newRow("output mode 2")
+            << QStringList{"RESOCFG"} << "OUTPUTMODE" << QByteArray("2") << "OUTPUTCFG/RESOCFG/OUTPUTMODE";
+        QTest::newRow("output window 16-bit")
+            << QStringList{"OUTPUT4"} << "OUTPUTVS" << QByteArray("65536") << "OUTPUTCFG/OUTPUT4/OUTPUTVS";
+        QTest::newRow("HDMI colour space") << QStringList{"HDMISETTINGCFG"} << "COLORSPACE"
+                                           << QByteArray("-1") << "OUTPUTCFG/HDMISETTINGCFG/COLORSPACE";
+        QTest::newRow("last element of the file") << QStringList{"TASK19"} << "TASKPRESETID"
+                                                  << QByteArray("1000") << "TASKCONFIG/TASK19/TASKPRESETID";
+    }
+
+    // A value its field cannot take (it would be cut to the field's width on
+    // the way to the processor) refuses the whole file: nothing of it is
+    // applied, wherever the value stands, and the error names the element
+    // and the value.
+    void outOfRangeValueRefusesTheFile()
+    {
+        QFETCH(QStringList, anchors);
+        QFETCH(QString, element);
+        QFETCH(QByteArray, text);
+        QFETCH(QString, named);
+
+        const QByteArray xml = WithText(Saved(Filled(1)), anchors, element, text);
+        MachineData d = Filled(2);
+        const Snapshot before = Take(d);
+        QString error;
+        QVERIFY(!LoadBytes(xml, d, &error));
+        QVERIFY2(error.contains(named) && error.contains(QString::fromLatin1(text)), qPrintable(error));
+        QCOMPARE(ChangedFields(before, Take(d)), QStringList());
+
+        // The same through a file on disk, as Open Project, the API and
+        // zq770ctl read it.
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("show.OPrj")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(xml);
+        file.close();
+        error.clear();
+        QVERIFY(!LoadProject(file.fileName(), d, &error));
+        QVERIFY2(error.contains(named), qPrintable(error));
+        QCOMPARE(ChangedFields(before, Take(d)), QStringList());
+    }
+
+    // Every numeric element a project carries has a range; one left out
+    // would be refused on every load.
+    void everyNumericElementHasARange()
+    {
+        QXmlStreamReader reader(Saved(Filled(1)));
+        QString name;
+        QStringList missing;
+        while (!reader.atEnd()) {
+            reader.readNext();
+            if (reader.isStartElement()) {
+                name = reader.name().toString();
+            } else if (reader.isCharacters() && !reader.isWhitespace()) {
+                bool number = false;
+                reader.text().toLongLong(&number);
+                if (number && !zq::RangeOf(name) && !missing.contains(zq::FieldOf(name)))
+                    missing << zq::FieldOf(name);
+            }
+        }
+        // Written but never read: the processor's own, not the file's.
+        missing.removeAll(QStringLiteral("ACTID"));
+        missing.removeAll(QStringLiteral("CHNLID"));
+        missing.removeAll(QStringLiteral("INPUTTYPE"));
+        QCOMPARE(missing, QStringList());
     }
 
     void refusedFilesChangeNothing_data()
@@ -420,15 +518,15 @@ private slots:
     void cutInsideATextLeavesThatField()
     {
         MachineData saved = Filled(1);
-        saved.GenLock = 1234;
+        saved.GammaValue = 234;
         saved.PresetName[2][5] = QStringLiteral("complete name");
         const QByteArray xml = Saved(saved);
 
         MachineData d = Filled(2);
         const MachineData start = d;
-        QVERIFY(!LoadBytes(xml.left(xml.indexOf("<GENLOCK>") + 11), d));
-        QCOMPARE(d.SystemWork, saved.SystemWork);
-        QCOMPARE(d.GenLock, start.GenLock);
+        QVERIFY(!LoadBytes(xml.left(xml.indexOf("<GAMMAVALUE>") + 14), d));
+        QCOMPARE(d.GammaMode, saved.GammaMode);
+        QCOMPARE(d.GammaValue, start.GammaValue);
 
         d = start;
         QVERIFY(!LoadBytes(xml.left(xml.indexOf("complete name") + 8), d));

@@ -21,7 +21,7 @@ namespace {
 MachineData Big(int seed)
 {
     MachineData d;
-    project_fields::FillDistinct(d, seed);
+    project_fields::FillLoadable(d, seed);
     for (auto &mode : d.PresetName)
         for (QString &name : mode)
             name += QString(1500, QChar('a' + seed));

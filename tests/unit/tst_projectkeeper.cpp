@@ -1,11 +1,13 @@
 // Unsaved changes between saves: written to this session's recovery file
-// only while there are any, found by the next session only when this one is
-// gone, recovered whole, and kept after a decline until the next save.
+// only while the operator's edits are unsaved, found by the next session only
+// when this one is gone, every one offered and kept until recovered or
+// declined, never through a link and for the owner's eyes only.
 
 #include "ProjectDiff.h"
 #include "ProjectFile.h"
 #include "ProjectKeeper.h"
 #include "TestCore.h"
+#include "project_fields.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +16,10 @@
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -50,7 +56,6 @@ public:
 private:
     zq::Core &core_;
     MachineData &Record() { return core_.Data(); }
-
 
 private slots:
     void init()
@@ -177,9 +182,9 @@ private slots:
         QVERIFY(QFile::exists(keeper.OwnFile()));
     }
 
-    // Declining keeps the file through later starts; the next save removes it
-    // and keeps the replaced version in the history.
-    void DeclinedFileStaysUntilTheNextSave()
+    // A file left behind stays through later starts and through saves of its
+    // project by other sessions; only declining it removes it.
+    void LeftBehindFileStaysUntilRecoveredOrDeclined()
     {
         RecoveryRecord r;
         r.projectPath = project_;
@@ -203,11 +208,195 @@ private slots:
         const SaveOutcome o = keeper.Save(project_);
         QVERIFY2(o.saved, qPrintable(o.error));
         keeper.Flush();
-        QVERIFY(!QFile::exists(file));
-        QVERIFY(keeper.LeftBehind().isEmpty());
+        QVERIFY(QFile::exists(file));
         QCOMPARE(keeper.Unsaved(), 0);
         QCOMPARE(ListHistory(project_).size(), 1);
+        const QVector<RecoveryRecord> left = keeper.LeftBehind();
+        QCOMPARE(left.size(), 1);
+        QString error;
+        QVERIFY2(keeper.Decline(left.first(), &error), qPrintable(error));
+        QVERIFY(!QFile::exists(file));
+        QVERIFY(keeper.LeftBehind().isEmpty());
     }
+
+    // Three sessions crashed with changes to three projects (one of them
+    // none): every one is offered, and a save of one of the projects in the
+    // next session removes none of them.
+    void EveryLeftBehindFileIsOffered()
+    {
+        const QString other = dir_.filePath(QStringLiteral("other%1.OPrj").arg(run_));
+        QVERIFY(SaveProject(other, Record()));
+        QStringList files;
+        for (const QString &project : {project_, other, QString()}) {
+            ProjectKeeper crashed(core_, recovery_);
+            QVERIFY(crashed.Start(60000, nullptr));
+            crashed.Opened(project);
+            Edit(Record());
+            crashed.WriteNow();
+            crashed.Flush();
+            files << crashed.OwnFile();
+            // Gone without saving: the lock goes with the session, the file stays.
+            Record() = MachineData();
+            Record().PortCfg[0].PortNum = 1;
+        }
+        ProjectKeeper next(core_, recovery_);
+        QVERIFY(next.Start(60000, nullptr));
+        next.Opened(project_);
+        Edit(Record());
+        QVERIFY(next.Save(project_).saved);
+        next.Flush();
+        QStringList offered;
+        for (const RecoveryRecord &r : next.LeftBehind())
+            offered << r.file;
+        offered.sort();
+        files.sort();
+        QCOMPARE(offered, files);
+    }
+
+    // Only the owner can read what the operator was working on.
+    void RecoveryFileIsTheOwnersOnly()
+    {
+#ifdef Q_OS_UNIX
+        ProjectKeeper keeper(core_, recovery_);
+        QVERIFY(keeper.Start(60000, nullptr));
+        keeper.Opened(project_);
+        Edit(Record());
+        keeper.WriteNow();
+        keeper.Flush();
+        struct stat st;
+        QCOMPARE(stat(QFile::encodeName(keeper.OwnFile()).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 0777, mode_t(0600));
+        QCOMPARE(stat(QFile::encodeName(recovery_).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 0077, mode_t(0));
+#else
+        QSKIP("POSIX modes");
+#endif
+    }
+
+    // What a processor changes (a read-back, a report, another processor
+    // becoming current) is not an edit: with no edits a session writes
+    // nothing, and five such sessions leave nothing to offer. An edit counts,
+    // and a report that follows it changes only what it reports.
+    void OnlyTheOperatorsEditsCount()
+    {
+        for (int session = 0; session < 5; ++session) {
+            ProjectKeeper keeper(core_, recovery_);
+            QVERIFY(keeper.Start(60000, nullptr));
+            // Every other start opens the project, the others none.
+            if (session % 2)
+                QVERIFY(LoadProject(project_, Record()));
+            keeper.Opened(session % 2 ? project_ : QString());
+            // The read-back replaces nearly everything.
+            project_fields::FillLoadable(Record(), session + 1);
+            emit core_.Events().AllSettingsChanged();
+            Record().MosaicLayer.Layer[3].HS = 77;
+            emit core_.Events().LayerChanged(3);
+            keeper.WriteNow();
+            keeper.Flush();
+            QCOMPARE(keeper.Unsaved(), 0);
+            QVERIFY(!QFile::exists(keeper.OwnFile()));
+        }
+        ProjectKeeper keeper(core_, recovery_);
+        QVERIFY(keeper.Start(60000, nullptr));
+        QVERIFY(keeper.LeftBehind().isEmpty());
+        QVERIFY(LoadProject(project_, Record()));
+        keeper.Opened(project_);
+        emit core_.Events().ReadBackStarted(QStringLiteral("192.168.1.5"));
+        Record().M_OutputData.ResoCfg.HAct = 3840;
+        emit core_.Events().OutputResolutionChanged();
+        // The operator moves a layer and sets a contrast …
+        Record().MosaicLayer.Layer[2].HS = 960;
+        Record().MosaicLayer.Picture[1].Contrast = 77;
+        keeper.OperatorEdited();
+        // … and the processor reports that layer, and another one.
+        Record().MosaicLayer.Layer[2].VS = 5;
+        emit core_.Events().LayerChanged(2);
+        Record().MosaicLayer.Layer[0].HAct = 100;
+        emit core_.Events().LayerChanged(0);
+        keeper.WriteNow();
+        keeper.Flush();
+        QCOMPARE(keeper.Unsaved(), 2);
+        RecoveryRecord r;
+        QFile own(keeper.OwnFile());
+        QVERIFY(own.open(QIODevice::ReadOnly));
+        QVERIFY(DecodeRecovery(own.readAll(), &r, nullptr));
+        QCOMPARE(r.changes, 2);
+        // Undone by the operator: nothing left.
+        Record().MosaicLayer.Layer[2].HS = 0;
+        Record().MosaicLayer.Picture[1].Contrast = 0;
+        keeper.OperatorEdited();
+        keeper.WriteNow();
+        keeper.Flush();
+        QCOMPARE(keeper.Unsaved(), 0);
+        QVERIFY(!QFile::exists(keeper.OwnFile()));
+    }
+
+    // A clean exit leaves no file for the next start: with a project, the
+    // exit saves it, however many reports came in after the edits; with none
+    // (nothing to save) and no edits, the read-back alone leaves nothing.
+    void CleanExitLeavesNothing()
+    {
+        {
+            ProjectKeeper keeper(core_, recovery_);
+            QVERIFY(keeper.Start(60000, nullptr));
+            keeper.Opened(project_);
+            Edit(Record());
+            keeper.OperatorEdited();
+            keeper.WriteNow();
+            keeper.Flush();
+            QVERIFY(QFile::exists(keeper.OwnFile()));
+            Record().BrightLevel = 40;
+            emit core_.Events().AllSettingsChanged();
+            QVERIFY(keeper.Save(project_).saved);
+            keeper.WriteNow();
+            keeper.Flush();
+            QVERIFY(!QFile::exists(keeper.OwnFile()));
+        }
+        {
+            ProjectKeeper keeper(core_, recovery_);
+            QVERIFY(keeper.Start(60000, nullptr));
+            keeper.Opened(QString());
+            project_fields::FillLoadable(Record(), 9);
+            emit core_.Events().CurrentProcessorChanged();
+            emit core_.Events().ReadBackEnded();
+            // What the exit does when there is no project to save.
+            keeper.WriteNow();
+            keeper.Flush();
+        }
+        QCOMPARE(QDir(recovery_).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList());
+    }
+
+#ifdef Q_OS_UNIX
+    // A recovery folder that is a link is not used; a recovery file that is
+    // a link is named and not read.
+    void LinksAreNotFollowed()
+    {
+        QTemporaryDir elsewhere;
+        QVERIFY(QFile::link(elsewhere.path(), recovery_));
+        ProjectKeeper linked(core_, recovery_);
+        QString error;
+        QVERIFY(!linked.Start(60000, &error));
+        QVERIFY2(error.contains(QStringLiteral("symbolic link")), qPrintable(error));
+        QVERIFY(QFile::remove(recovery_));
+
+        RecoveryRecord r;
+        r.projectPath = project_;
+        r.written = QDateTime::currentDateTime();
+        r.changes = 1;
+        r.project = ProjectBytes(Record());
+        const QString target = QDir(elsewhere.path()).filePath(QStringLiteral("x.zqrec"));
+        QCOMPARE(Writeable(target, EncodeRecovery(r)), QString());
+        QVERIFY(QDir().mkpath(recovery_));
+        QVERIFY(QFile::link(target, QDir(recovery_).filePath(QStringLiteral("session-link.zqrec"))));
+        ProjectKeeper keeper(core_, recovery_);
+        QVERIFY(keeper.Start(60000, nullptr));
+        QStringList unreadable;
+        QVERIFY(keeper.LeftBehind(&unreadable).isEmpty());
+        QCOMPARE(unreadable.size(), 1);
+        QVERIFY2(unreadable.first().contains(QStringLiteral("symbolic link")),
+                 qPrintable(unreadable.first()));
+    }
+#endif
 
     void CountsCropsOnTheHardwareKnownLater_data()
     {

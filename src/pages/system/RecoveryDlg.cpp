@@ -21,10 +21,11 @@ constexpr int kButtonHeight = 30;
 
 } // namespace
 
-RecoveryDlg::RecoveryDlg(QWidget *parent, const RecoveryRecord &record, const ProjectDiff &diff)
+RecoveryDlg::RecoveryDlg(QWidget *parent, const RecoveryRecord &record, const ProjectDiff &diff, int position,
+                         int count)
     : QDialog(parent), text_(new QLabel(this)), changes_(new QPlainTextEdit(this)),
       recover_(new QPushButton(tr("Recover"), this)), showChanges_(new QPushButton(tr("Show Changes"), this)),
-      notNow_(new QPushButton(tr("Not Now"), this))
+      notNow_(new QPushButton(tr("Not Now"), this)), discard_(new QPushButton(tr("Discard"), this))
 {
     setObjectName(QStringLiteral("RecoveryDlg"));
     zq::SetUpFrameless(this);
@@ -33,21 +34,25 @@ RecoveryDlg::RecoveryDlg(QWidget *parent, const RecoveryRecord &record, const Pr
     setFixedSize(kWidth, kCollapsedHeight);
 
     text_->setWordWrap(true);
-    text_->setText(tr("An earlier session ended without saving these changes:\n%1\n\nRecover them? \"Not "
-                      "Now\" keeps them "
-                      "until the next save.")
-                       .arg(Summary(record)));
+    QString text = tr("An earlier session ended without saving these changes:\n%1\n\nRecover them? \"Not "
+                      "Now\" keeps them for the next start, \"Discard\" removes them.")
+                       .arg(Summary(record));
+    if (count > 1)
+        text = tr("Unsaved changes %1 of %2").arg(position).arg(count) + QLatin1Char('\n') + text;
+    text_->setText(text);
     changes_->setReadOnly(true);
     changes_->setPlainText(DiffReport(diff).join(QLatin1Char('\n')));
     changes_->hide();
-    for (QPushButton *b : {recover_, showChanges_, notNow_})
+    for (QPushButton *b : {recover_, showChanges_, notNow_, discard_})
         b->setMinimumSize(kButtonWidth, kButtonHeight);
     // Enter recovers: nothing is lost by it, and the recovery is the reason
     // the question is asked.
     recover_->setDefault(true);
     showChanges_->setAutoDefault(false);
     notNow_->setAutoDefault(false);
+    discard_->setAutoDefault(false);
     connect(recover_, &QPushButton::clicked, this, &QDialog::accept);
+    connect(discard_, &QPushButton::clicked, this, [this] { done(kDiscarded); });
     connect(notNow_, &QPushButton::clicked, this, &QDialog::reject);
     connect(showChanges_, &QPushButton::clicked, this, &RecoveryDlg::ToggleChanges);
 
@@ -60,6 +65,7 @@ RecoveryDlg::RecoveryDlg(QWidget *parent, const RecoveryRecord &record, const Pr
     buttons->addStretch(1);
     buttons->addWidget(recover_);
     buttons->addWidget(notNow_);
+    buttons->addWidget(discard_);
     inner->addLayout(buttons);
     titleBar_ = new TitleBar(this);
     titleBar_->SetButtonMode(TitleBar::RemoveMinimizeAndMaximize);
