@@ -186,6 +186,7 @@ void TestShowKeeping::historyListsRestoresAndUndoes()
     QCOMPARE(misc->HistoryProject(), project_);
     EditPath &edits = window->Edits();
     const int stepsBefore = edits.Stack().count();
+    QString asked;
 
     QVERIFY(WithDialog<HistoryDlg>(
         [&](HistoryDlg *d) {
@@ -197,9 +198,16 @@ void TestShowKeeping::historyListsRestoresAndUndoes()
             d->Table()->selectRow(1); // brightness 1
             QVERIFY(d->RestoreButton()->isEnabled());
             QVERIFY2(d->ChangesText().contains(QStringLiteral("1 → 3")), qPrintable(d->ChangesText()));
-            d->RestoreButton()->click();
+            // A restore asks first, Cancel the default.
+            QVERIFY(WithDialog<CustomMsgBox>(
+                [&](CustomMsgBox *box) {
+                    asked = box->Text();
+                    box->Button(QMessageBox::Ok)->click();
+                },
+                [&] { d->RestoreButton()->click(); }));
         },
         [&] { misc->HistoryButton()->click(); }));
+    QVERIFY2(asked.startsWith(QStringLiteral("Restore the version of")), qPrintable(asked));
 
     QCOMPARE(Record().BrightLevel, quint8(1));
     QCOMPARE(edits.Stack().count(), stepsBefore + 1);
