@@ -3,9 +3,11 @@
 
 #include "ApiHost.h"
 #include "ApiSwitch.h"
+#include "ApplicationSettings.h"
 #include "Core.h"
 #include "CustomMsgBox.h"
 #include "DestinationDlg.h"
+#include "DriftWatch.h"
 #include "EditPath.h"
 #include "EthBoardUpgrade.h"
 #include "HealthBar.h"
@@ -31,6 +33,7 @@
 #include "UsbHotplug.h"
 #include "UsbKeyHandler.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
@@ -39,6 +42,7 @@
 #include <QDebug>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QStatusBar>
@@ -70,6 +74,9 @@ constexpr int kNavigationPointSize = 14;
 constexpr int kNavigationWeight = 80;
 constexpr int kVideoWindowTop = 50;
 constexpr int kNotSentMessageMs = 5000;
+constexpr int kDriftMessageMs = 15000;
+// The drift watch's interval in seconds; 0 switches it off.
+constexpr char kDriftIntervalKey[] = "drift/intervalSeconds";
 constexpr int kOfflineRecountMs = 250;
 constexpr int kBorderWidth = 2;
 
@@ -144,6 +151,7 @@ MainWindow::MainWindow(Core &core, const MainWindowOptions &options, QWidget *pa
     zq::RecordEvents *events = &core.Events();
     LoadStartupProject();
     StartKeeper();
+    StartDriftWatch();
     On_sigLanguageChange(LANGUAGE_CHINESE);
 
     statusTimer_.setInterval(kStatusTickMs);
@@ -395,6 +403,43 @@ void MainWindow::LoadStartupProject()
         });
     }
     UiRefreshAll();
+}
+
+void MainWindow::StartDriftWatch()
+{
+    drift_ = new zq::DriftWatch(*edits_, this);
+    drift_->SetIntervalSeconds(
+        SettingsInt(QLatin1String(kDriftIntervalKey), zq::DriftWatch::kDefaultIntervalSeconds));
+    // A field being typed in or a dialog open: the reports of a read-back
+    // would change what the operator is working on.
+    drift_->SetOperatorBusy([] {
+        QWidget *focus = QApplication::focusWidget();
+        return QApplication::activeModalWidget() != nullptr || qobject_cast<QLineEdit *>(focus) != nullptr ||
+               qobject_cast<QAbstractSpinBox *>(focus) != nullptr;
+    });
+    connect(drift_, &zq::DriftWatch::SigGivenUp, this, [this](const QString &ip) {
+        statusBar()->showMessage(tr("A change did not reach %1: reading it back to compare").arg(ip),
+                                 kNotSentMessageMs);
+    });
+    connect(drift_, &zq::DriftWatch::SigDrifted, this,
+            [this](const QString &ip, const QStringList &changes, bool givenUp) {
+                ShowDrift(ip, changes, givenUp);
+            });
+}
+
+void MainWindow::ShowDrift(const QString &ip, const QStringList &changes, bool givenUp)
+{
+    const QString first = changes.value(0).trimmed();
+    statusBar()->showMessage(tr("Changed on the processor: %1").arg(first), kDriftMessageMs);
+    // One notice at a time: the newest comparison replaces the one before.
+    if (driftNotice_)
+        driftNotice_->close();
+    const QString head =
+        givenUp ? tr("A change did not reach the processor %1. The screen now shows what it has:")
+                : tr("Changed on the processor %1 (another PC, its front panel or a lost frame). "
+                     "The screen now shows what it has:");
+    driftNotice_ = CustomMsgBox::ShowNotice(
+        this, tr("Tips"), head.arg(ip) + QLatin1Char('\n') + changes.join(QLatin1Char('\n')));
 }
 
 void MainWindow::StartKeeper()

@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 
@@ -25,6 +26,10 @@ class ORQ_OpSetDlg;
 class ORQ_ShowVideoDlg;
 class PresetDlg;
 class ProjectKeeper;
+class CustomMsgBox;
+namespace zq {
+class DriftWatch;
+}
 class MiscDlg;
 class TitleBar;
 class UsbHotplugWatcher;
@@ -160,6 +165,9 @@ private:
     void BuildHealthBar();
     void RefreshOfflineStatus();
     void StartKeeper();
+    // The drift watch, at the interval of the settings, and what it tells.
+    void StartDriftWatch();
+    void ShowDrift(const QString &ip, const QStringList &changes, bool givenUp);
 
     zq::Core &core_;
     zq::EditPath *edits_ = nullptr;
@@ -193,6 +201,8 @@ private:
     QTimer offlineRecount_;
     QString damagedProjectPath_;
     ProjectKeeper *keeper_ = nullptr;
+    zq::DriftWatch *drift_ = nullptr;
+    QPointer<CustomMsgBox> driftNotice_;
     QString ethBoard_;
     bool pagesAfterShow_ = false;
     // Builds the next page, one a turn. A timer of no interval times out

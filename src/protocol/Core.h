@@ -112,6 +112,11 @@ public:
     // Whether a request of `type` describes the record (held offline) or only
     // asks a processor to act (not made offline).
     static bool DescribesRecord(int type);
+    // A read-back made in the background to see whether the processor still
+    // has what the record says (the drift watch): while it runs, the edit
+    // history is kept, since the record only follows the processor.
+    void SetCheckingInBackground(bool checking) { checkingInBackground_ = checking; }
+    bool IsCheckingInBackground() const { return checkingInBackground_; }
     // Whether a request of `type` only asks (discovery, inquiries): it leaves
     // also while offline.
     static bool AsksOnly(int type);
@@ -155,6 +160,7 @@ private:
     std::unique_ptr<MachineData> offlineStart_;
     QString offlineProject_;
     QString releasedTo_;
+    bool checkingInBackground_ = false;
     int held_ = 0;
 };
 

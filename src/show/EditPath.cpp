@@ -65,7 +65,7 @@ EditPath::EditPath(Core &core, QObject *parent) : QObject(parent), core_(core)
     // Offline, the steps belong to the offline record, which no processor
     // coming or going and no read-back touches.
     const auto processorRecordGone = [this] {
-        if (!core_.IsOffline())
+        if (!core_.IsOffline() && !core_.IsCheckingInBackground())
             ClearHistory();
     };
     connect(&events, &RecordEvents::CurrentProcessorChanged, this, processorRecordGone);

@@ -18,3 +18,9 @@ zq_add_qtest(tst_mergekeys
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_mergekeys.cpp
   LIBS zq_pages
   LABELS unit)
+
+# Whether the wall still has what the screen shows: the background comparison.
+zq_add_qtest(tst_driftwatch
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_driftwatch.cpp
+  LIBS zq_show
+  LABELS unit)
