@@ -3,9 +3,13 @@
 // the address assignments the class asks to broadcast are checked byte for
 // byte against frames written out by hand.
 
+#include "CoreBroadcastUdp.h"
 #include "Discovery.h"
 #include "FrameCodec.h"
 #include "LogCapture.h"
+#include "MiddleHandler.h"
+#include "QueuedFrames.h"
+#include "UdpLinkCore.h"
 
 #include <QtTest>
 
@@ -215,6 +219,8 @@ private slots:
     void heldAnnouncementIsTheOperatorsToDecide();
     void discoveryReplyDoesNotMoveAProcessorOnLine();
     void machineListIsBounded();
+    void announcementLeavesTheBroadcastLinkAimed_data();
+    void announcementLeavesTheBroadcastLinkAimed();
     void manyDevicesInOneSubnet_data();
     void manyDevicesInOneSubnet();
 };
@@ -831,6 +837,32 @@ void TestDiscovery::machineListIsBounded()
     h.frame(op::Discover, Reply(0, kMacA, kA));
     h.discovery->AddressCheck();
     QCOMPARE(h.addresses(), QStringList{kA});
+}
+
+void TestDiscovery::announcementLeavesTheBroadcastLinkAimed_data()
+{
+    QTest::addColumn<QString>("announced");
+    QTest::newRow("outside any subnet of ours") << "10.0.0.5";
+    QTest::newRow("a limited broadcast") << "255.255.255.255";
+    QTest::newRow("a public address") << "8.8.8.8";
+}
+
+// Whatever address an announcement carries, the broadcast link stays aimed
+// where the search aimed it: the address assignments and the next search's
+// request must not go to a host the announcement named.
+void TestDiscovery::announcementLeavesTheBroadcastLinkAimed()
+{
+    QFETCH(QString, announced);
+    const std::unique_ptr<Core> core = MakeTestCore();
+    MiddleHandler &handler = core->Handler();
+    CoreBroadcastUdp &link = CoreTestAccess::Broadcast(handler);
+    const QString aimedAt = link.RemoteAddress();
+    QCOMPARE(aimedAt, QString::fromLatin1(UdpLinkCore::kBroadcastAddress));
+
+    const std::vector<quint8> p = Reply(0, kMacA, announced);
+    handler.DispatchReply(p.data(), op::Announce, kParamSize, QStringLiteral("192.168.1.99"));
+    QCOMPARE(link.RemoteAddress(), aimedAt);
+    QCOMPARE(link.RemotePort(), kProcessorPort);
 }
 
 QTEST_GUILESS_MAIN(TestDiscovery)
