@@ -216,18 +216,17 @@ void TestLabPeers::spoofedAnnouncementLeavesLiveProcessorsWhereTheyAre()
     const QByteArray spoof = zq::MakeShortFrame(zq::op::Announce, p);
     for (int i = 0; i < 3; ++i)
         SendFrom(lab, kSpoofHost, zq::kBroadcastLocalPort, spoof);
-    QTRY_COMPARE_WITH_TIMEOUT(conflicts.size(), 1, 3000);
     QTest::qWait(kSettleMs);
 
-    QCOMPARE(conflicts.size(), 1);
-    QCOMPARE(conflicts.at(0).at(0).toString(), kA.ip);
-    QCOMPARE(conflicts.at(0).at(1).toString(), QStringLiteral("02-00-00-00-00-0A"));
-    QCOMPARE(conflicts.at(0).at(2).toString(), kB.ip);
     for (const SimHost *sim : {&kA, &kB}) {
         QCOMPARE(RecordedCount(RecordOf(*sim), zq::op::AssignAddress), 0);
         QCOMPARE(HostAddresses(lab, sim->host), QStringList{sim->ip + kPrefixLength});
         QVERIFY(Listed(*sim));
     }
+    QCOMPARE(conflicts.size(), 1);
+    QCOMPARE(conflicts.at(0).at(0).toString(), kA.ip);
+    QCOMPARE(conflicts.at(0).at(1).toString(), QStringLiteral("02-00-00-00-00-0A"));
+    QCOMPARE(conflicts.at(0).at(2).toString(), kB.ip);
     QCOMPARE(handler->GetCurrentIp(), kB.ip);
 
     // B still answers where it was.
