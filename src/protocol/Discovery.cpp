@@ -156,6 +156,8 @@ bool Discovery::Conflicts(const quint8 *p, quint16 opcode, QString *knownAt) con
 {
     if (p[9] == 0)
         return false; // names no processor address
+    if (opcode == op::Discover && hooks_.searching && hooks_.searching())
+        return false;
     const quint8 *mac = p + 3;
     const QString claimed = AddressAt(p + 9);
     const QString claimedBoard = p[2] == kKindWithBoard ? AddressAt(p + 17) : QString();

@@ -39,6 +39,10 @@ public:
         std::function<void(const QString &subnet, int unplaced)> subnetFull;
         // The time now, for whether a processor is on line. Without it none is.
         std::function<qint64()> nowMs;
+        // Whether a search of ours waits for answers: a discovery reply then
+        // is one asked for, and a processor that moved answers from its new
+        // address before it was missed at the old one. May be empty (none is).
+        std::function<bool()> searching;
         // An announcement of `mac` at `claimedAt` was held: the processor is
         // on line at `knownAt` (empty when it was not listed or is silent), or
         // another processor is on line at `claimedAt`. May be empty.

@@ -114,6 +114,7 @@ MiddleHandler::MiddleHandler(bool startSender, CommandContext &context, QObject 
         inquireTimer_.start();
     };
     hooks.nowMs = [this] { return clock_.elapsed(); };
+    hooks.searching = [this] { return clock_.elapsed() < searchEndsMs_; };
     hooks.addressConflict = [this](const QString &knownAt, const quint8 *mac, const QString &claimedAt) {
         emit SigAddressConflict(knownAt, MacText(mac), claimedAt);
     };
@@ -244,6 +245,7 @@ bool MiddleHandler::SendDiscovery(quint16 opcode, const quint8 *params)
     const bool sent = SendBroadcastCommand(opcode, params, kByte2, kByte3);
     if (opcode == op::Discover) {
         inquireTimer_.start();
+        searchEndsMs_ = clock_.elapsed() + kInquireTimerMs;
         rings_->Rearm();
     }
     return sent;

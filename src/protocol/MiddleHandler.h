@@ -193,6 +193,9 @@ private:
     QTimer inquireTimer_;
     // When each listed processor was last heard from.
     QElapsedTimer clock_;
+    // The answer window of the operator's latest search (an announcement's
+    // answer opens none: anyone can send an announcement).
+    qint64 searchEndsMs_ = 0;
     QString unicastBoundTo_;
     quint8 scratch_[zq::kShortFrameSize] = {};
 };

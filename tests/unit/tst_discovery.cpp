@@ -111,7 +111,8 @@ struct Harness {
     QStringList pointedAt;            // where each 0x8080 request went; empty: the broadcast link's own aim
     std::vector<QByteArray> requests; // 0x8080 parameters
     qint64 now = 100000;
-    QStringList conflicts; // "knownAt mac claimedAt"
+    bool searching = false; // a search's answer window is open
+    QStringList conflicts;  // "knownAt mac claimedAt"
     std::vector<Listed> listed;
     QStringList fullSubnets; // "subnet unplaced"
     std::unique_ptr<Discovery> discovery;
@@ -132,6 +133,7 @@ struct Harness {
             requests.push_back(QByteArray(reinterpret_cast<const char *>(p), kParamSize));
         };
         h.nowMs = [this] { return now; };
+        h.searching = [this] { return searching; };
         h.addressConflict = [this](const QString &knownAt, const quint8 *mac, const QString &claimedAt) {
             conflicts << QStringLiteral("%1 %2 %3")
                              .arg(knownAt,
@@ -805,6 +807,17 @@ void TestDiscovery::discoveryReplyDoesNotMoveAProcessorOnLine()
     h.frame(op::Discover, Reply(0, kMacA, kB));
     QCOMPARE(h.conflicts, QStringList{QStringLiteral("%1 %2 %3").arg(kA, MacColons(kMacA), kB)});
     QCOMPARE(h.addresses(), (QStringList{kA, kB}));
+
+    // Within a search's answer window a reply is one asked for: a processor
+    // moved on its panel answers from its new address before it is missed at
+    // the old one.
+    Harness moved;
+    ListAandB(moved);
+    moved.heard(kA);
+    moved.searching = true;
+    moved.frame(op::Discover, Reply(0, kMacA, "192.168.1.60"));
+    QVERIFY(moved.conflicts.isEmpty());
+    QCOMPARE(moved.addresses(), (QStringList{"192.168.1.60", kB}));
 
     // Two processors that answer a search on one address are still told
     // apart, even when the first one was heard from there meanwhile.
