@@ -320,9 +320,14 @@ void TestDestinationDlg::addressConflictIsTheOperatorsToDecide()
     QCOMPARE(OpenBoxes().first()->Title(), QString("Tips"));
     QCOMPARE(
         OpenBoxes().first()->Text(),
-        QString("Processor 00-00-00-00-00-0A is on line at 192.168.1.50, but an announcement moves it to "
-                "192.168.1.51. Nothing was changed. Apply the announced address?"));
+        QString("00-00-00-00-00-0A is on line at 192.168.1.50; an announcement moves it to 192.168.1.51. "
+                "Apply it?"));
     QVERIFY(OpenBoxes().first()->Button(QMessageBox::Cancel));
+    const QString shots = qEnvironmentVariable("ZQ_SCREENSHOT_DIR");
+    if (!shots.isEmpty()) {
+        QDir().mkpath(shots);
+        QVERIFY(OpenBoxes().first()->grab().save(QDir(shots).filePath("destination-address-conflict.png")));
+    }
     OpenBoxes().first()->Button(QMessageBox::Cancel)->click();
     QTRY_VERIFY(OpenBoxes().isEmpty());
     announce(51);

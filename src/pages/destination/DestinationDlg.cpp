@@ -230,13 +230,12 @@ void DestinationDlg::On_AddressConflict(QString knownAt, QString mac, QString cl
     // One question per processor; the same announcement again is not reported.
     if (conflictBoxes_.value(mac))
         return;
+    // Nothing was changed; the box says what applying it would do.
     const QString text =
         knownAt.isEmpty() || knownAt == claimedAt
-            ? tr("An announcement puts processor %1 at %2, where another processor is on line. "
-                 "Nothing was changed. Apply the announced address?")
+            ? tr("An announcement puts %1 at %2, where another processor is on line. Apply it?")
                   .arg(mac, claimedAt)
-            : tr("Processor %1 is on line at %2, but an announcement moves it to %3. "
-                 "Nothing was changed. Apply the announced address?")
+            : tr("%1 is on line at %2; an announcement moves it to %3. Apply it?")
                   .arg(mac, knownAt, claimedAt);
     auto *box =
         new CustomMsgBox(this, tr("Tips"), text, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel);
