@@ -80,17 +80,16 @@ MiddleHandler::MiddleHandler(bool startSender, CommandContext &context, QObject 
     Discovery::Hooks hooks;
     hooks.localAddress = [this] { return broadcast_->LocalAddress(); };
     hooks.localNetmasks = [] { return LocalNetmasks(); };
-    assignments_ = std::make_unique<PacedSender>(kAssignmentTimePerTurn,
-                                                 [this](const QString &aimedAt, const QByteArray &frame) {
-                                                     // Aimed where the broadcast link pointed when the search
-                                                     // queued it.
-                                                     const QString now = broadcast_->RemoteAddress();
-                                                     if (aimedAt != now)
-                                                         broadcast_->SetRemoteAddress(aimedAt);
-                                                     broadcast_->SendData(frame);
-                                                     if (aimedAt != now)
-                                                         broadcast_->SetRemoteAddress(now);
-                                                 });
+    assignments_ = std::make_unique<PacedSender>(
+        kAssignmentTimePerTurn, [this](const QString &aimedAt, const QByteArray &frame) {
+            // Aimed where the broadcast link pointed when the search queued it.
+            const QString now = broadcast_->RemoteAddress();
+            if (aimedAt != now)
+                broadcast_->SetRemoteAddress(aimedAt);
+            broadcast_->SendData(frame);
+            if (aimedAt != now)
+                broadcast_->SetRemoteAddress(now);
+        });
     hooks.broadcastAssign = [this](const quint8 *params) {
         BuildShortFrame(scratch_, op::AssignAddress, params, kByte2, kByte3);
         assignments_->Queue(broadcast_->RemoteAddress(),
