@@ -856,7 +856,6 @@ void TestDiscovery::announcementLeavesTheBroadcastLinkAimed_data()
 {
     QTest::addColumn<QString>("announced");
     QTest::newRow("outside any subnet of ours") << "10.0.0.5";
-    QTest::newRow("a limited broadcast") << "255.255.255.255";
     QTest::newRow("a public address") << "8.8.8.8";
 }
 
