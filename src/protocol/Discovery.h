@@ -5,10 +5,11 @@
 // renumbered (0x8100), and each machine is reported to the pages once per
 // listing pass.
 //
-// Anyone on the network can send an announcement. One that would move a
-// processor heard from at its known address, or put a processor on the
-// address of another one heard from there, is not applied: it is held and
-// reported as a conflict, and the operator accepts or dismisses it.
+// Anyone on the network can send an announcement, or a discovery reply that
+// no search of ours asked for. One that would move a processor heard from at
+// its known address, or (an announcement) put a processor on the address of
+// another one heard from there, is not applied: it is held and reported as a
+// conflict, and the operator accepts or dismisses it.
 
 #include "MachineList.h"
 
@@ -76,7 +77,11 @@ public:
     bool DismissClaim(const quint8 *mac);
     int HeldClaims() const;
     // A new search: held announcements are forgotten.
-    void ForgetClaims() { claims_.clear(); }
+    void ForgetClaims()
+    {
+        claims_.clear();
+        claimsFullLogged_ = false;
+    }
 
     // Helpers on dotted addresses, public for tests.
     static int LastNumber(const QString &address); // -1 when not a number
