@@ -28,8 +28,9 @@ const QString kPrefixLength = QStringLiteral("/24");
 constexpr quint16 kOpFreeze = 0x0601;
 constexpr int kListingTimeoutMs = 10000;
 constexpr int kSimStartTimeoutMs = 5000;
-// Longer than a heartbeat period of the simulator (2 s).
-constexpr int kHeartbeatTimeoutMs = 5000;
+// A heartbeat period of the simulator (2 s) after a frame that may wait for
+// one resend (3 s): A drops its first acknowledgement.
+constexpr int kHeartbeatTimeoutMs = 10000;
 // Long enough for an address check and its paced assignments to go out.
 constexpr int kSettleMs = 1500;
 
@@ -198,7 +199,10 @@ void TestLabPeers::acknowledgementFromAnotherProcessorReleasesNothing()
 // Nothing is renumbered, no assignment goes out, and the operator is told.
 void TestLabPeers::spoofedAnnouncementLeavesLiveProcessorsWhereTheyAre()
 {
+    // Both hear from the PC, so both send heartbeats (A already does when
+    // the test before ran).
     QVERIFY(handler->AttachMachine(kB.ip, kPc));
+    QVERIFY(zq::Sent(zq::SendHostIp(core_, kA.ip)));
     QVERIFY(zq::Sent(zq::SendHostIp(core_, kB.ip)));
     heardFrom.clear();
     QTRY_VERIFY_WITH_TIMEOUT(heardFrom.contains(kA.ip) && heardFrom.contains(kB.ip), kHeartbeatTimeoutMs);
