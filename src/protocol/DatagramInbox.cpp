@@ -1,5 +1,6 @@
 #include "DatagramInbox.h"
 
+#include <QDebug>
 #include <QElapsedTimer>
 #include <QMetaObject>
 
@@ -9,11 +10,24 @@ DatagramInbox::DatagramInbox(Handler handler, QObject *parent) : QObject(parent)
 {
 }
 
-void DatagramInbox::Put(const QByteArray &data, const QString &address)
+bool DatagramInbox::Put(const QByteArray &data, const QString &address)
 {
     std::lock_guard<std::mutex> lock(mutex_);
+    if (waiting_.size() >= std::size_t(kMaxWaiting)) {
+        ++dropped_;
+        if (!dropping_)
+            qDebug("Datagram inbox full (%d waiting): datagrams dropped until it has room, first from %s",
+                   kMaxWaiting, qPrintable(address));
+        dropping_ = true;
+        return false;
+    }
+    if (dropping_ && waiting_.size() < std::size_t(kMaxWaiting / 2)) {
+        qDebug("Datagram inbox has room again, %d datagrams dropped so far", dropped_);
+        dropping_ = false;
+    }
     waiting_.push_back({data, address});
     WakeLocked();
+    return true;
 }
 
 void DatagramInbox::WakeLocked()
@@ -58,6 +72,12 @@ int DatagramInbox::Drain()
         handler_(next.data, next.address);
         ++handled;
     }
+}
+
+int DatagramInbox::Dropped() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return dropped_;
 }
 
 int DatagramInbox::Waiting() const

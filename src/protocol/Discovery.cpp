@@ -5,6 +5,8 @@
 #include "FrameCodec.h"
 #include "Ipv4Text.h"
 
+#include <QDebug>
+
 #include <cstring>
 #include <optional>
 
@@ -86,6 +88,19 @@ void Discovery::OnFrame(const quint8 *p, quint16 opcode)
     if (!IsReply(p))
         return;
 
+    QString knownAt;
+    if (Conflicts(p, opcode, &knownAt)) {
+        Hold(p, opcode, knownAt);
+        return;
+    }
+    if (opcode == op::Announce)
+        ApplyAnnouncement(p);
+    else
+        AddCandidates(p, opcode);
+}
+
+void Discovery::AddCandidates(const quint8 *p, quint16 opcode)
+{
     const quint8 kind = p[2];
     if (kind == kKindWithBoard) {
         MachineEntry board;
@@ -102,16 +117,131 @@ void Discovery::OnFrame(const quint8 *p, quint16 opcode)
         processor.Announced = opcode == op::Announce ? 1 : 0;
         AddMachine(processor);
     }
+}
 
-    if (opcode == op::Announce) {
-        hooks_.pointBroadcastAt(AddressAt(p + 9));
-        quint8 request[kParamSize];
-        std::memset(request, kFill, sizeof request);
-        request[0] = kRequestMark;
-        PutAddress(request + 1, hooks_.localAddress());
-        hooks_.sendDiscoveryRequest(request);
+void Discovery::ApplyAnnouncement(const quint8 *p)
+{
+    AddCandidates(p, op::Announce);
+    // The answer goes to the processor alone when it is in our subnet; one
+    // outside it is reached only by the broadcast, which is also where its
+    // new address goes. The broadcast link stays aimed as the search aimed it.
+    const QString announced = AddressAt(p + 9);
+    quint8 request[kParamSize];
+    std::memset(request, kFill, sizeof request);
+    request[0] = kRequestMark;
+    PutAddress(request + 1, hooks_.localAddress());
+    hooks_.sendDiscoveryRequest(InPcSubnet(announced) ? announced : QString(), request);
+    AddressCheck();
+}
+
+bool Discovery::InPcSubnet(const QString &address) const
+{
+    const QString pc = hooks_.localAddress();
+    const int dot = pc.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0 || address == pc || !address.startsWith(pc.left(dot + 1)))
+        return false;
+    const int n = LastNumber(address);
+    return n > 0 && n < 255;
+}
+
+bool Discovery::OnLine(const MachineEntry &entry) const
+{
+    if (!hooks_.nowMs)
+        return false;
+    const qint64 heard = machines_.HeardAtMs(entry);
+    return heard >= 0 && hooks_.nowMs() - heard <= kOnLineMs;
+}
+
+bool Discovery::Conflicts(const quint8 *p, quint16 opcode, QString *knownAt) const
+{
+    if (p[9] == 0)
+        return false; // names no processor address
+    if (opcode == op::Discover && hooks_.searching && hooks_.searching())
+        return false;
+    const quint8 *mac = p + 3;
+    const QString claimed = AddressAt(p + 9);
+    const QString claimedBoard = p[2] == kKindWithBoard ? AddressAt(p + 17) : QString();
+    bool conflict = false;
+    for (int i = 0; i < machines_.GetMachineCount(); ++i) {
+        const MachineEntry &e = *machines_.At(i);
+        if (e.IsEthBoard || !OnLine(e))
+            continue;
+        if (SameMac(e, mac)) {
+            *knownAt = e.IpAddr;
+            conflict = conflict || e.IpAddr != claimed;
+        } else if (opcode == op::Announce) {
+            // Two processors on one address found by a search are told
+            // apart by the address check; one that is on line is not moved
+            // for a processor that merely says it is there too.
+            conflict = conflict || e.IpAddr == claimed || e.IpAddr == claimedBoard;
+        }
+    }
+    return conflict;
+}
+
+void Discovery::Hold(const quint8 *p, quint16 opcode, const QString &knownAt)
+{
+    const QByteArray mac(reinterpret_cast<const char *>(p + 3), 6);
+    const QByteArray params(reinterpret_cast<const char *>(p), kParamSize);
+    const auto held = claims_.constFind(mac);
+    if (held != claims_.constEnd() && held->params == params && held->opcode == opcode)
+        return; // reported already, or dismissed
+    if (held == claims_.constEnd() && claims_.size() >= kMaxHeldClaims) {
+        if (!claimsFullLogged_)
+            qDebug("%d address conflicts wait for the operator: further ones are dropped", kMaxHeldClaims);
+        claimsFullLogged_ = true;
+        return;
+    }
+    claims_.insert(mac, Claim{params, opcode, false});
+    const QString claimed = AddressAt(p + 9);
+    qDebug("%s of %s at %s not applied: %s", opcode == op::Announce ? "Announcement" : "Discovery reply",
+           qPrintable(QString::fromLatin1(mac.toHex('-')).toUpper()), qPrintable(claimed),
+           qPrintable(knownAt.isEmpty() || knownAt == claimed
+                          ? QStringLiteral("another processor is on line there")
+                          : QStringLiteral("it is on line at %1").arg(knownAt)));
+    if (hooks_.addressConflict)
+        hooks_.addressConflict(knownAt, p + 3, claimed);
+}
+
+void Discovery::Apply(const Claim &claim)
+{
+    const auto *p = reinterpret_cast<const quint8 *>(claim.params.constData());
+    if (claim.opcode == op::Announce) {
+        ApplyAnnouncement(p);
+    } else {
+        AddCandidates(p, claim.opcode);
         AddressCheck();
     }
+}
+
+bool Discovery::AcceptClaim(const quint8 *mac)
+{
+    const QByteArray key(reinterpret_cast<const char *>(mac), 6);
+    const auto held = claims_.find(key);
+    if (held == claims_.end())
+        return false;
+    const Claim claim = *held;
+    claims_.erase(held);
+    claimsFullLogged_ = false;
+    Apply(claim);
+    return true;
+}
+
+bool Discovery::DismissClaim(const quint8 *mac)
+{
+    const auto held = claims_.find(QByteArray(reinterpret_cast<const char *>(mac), 6));
+    if (held == claims_.end())
+        return false;
+    held->dismissed = true;
+    return true;
+}
+
+int Discovery::HeldClaims() const
+{
+    int n = 0;
+    for (const Claim &c : claims_)
+        n += c.dismissed ? 0 : 1;
+    return n;
 }
 
 void Discovery::AddMachine(MachineEntry candidate)
@@ -125,7 +255,7 @@ void Discovery::AddMachine(MachineEntry candidate)
         candidate.IpAddr = pc; // the address check gives it a number in our subnet
 
     if (machines_.GetMachineCount() == 0) {
-        machines_.Append(candidate);
+        machines_.Append(candidate); // null when the list is full: logged there
         return;
     }
     MachineEntry *same = nullptr;

@@ -4,9 +4,16 @@
 // become entries, processors outside the PC's subnet or on a taken address are
 // renumbered (0x8100), and each machine is reported to the pages once per
 // listing pass.
+//
+// Anyone on the network can send an announcement, or a discovery reply that
+// no search of ours asked for. One that would move a processor heard from at
+// its known address, or (an announcement) put a processor on the address of
+// another one heard from there, is not applied: it is held and reported as a
+// conflict, and the operator accepts or dismisses it.
 
 #include "MachineList.h"
 
+#include <QByteArray>
 #include <QMap>
 
 #include <functional>
@@ -20,17 +27,36 @@ class Discovery
 {
 public:
     struct Hooks {
-        std::function<QString()> localAddress;                     // the PC's own address
+        std::function<QString()> localAddress; // the PC's own address
         // Each PC interface address with its netmask; read once per listing pass.
         std::function<QMap<QString, QString>()> localNetmasks;
         std::function<void(const quint8 *params)> broadcastAssign; // sends 0x8100 with these parameters
-        std::function<void(const QString &address)> pointBroadcastAt;
-        std::function<void(const quint8 *params)> sendDiscoveryRequest; // 0x8080, P0 = 0xFF
+        // Sends 0x8080 (P0 = 0xFF) to `to` alone, or, with `to` empty, where
+        // the broadcast link is aimed; the link is left aimed as it was.
+        std::function<void(const QString &to, const quint8 *params)> sendDiscoveryRequest;
         std::function<void(const QString &ip, quint8 *mac, const QString &ethIp)> machineListed;
         // The PC's subnet (its address with the last number 0) had no free
         // address left for `unplaced` devices; they stay unlisted. May be empty.
         std::function<void(const QString &subnet, int unplaced)> subnetFull;
+        // The time now, for whether a processor is on line. Without it none is.
+        std::function<qint64()> nowMs;
+        // Whether a search of ours waits for answers: a discovery reply then
+        // is one asked for, and a processor that moved answers from its new
+        // address before it was missed at the old one. May be empty (none is).
+        std::function<bool()> searching;
+        // An announcement of `mac` at `claimedAt` was held: the processor is
+        // on line at `knownAt` (empty when it was not listed or is silent), or
+        // another processor is on line at `claimedAt`. May be empty.
+        std::function<void(const QString &knownAt, const quint8 *mac, const QString &claimedAt)>
+            addressConflict;
     };
+
+    // A processor heard from within this time is on line: the destination
+    // browser's two heartbeat windows.
+    static constexpr qint64 kOnLineMs = 12000;
+    // Conflicting announcements held for the operator at once; further ones
+    // are dropped (the first drop logged) until some are decided.
+    static constexpr int kMaxHeldClaims = 16;
 
     // The last number a device gets when its subnet has none left.
     static constexpr int kNoRoom = -1;
@@ -42,6 +68,20 @@ public:
 
     // Renumbers colliding or foreign addresses, then runs the listing pass.
     void AddressCheck();
+
+    // The operator's decision on the held announcement of `mac`: accepted, it
+    // is applied as if it had not conflicted; dismissed, it is dropped, and
+    // the same announcement again is not reported again. False when none is
+    // held for that MAC.
+    bool AcceptClaim(const quint8 *mac);
+    bool DismissClaim(const quint8 *mac);
+    int HeldClaims() const;
+    // A new search: held announcements are forgotten.
+    void ForgetClaims()
+    {
+        claims_.clear();
+        claimsFullLogged_ = false;
+    }
 
     // Helpers on dotted addresses, public for tests.
     static int LastNumber(const QString &address); // -1 when not a number
@@ -55,6 +95,23 @@ public:
     static std::vector<int> PlanNumbers(std::vector<int> numbers, int pcNumber);
 
 private:
+    struct Claim {
+        QByteArray params; // the frame's 32 parameter bytes
+        quint16 opcode = 0;
+        bool dismissed = false;
+    };
+
+    void AddCandidates(const quint8 *p, quint16 opcode);
+    void ApplyAnnouncement(const quint8 *p);
+    void Apply(const Claim &claim);
+    // Whether the reply or announcement `p` would move a processor that is on
+    // line at its known address, or (an announcement) put a processor on the
+    // address of another one that is on line there. `knownAt`: where the
+    // processor it names is on line, if it is.
+    bool Conflicts(const quint8 *p, quint16 opcode, QString *knownAt) const;
+    bool OnLine(const MachineEntry &entry) const;
+    bool InPcSubnet(const QString &address) const;
+    void Hold(const quint8 *p, quint16 opcode, const QString &knownAt);
     void AddMachine(MachineEntry candidate);
     void ListingPass();
     void ReportOnce(MachineEntry &entry);
@@ -65,6 +122,9 @@ private:
 
     MachineList &machines_;
     Hooks hooks_;
+    // Held announcements by MAC (6 bytes).
+    QMap<QByteArray, Claim> claims_;
+    bool claimsFullLogged_ = false;
 };
 
 } // namespace zq

@@ -30,6 +30,27 @@ constexpr int kSettleMarginMs = 500;
 constexpr std::chrono::milliseconds kAssignmentTimePerTurn{8};
 // The handler made last, while it lives.
 MiddleHandler *g_instance = nullptr;
+
+// "00-1A-2B-3C-4D-5E", as the destination browser shows a MAC.
+QString MacText(const quint8 *mac)
+{
+    return QString::asprintf("%02X-%02X-%02X-%02X-%02X-%02X", mac[0], mac[1], mac[2], mac[3], mac[4], mac[5]);
+}
+
+bool MacBytes(const QString &text, quint8 out[6])
+{
+    const QStringList parts = text.split(QLatin1Char('-'));
+    if (parts.size() != 6)
+        return false;
+    for (int i = 0; i < 6; ++i) {
+        bool ok = false;
+        const uint v = parts[i].toUInt(&ok, 16);
+        if (!ok || v > 0xFF)
+            return false;
+        out[i] = quint8(v);
+    }
+    return true;
+}
 } // namespace
 
 MiddleHandler *MiddleHandler::GetInstance()
@@ -43,6 +64,7 @@ MiddleHandler::MiddleHandler(bool startSender, CommandContext &context, QObject 
       tcp_(std::make_unique<SyncTcpClient>()), usb_(std::make_unique<SyncUSBport>())
 {
     qRegisterMetaType<VerInfo_Enum>("VerInfo_Enum");
+    clock_.start();
     broadcast_->SetRemote(QString::fromLatin1(UdpLinkCore::kBroadcastAddress), kProcessorPort);
 
     // Datagrams are taken in on the link threads and handled on this one in
@@ -73,10 +95,28 @@ MiddleHandler::MiddleHandler(bool startSender, CommandContext &context, QObject 
         assignments_->Queue(broadcast_->RemoteAddress(),
                             QByteArray(reinterpret_cast<const char *>(scratch_), kShortFrameSize));
     };
-    hooks.pointBroadcastAt = [this](const QString &address) {
-        broadcast_->SetRemote(address, kProcessorPort);
+    hooks.sendDiscoveryRequest = [this](const QString &to, const quint8 *params) {
+        BuildShortFrame(scratch_, op::Discover, params, kByte2, kByte3);
+        const QByteArray frame(reinterpret_cast<const char *>(scratch_), kShortFrameSize);
+        if (to.isEmpty()) {
+            broadcast_->SendData(frame);
+        } else {
+            // One datagram to that processor; the link goes back to where the
+            // search aimed it, so an announcement never re-aims it.
+            const QString aimedAt = broadcast_->RemoteAddress();
+            const quint16 port = broadcast_->RemotePort();
+            broadcast_->SetRemote(to, kProcessorPort);
+            broadcast_->SendData(frame);
+            broadcast_->SetRemote(aimedAt, port);
+        }
+        // Its reply is checked with the others of the answer window.
+        inquireTimer_.start();
     };
-    hooks.sendDiscoveryRequest = [this](const quint8 *params) { SendDiscovery(op::Discover, params); };
+    hooks.nowMs = [this] { return clock_.elapsed(); };
+    hooks.searching = [this] { return clock_.elapsed() < searchEndsMs_; };
+    hooks.addressConflict = [this](const QString &knownAt, const quint8 *mac, const QString &claimedAt) {
+        emit SigAddressConflict(knownAt, MacText(mac), claimedAt);
+    };
     hooks.machineListed = [this](const QString &ip, quint8 *mac, const QString &ethIp) {
         emit SigMachineIPEvent(ip, mac, ethIp);
     };
@@ -135,7 +175,8 @@ bool MiddleHandler::AttachMachine(const QString &ip, const QString &localAddress
         MachineEntry entry;
         entry.IpAddr = ip;
         entry.Notified = 1;
-        machines_.Append(entry);
+        if (!machines_.Append(entry))
+            return false;
     }
     SetCurrentMachine(ip);
     unicast_->SetRemote(ip, kProcessorPort);
@@ -203,6 +244,7 @@ bool MiddleHandler::SendDiscovery(quint16 opcode, const quint8 *params)
     const bool sent = SendBroadcastCommand(opcode, params, kByte2, kByte3);
     if (opcode == op::Discover) {
         inquireTimer_.start();
+        searchEndsMs_ = clock_.elapsed() + kInquireTimerMs;
         rings_->Rearm();
     }
     return sent;
@@ -228,6 +270,7 @@ QString MiddleHandler::BroadcastLocalAddress() const
 bool MiddleHandler::BindBroadcast(const QString &localAddress, quint16 port)
 {
     machines_.Clear();
+    discovery_->ForgetClaims();
     return broadcast_->BindLocal(localAddress, port);
 }
 
@@ -294,12 +337,14 @@ void MiddleHandler::DispatchReply(const quint8 *p, quint16 opcode, int length, c
     Q_UNUSED(length);
     if (opcode != op::Heartbeat)
         qDebug("CommandType:%x IPAddr:%s", opcode, qPrintable(address));
+    // Whatever a listed processor sends shows it is on line at its address.
+    machines_.Heard(address, clock_.elapsed());
     if (opcode == op::Ack) {
-        // A member of a group change acknowledges its own frame; the rings'
-        // head frame is acknowledged by whoever it went to.
+        // Each frame is acknowledged by the processor it went to: a member of
+        // a group change, or the one the rings' head frame was sent to.
         if (rings_->AcknowledgeGroup(address, ReadLe16(p + 1), p[0]))
             return;
-        if (rings_->Acknowledge(ReadLe16(p + 1), p[0])) {
+        if (rings_->Acknowledge(address, ReadLe16(p + 1), p[0])) {
             const auto rtt = SendRings::Clock::now() - rings_->LastSendTime();
             emit SigAcknowledged(address,
                                  int(std::chrono::duration_cast<std::chrono::milliseconds>(rtt).count()));
@@ -315,8 +360,22 @@ void MiddleHandler::DispatchReply(const quint8 *p, quint16 opcode, int length, c
     const DecodeResult result = DecodeReport(p, opcode, data, isCurrent, machines_.DefaultData());
     for (const RefreshEvent &event : result.refreshes)
         EmitRefresh(event);
-    if (result.heartbeat)
+    // A sender that is not listed is no processor of ours: it raises no sign
+    // of life, so no page nor client counts it on line.
+    if (result.heartbeat && data)
         emit SigHpsEvent(address);
+}
+
+bool MiddleHandler::AcceptAnnouncedAddress(const QString &mac)
+{
+    quint8 bytes[6];
+    return MacBytes(mac, bytes) && discovery_->AcceptClaim(bytes);
+}
+
+bool MiddleHandler::DismissAnnouncedAddress(const QString &mac)
+{
+    quint8 bytes[6];
+    return MacBytes(mac, bytes) && discovery_->DismissClaim(bytes);
 }
 
 void MiddleHandler::On_InquireTimer()

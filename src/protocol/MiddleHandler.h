@@ -12,6 +12,7 @@
 #include "SendRings.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -69,6 +70,12 @@ public:
     // requests that carry it. False when the link cannot be bound.
     bool AttachMachine(const QString &ip, const QString &localAddress = QString());
 
+    // The operator's answer to SigAddressConflict for the processor with MAC
+    // `mac` ("00-1A-2B-3C-4D-5E"): the announced address is applied, as if
+    // nothing had conflicted, or dismissed. False when nothing is held for it.
+    bool AcceptAnnouncedAddress(const QString &mac);
+    bool DismissAnnouncedAddress(const QString &mac);
+
     // Frames. Each says whether the frame was queued or written.
     bool PushCommand(quint16 opcode, const quint8 *params, const QString &address, quint8 byte2 = zq::kByte2,
                      quint8 byte3 = zq::kByte3);
@@ -122,6 +129,10 @@ signals:
     void SigHpsEvent(QString ip);
     // The search found more devices than the PC's subnet has free addresses.
     void SigSubnetFull(QString subnet, int unplaced);
+    // An announcement puts processor `mac` at `claimedAt`, but it is on line at
+    // `knownAt` (empty: it is not, and another processor is on line at
+    // `claimedAt`). Nothing was changed; the operator decides.
+    void SigAddressConflict(QString knownAt, QString mac, QString claimedAt);
     void SigUIRefreshRequstCmdEnd();
     void SigUIRefreshAllCfg();
     void SigUIRefreshFreeze();
@@ -180,6 +191,11 @@ private:
     std::unique_ptr<zq::PacedSender> assignments_;
     UsbWriter usbWriter_;
     QTimer inquireTimer_;
+    // When each listed processor was last heard from.
+    QElapsedTimer clock_;
+    // The answer window of the operator's latest search (an announcement's
+    // answer opens none: anyone can send an announcement).
+    qint64 searchEndsMs_ = 0;
     QString unicastBoundTo_;
     quint8 scratch_[zq::kShortFrameSize] = {};
 };

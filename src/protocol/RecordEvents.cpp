@@ -21,6 +21,7 @@ void RecordEvents::Follow(MiddleHandler &handler)
     connect(h, &MiddleHandler::SigMachineIpNOCONNECTEvent, this, &RecordEvents::ProcessorFoundUnreachable);
     connect(h, &MiddleHandler::SigHpsEvent, this, &RecordEvents::ProcessorAnnounced);
     connect(h, &MiddleHandler::SigSubnetFull, this, &RecordEvents::SubnetFull);
+    connect(h, &MiddleHandler::SigAddressConflict, this, &RecordEvents::AddressConflict);
     connect(h, &MiddleHandler::SigUIRefreshFreeze, this, &RecordEvents::FreezeChanged);
     connect(h, &MiddleHandler::SigUiRefreshPresetValid, this, &RecordEvents::PresetsChanged);
     connect(h, &MiddleHandler::SigUiRefreshPresetOPResult, this, &RecordEvents::PresetOperationReported);

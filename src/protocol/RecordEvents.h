@@ -50,6 +50,9 @@ signals:
     // A search found `unplaced` processors that no free address of `subnet`
     // is left for.
     void SubnetFull(QString subnet, int unplaced);
+    // An announcement that would move processor `mac` (on line at `knownAt`,
+    // or another processor on line at `claimedAt`) was held for the operator.
+    void AddressConflict(QString knownAt, QString mac, QString claimedAt);
     void FreezeChanged();
     void PresetsChanged();
     void PresetOperationReported(int id);

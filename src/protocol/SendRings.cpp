@@ -1,5 +1,7 @@
 #include "SendRings.h"
 
+#include "Ipv4Text.h"
+
 #include <QDebug>
 #include <QStringList>
 
@@ -7,6 +9,23 @@
 #include <cstring>
 
 namespace zq {
+
+namespace {
+
+// Whether a datagram from `from` comes from `destination`, where a frame was
+// sent. The link gives senders as dotted text, the rings hold what the caller
+// gave; a host name cannot be compared without resolving it.
+bool SameProcessor(const QString &destination, const QString &from)
+{
+    if (destination == from)
+        return true;
+    quint8 a[4], b[4];
+    if (!Ipv4Octets(destination, a))
+        return true;
+    return Ipv4Octets(from, b) && std::memcmp(a, b, sizeof a) == 0;
+}
+
+} // namespace
 
 SendRings::SendRings() = default;
 
@@ -60,19 +79,32 @@ bool SendRings::PushLong(quint16 opcode, const quint8 *data, quint8 count, const
     return true;
 }
 
+bool SendRings::Acknowledge(const QString &from, quint16 opcode, quint8 checksum)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return AcknowledgeLocked(&from, opcode, checksum);
+}
+
 bool SendRings::Acknowledge(quint16 opcode, quint8 checksum)
 {
     std::lock_guard<std::mutex> lock(mutex_);
+    return AcknowledgeLocked(nullptr, opcode, checksum);
+}
+
+bool SendRings::AcknowledgeLocked(const QString *from, quint16 opcode, quint8 checksum)
+{
     const auto &s = short_.frame[short_.read];
     const auto &l = long_.frame[long_.read];
+    auto sentTo = [from](const QString &address) { return !from || SameProcessor(address, *from); };
     // A late second acknowledgement (of a resent frame) must not free an idle
     // slot: that would move the read index past the write index and stall the
     // ring until it wrapped.
-    if (short_.busy[short_.read] && ReadLe16(s.data() + 4) == opcode && s[kShortFrameSize - 1] == checksum) {
+    if (short_.busy[short_.read] && ReadLe16(s.data() + 4) == opcode && s[kShortFrameSize - 1] == checksum &&
+        sentTo(short_.address[short_.read])) {
         short_.busy[short_.read] = false;
         short_.read = (short_.read + 1) % kShortRingSlots;
     } else if (long_.busy[long_.read] && ReadLe16(l.data() + 8) == opcode &&
-               l[kLongFrameSize - 1] == checksum) {
+               l[kLongFrameSize - 1] == checksum && sentTo(long_.address[long_.read])) {
         long_.busy[long_.read] = false;
         long_.read = (long_.read + 1) % kLongRingSlots;
     } else {

@@ -53,8 +53,16 @@ public:
     bool PushShort(quint16 opcode, const quint8 *params, const QString &address, quint8 byte2, quint8 byte3);
     bool PushLong(quint16 opcode, const quint8 *data, quint8 count, const QString &address);
 
-    // Matches an acknowledgement against the head of the short ring, then of
-    // the long ring. Returns true on a match.
+    // Matches an acknowledgement from `from` against the head of the short
+    // ring, then of the long ring. Only the processor the head frame went to
+    // can release it: another one that acknowledges a frame with the same
+    // opcode and checksum (a late duplicate, a group member) releases
+    // nothing. A head frame aimed at a host name, not an address, cannot be
+    // told apart and takes an acknowledgement from anyone. Returns true on a
+    // match.
+    bool Acknowledge(const QString &from, quint16 opcode, quint8 checksum);
+    // The same, as if from the processor the head frame went to (tests that
+    // play every processor at once).
     bool Acknowledge(quint16 opcode, quint8 checksum);
 
     // A change for a group of processors: one built frame per member. They
@@ -130,6 +138,8 @@ private:
     };
 
     void RearmIfFlushedLocked();
+    // `from` empty: the head's own address.
+    bool AcknowledgeLocked(const QString *from, quint16 opcode, quint8 checksum);
     // When the next group frame falls due on its own; max() when none waits.
     Clock::time_point GroupDeadlineLocked() const;
     template <typename R> PollResult TakeHeadLocked(R &ring, Clock::time_point now, Outgoing *out);

@@ -4,10 +4,10 @@
 // renumbering and listing run too. Nothing here can send: no link is bound and
 // the sender thread is stopped.
 
-#include "QueuedFrames.h"
 #include "Discovery.h"
 #include "FrameScanner.h"
 #include "MiddleHandler.h"
+#include "QueuedFrames.h"
 
 #include <QCoreApplication>
 
@@ -66,12 +66,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     hooks.localAddress = [] { return QStringLiteral("192.168.1.7"); };
     hooks.localNetmasks = [] { return QMap<QString, QString>(); };
     hooks.broadcastAssign = [](const quint8 *) {};
-    hooks.pointBroadcastAt = [](const QString &) {};
-    hooks.sendDiscoveryRequest = [](const quint8 *) {};
+    hooks.sendDiscoveryRequest = [](const QString &, const quint8 *) {};
+    hooks.nowMs = [] { return qint64(0); };
     hooks.machineListed = [](const QString &, quint8 *, const QString &) {};
     zq::Discovery discovery(machines, hooks);
     zq::ScanNetDatagram(reinterpret_cast<const quint8 *>(datagram.constData()), datagram.size(), source,
-                        [&discovery](const quint8 *p, quint16 opcode, int, const QString &) {
+                        [&discovery, &machines](const quint8 *p, quint16 opcode, int, const QString &from) {
+                            // The sender counts as on line, so frames meet the conflict check too.
+                            machines.Heard(from, 0);
                             discovery.OnFrame(p, opcode);
                         });
     discovery.AddressCheck();

@@ -3,15 +3,17 @@
 // given new addresses, take them on their interfaces and answer there; every
 // listing pass ends with the empty listing.
 
-#include "QueuedFrames.h"
-#include "TestCore.h"
 #include "Lab.h"
 #include "LogCapture.h"
+#include "QueuedFrames.h"
+#include "TestCore.h"
 
 #include "CommandCatalogue.h"
+#include "CoreBroadcastUdp.h"
 #include "MiddleHandler.h"
 #include "SendsLayers.h"
 #include "SendsLink.h"
+#include "UdpLinkCore.h"
 
 #include <QHostAddress>
 #include <QSignalSpy>
@@ -338,6 +340,11 @@ void TestLabDiscovery::announcingProcessorIsListed()
 
     QTRY_COMPARE_WITH_TIMEOUT(HostAddresses(lab, host), QStringList{listed + kPrefixLength}, 3000);
     CheckAnswersAt(listed, record);
+
+    // The broadcast link stays aimed where the search aimed it: the next
+    // assignments and requests reach every processor, not the one that spoke.
+    QCOMPARE(zq::CoreTestAccess::Broadcast(*handler).RemoteAddress(),
+             QString::fromLatin1(zq::UdpLinkCore::kBroadcastAddress));
 }
 
 // The destination browser binds the broadcast link once per local address

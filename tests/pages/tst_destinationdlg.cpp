@@ -29,6 +29,7 @@
 #include <QTabWidget>
 #include <QtTest>
 
+#include <array>
 #include <functional>
 
 namespace {
@@ -117,6 +118,7 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
+    void addressConflictIsTheOperatorsToDecide();
 
     void pagesAndTabs();
     void searchTriesEachLocalAddressForFourSeconds();
@@ -185,8 +187,7 @@ void TestDestinationDlg::init()
     boxText_.clear();
     boxHadOkAndCancel_ = false;
 
-    dlg_ = new DestinationDlg(core_,
-                              *new zq::EditPath(core_, &core_));
+    dlg_ = new DestinationDlg(core_, *new zq::EditPath(core_, &core_));
     DestinationDlg::SearchHooks hooks;
     hooks.localAddresses = [this] { return localAddresses_; };
     hooks.bindBroadcast = [this](const QString &address) {
@@ -284,6 +285,65 @@ void TestDestinationDlg::AnswerNextBox(QMessageBox::StandardButton button, std::
             box->Button(button)->click();
     });
     poll->start();
+}
+
+// An announcement from anyone with A's MAC and B's address, while both are
+// heard from: the browser asks, once, and the answer is the operator's. A
+// dismissed announcement is not asked about again; an applied one is gone.
+void TestDestinationDlg::addressConflictIsTheOperatorsToDecide()
+{
+    const QString a = QStringLiteral("192.168.1.50"), b = QStringLiteral("192.168.1.51");
+    zq::MachineList &machines = zq::CoreTestAccess::Machines(*handler_);
+    for (int i = 0; i < 2; ++i) {
+        MachineEntry e;
+        e.IpAddr = i == 0 ? a : b;
+        e.MacAddr[5] = quint8(0x0A + i);
+        QVERIFY(machines.Append(e));
+    }
+    std::array<quint8, zq::kParamSize> p;
+    p.fill(zq::kFill);
+    handler_->DispatchReply(p.data(), zq::op::Heartbeat, zq::kParamSize, a);
+    handler_->DispatchReply(p.data(), zq::op::Heartbeat, zq::kParamSize, b);
+    auto announce = [&](int last) {
+        std::array<quint8, zq::kParamSize> claim;
+        claim.fill(zq::kFill);
+        const quint8 head[] = {2, 0x0E, 0, 0, 0, 0, 0, 0, 0x0A, 192, 168, 1, quint8(last)};
+        std::copy(std::begin(head), std::end(head), claim.begin());
+        handler_->DispatchReply(claim.data(), zq::op::Announce, zq::kParamSize,
+                                QStringLiteral("192.168.1.99"));
+        QTest::qWait(50);
+    };
+
+    announce(51);
+    announce(51);
+    QTRY_COMPARE(OpenBoxes().size(), 1);
+    QCOMPARE(OpenBoxes().first()->Title(), QString("Tips"));
+    QCOMPARE(
+        OpenBoxes().first()->Text(),
+        QString("00-00-00-00-00-0A is on line at 192.168.1.50; an announcement moves it to 192.168.1.51. "
+                "Apply it?"));
+    QVERIFY(OpenBoxes().first()->Button(QMessageBox::Cancel));
+    const QString shots = qEnvironmentVariable("ZQ_SCREENSHOT_DIR");
+    if (!shots.isEmpty()) {
+        QDir().mkpath(shots);
+        QVERIFY(OpenBoxes().first()->grab().save(QDir(shots).filePath("destination-address-conflict.png")));
+    }
+    OpenBoxes().first()->Button(QMessageBox::Cancel)->click();
+    QTRY_VERIFY(OpenBoxes().isEmpty());
+    announce(51);
+    QVERIFY(OpenBoxes().isEmpty());
+
+    announce(60);
+    QTRY_COMPARE(OpenBoxes().size(), 1);
+    OpenBoxes().first()->Button(QMessageBox::Ok)->click();
+    QTRY_VERIFY(OpenBoxes().isEmpty());
+    // Applied, it is no longer held: said again, it is asked about again.
+    // (The broadcast link is not bound here: with no address of the PC's,
+    // applying it has no subnet to place the processor in, and A stays.)
+    announce(60);
+    QTRY_COMPARE(OpenBoxes().size(), 1);
+    QCOMPARE(machines.Find(a)->IpAddr, a);
+    QCOMPARE(machines.Find(b)->IpAddr, b);
 }
 
 void TestDestinationDlg::pagesAndTabs()

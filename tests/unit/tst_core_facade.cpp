@@ -126,7 +126,40 @@ private slots:
     void usbCommandFrame();
     void groupChangeToTheCheckedProcessors();
     void handlerInstanceIsTheLiveCoresOwn();
+    void acknowledgementOfAnotherProcessorIsNoRoundTrip();
+    void onlyListedProcessorsShowSignsOfLife();
 };
+
+void TestCoreFacade::acknowledgementOfAnotherProcessorIsNoRoundTrip()
+{
+    QSignalSpy acknowledged(handler_, &MiddleHandler::SigAcknowledged);
+    const auto params = AckParams(SendHead());
+    handler_->DispatchReply(params.data(), op::Ack, kParamSize, QStringLiteral("127.0.0.2"));
+    QCOMPARE(acknowledged.size(), 0);
+    handler_->DispatchReply(params.data(), op::Ack, kParamSize, kProcessor);
+    QCOMPARE(acknowledged.size(), 1);
+    QCOMPARE(acknowledged.at(0).at(0).toString(), kProcessor);
+}
+
+// A report is a sign of life only from a processor in the machine list;
+// anyone else's would have pages and API clients count a stranger on line.
+void TestCoreFacade::onlyListedProcessorsShowSignsOfLife()
+{
+    QSignalSpy alive(handler_, &MiddleHandler::SigHpsEvent);
+    const QString stranger = QStringLiteral("127.0.0.66");
+    const auto p = Params(0);
+    for (const quint16 opcode : {op::Heartbeat, quint16(0x0602), quint16(0x0600)})
+        handler_->DispatchReply(p.data(), opcode, kParamSize, stranger);
+    QCOMPARE(alive.size(), 0);
+
+    MachineEntry listed;
+    listed.IpAddr = kProcessor;
+    QVERIFY(zq::CoreTestAccess::Machines(*handler_).Append(listed));
+    handler_->DispatchReply(p.data(), op::Heartbeat, kParamSize, kProcessor);
+    handler_->DispatchReply(p.data(), op::Heartbeat, kParamSize, stranger);
+    QCOMPARE(alive.size(), 1);
+    QCOMPARE(alive.at(0).at(0).toString(), kProcessor);
+}
 
 void TestCoreFacade::init()
 {
@@ -147,7 +180,9 @@ void TestCoreFacade::acknowledgementFreesHead_data()
     QTest::addColumn<int>("checksumErrors");
 
     QTest::newRow("matching acknowledgement") << 0 << true << 0;
-    QTest::newRow("from another address") << 1 << true << 0;
+    // A late duplicate from another processor whose frame had the same
+    // opcode and checksum: the head frame was not answered.
+    QTest::newRow("from another processor") << 1 << false << 0;
     QTest::newRow("opcode bytes swapped") << 2 << false << 0;
     QTest::newRow("checksum byte differs") << 3 << false << 0;
     QTest::newRow("acknowledgement frame itself corrupt") << 4 << false << 1;

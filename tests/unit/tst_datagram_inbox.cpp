@@ -4,6 +4,7 @@
 // either.
 
 #include "DatagramInbox.h"
+#include "LogCapture.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -31,7 +32,33 @@ private slots:
     void burstFromAnotherThreadIsHandledOnceInOrder();
     void aSlowBurstYieldsToTheEventLoopBetweenTurns();
     void nestedEventLoopInsideAHandlerTakesEachDatagramOnce();
+    void fullInboxDropsTheNewestAndSaysSoOnce();
 };
+
+// A flood while the GUI thread is busy fills the inbox to its bound: what
+// waits is kept and handled in order, what comes on top is dropped with one
+// line in the log, and once drained the inbox takes datagrams again.
+void TestDatagramInbox::fullInboxDropsTheNewestAndSaysSoOnce()
+{
+    LogCapture log;
+    QStringList seen;
+    DatagramInbox inbox([&](const QByteArray &data, const QString &) { seen << QString::fromLatin1(data); });
+    for (int i = 0; i < DatagramInbox::kMaxWaiting; ++i)
+        QVERIFY(inbox.Put(Tagged(i), QStringLiteral("10.0.0.5")));
+    for (int i = 0; i < 100; ++i)
+        QVERIFY(!inbox.Put(QByteArrayLiteral("flood"), QStringLiteral("10.0.0.66")));
+    QCOMPARE(inbox.Waiting(), DatagramInbox::kMaxWaiting);
+    QCOMPARE(inbox.Dropped(), 100);
+    QCOMPARE(log.count(QStringLiteral("Datagram inbox full")), 1);
+
+    QTRY_COMPARE(seen.size(), DatagramInbox::kMaxWaiting);
+    for (int i = 0; i < DatagramInbox::kMaxWaiting; ++i)
+        QCOMPARE(seen[i], QString::fromLatin1(Tagged(i)));
+    QVERIFY(inbox.Put(Tagged(-1), QStringLiteral("10.0.0.5")));
+    QTRY_COMPARE(seen.size(), DatagramInbox::kMaxWaiting + 1);
+    QCOMPARE(log.count(QStringLiteral("Datagram inbox full")), 1);
+    QCOMPARE(inbox.Dropped(), 100);
+}
 
 void TestDatagramInbox::burstFromAnotherThreadIsHandledOnceInOrder()
 {

@@ -8,11 +8,11 @@
 // The second half drives the same reports through MiddleHandler::DispatchReply
 // and watches the real signals.
 
-#include "QueuedFrames.h"
-#include "TestCore.h"
 #include "LogCapture.h"
 #include "MiddleHandler.h"
+#include "QueuedFrames.h"
 #include "ReplyDecoder.h"
+#include "TestCore.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -1502,10 +1502,10 @@ void TestReplyDecoder::dispatchUnknownAddress()
     Dispatch(*handler_, 0x0671, Report().at(0, 2), kUnknown);
     QCOMPARE(hps.count(), 0);
 
+    // Nor is any other report a sign of life from a sender that is not listed.
     Dispatch(*handler_, 0x0602, Report().put(0, {0xFF, 2, 30, 5, 9, 1, 0, 1, 1}), kUnknown);
     Dispatch(*handler_, 0x0633, Report().put(0, {1, 1}).le16(2, 100), kUnknown);
-    QCOMPARE(hps.count(), 2);
-    QCOMPARE(hps.at(0).at(0).toString(), kUnknown);
+    QCOMPARE(hps.count(), 0);
     QCOMPARE(refreshes.taken(), QStringList());
     CHECK_RECORD(before, *handler_->GetMachineData());
     CHECK_RECORD(before, *handler_->FindMachineData(kOther));

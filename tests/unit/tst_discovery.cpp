@@ -3,8 +3,13 @@
 // the address assignments the class asks to broadcast are checked byte for
 // byte against frames written out by hand.
 
+#include "CoreBroadcastUdp.h"
 #include "Discovery.h"
 #include "FrameCodec.h"
+#include "LogCapture.h"
+#include "MiddleHandler.h"
+#include "QueuedFrames.h"
+#include "UdpLinkCore.h"
 
 #include <QtTest>
 
@@ -103,8 +108,11 @@ struct Harness {
     QMap<QString, QString> netmasks;
     int netmaskLooks = 0;
     std::vector<QByteArray> assignments; // 0x8100 parameters
-    QStringList pointedAt;
+    QStringList pointedAt;            // where each 0x8080 request went; empty: the broadcast link's own aim
     std::vector<QByteArray> requests; // 0x8080 parameters
+    qint64 now = 100000;
+    bool searching = false; // a search's answer window is open
+    QStringList conflicts;  // "knownAt mac claimedAt"
     std::vector<Listed> listed;
     QStringList fullSubnets; // "subnet unplaced"
     std::unique_ptr<Discovery> discovery;
@@ -120,9 +128,18 @@ struct Harness {
         h.broadcastAssign = [this](const quint8 *p) {
             assignments.push_back(QByteArray(reinterpret_cast<const char *>(p), kParamSize));
         };
-        h.pointBroadcastAt = [this](const QString &address) { pointedAt << address; };
-        h.sendDiscoveryRequest = [this](const quint8 *p) {
+        h.sendDiscoveryRequest = [this](const QString &to, const quint8 *p) {
+            pointedAt << to;
             requests.push_back(QByteArray(reinterpret_cast<const char *>(p), kParamSize));
+        };
+        h.nowMs = [this] { return now; };
+        h.searching = [this] { return searching; };
+        h.addressConflict = [this](const QString &knownAt, const quint8 *mac, const QString &claimedAt) {
+            conflicts << QStringLiteral("%1 %2 %3")
+                             .arg(knownAt,
+                                  QString::fromLatin1(
+                                      QByteArray(reinterpret_cast<const char *>(mac), 6).toHex(':')),
+                                  claimedAt);
         };
         h.machineListed = [this](const QString &ip, quint8 *mac, const QString &ethIp) {
             listed.push_back(
@@ -143,7 +160,11 @@ struct Harness {
         pointedAt.clear();
         requests.clear();
         listed.clear();
+        conflicts.clear();
     }
+
+    // A frame came from `address` just now: whoever is listed there is on line.
+    void heard(const QString &address) { machines.Heard(address, now); }
 
     MachineEntry *entry(int i) { return machines.At(i); }
 
@@ -195,6 +216,13 @@ private slots:
     void announcementIsAnsweredAndChecked();
     void announcementForcesANewReport();
     void noPcAddressAddsNothing();
+    void announcementsAgainstProcessorsOnLine_data();
+    void announcementsAgainstProcessorsOnLine();
+    void heldAnnouncementIsTheOperatorsToDecide();
+    void discoveryReplyDoesNotMoveAProcessorOnLine();
+    void machineListIsBounded();
+    void announcementLeavesTheBroadcastLinkAimed_data();
+    void announcementLeavesTheBroadcastLinkAimed();
     void manyDevicesInOneSubnet_data();
     void manyDevicesInOneSubnet();
 };
@@ -589,10 +617,12 @@ void TestDiscovery::announcementIsAnsweredAndChecked()
     QCOMPARE(h.listed, std::vector<Listed>({{"192.168.1.30", MacBytes(kMacA), QString()}, kEndOfPass}));
     QCOMPARE(int(h.entry(0)->Announced), 0);
 
-    // A foreign processor that announces itself is renumbered in the same step.
+    // A foreign processor that announces itself is renumbered in the same
+    // step. A datagram to its foreign address would not reach it: the answer
+    // goes where the search aimed the broadcast link, and the link stays so.
     h.clearSeen();
     h.frame(op::Announce, Reply(0, kMacB, "10.0.0.5"));
-    QCOMPARE(h.pointedAt, QStringList{"10.0.0.5"});
+    QCOMPARE(h.pointedAt, QStringList{QString()});
     QCOMPARE(int(h.assignments.size()), 1);
     QCOMPARE(h.entry(1)->IpAddr, QStringLiteral("192.168.1.8"));
 }
@@ -625,6 +655,226 @@ void TestDiscovery::noPcAddressAddsNothing()
     h.pc = QString();
     h.frame(op::Discover, Reply(0, kMacA, "192.168.1.30"));
     QCOMPARE(h.machines.GetMachineCount(), 0);
+}
+
+namespace {
+
+const QString kA = QStringLiteral("192.168.1.50");
+const QString kB = QStringLiteral("192.168.1.51");
+
+// Processor A at .50 and B at .51 found by a search, B the current one.
+void ListAandB(Harness &h)
+{
+    h.frame(op::Discover, Reply(0, kMacA, kA));
+    h.frame(op::Discover, Reply(0, kMacB, kB));
+    h.discovery->AddressCheck();
+    h.machines.SetCurrentMachine(kB);
+    h.clearSeen();
+}
+
+QString MacColons(const Mac &mac)
+{
+    return QString::fromLatin1(MacBytes(mac).toHex(':'));
+}
+
+} // namespace
+
+// An announcement is anyone's datagram. One that would move a processor
+// heard from at its address, or put one on the address of another that is
+// heard from, changes nothing and is reported; any other is applied as a
+// processor's own announcement always was.
+void TestDiscovery::announcementsAgainstProcessorsOnLine_data()
+{
+    QTest::addColumn<QStringList>("onLine"); // addresses heard from
+    QTest::addColumn<int>("heardAgoMs");
+    QTest::addColumn<QByteArray>("mac");
+    QTest::addColumn<QString>("claimed");
+    QTest::addColumn<QString>("conflict"); // "knownAt mac claimed", empty for none
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<int>("assignments");
+    QTest::addColumn<QStringList>("answeredAt"); // empty text: the broadcast link's own aim
+
+    const QStringList both{kA, kB};
+    const QString a = MacColons(kMacA), c = MacColons(kMacC);
+    QTest::newRow("A's MAC at B's address, both on line")
+        << both << 0 << MacBytes(kMacA) << kB << QStringLiteral("%1 %2 %3").arg(kA, a, kB) << both << 0
+        << QStringList();
+    QTest::newRow("A's MAC at B's address, only B on line")
+        << QStringList{kB} << 0 << MacBytes(kMacA) << kB << QStringLiteral(" %1 %2").arg(a, kB) << both << 0
+        << QStringList();
+    QTest::newRow("A on line, announced at a free address")
+        << QStringList{kA} << 0 << MacBytes(kMacA) << "192.168.1.60"
+        << QStringLiteral("%1 %2 192.168.1.60").arg(kA, a) << both << 0 << QStringList();
+    QTest::newRow("A on line, announced outside the subnet")
+        << QStringList{kA} << 0 << MacBytes(kMacA) << "10.0.0.9"
+        << QStringLiteral("%1 %2 10.0.0.9").arg(kA, a) << both << 0 << QStringList();
+    QTest::newRow("a new processor at B's address while B is on line")
+        << both << 0 << MacBytes(kMacC) << kB << QStringLiteral(" %1 %2").arg(c, kB) << both << 0
+        << QStringList();
+    QTest::newRow("A on line announces the address it has")
+        << both << 0 << MacBytes(kMacA) << kA << QString() << both << 0 << QStringList{kA};
+    QTest::newRow("silent A moves to a free address")
+        << QStringList() << 0 << MacBytes(kMacA) << "192.168.1.60" << QString()
+        << QStringList{"192.168.1.60", kB} << 0 << QStringList{"192.168.1.60"};
+    QTest::newRow("A heard too long ago moves")
+        << both << int(Discovery::kOnLineMs) + 1 << MacBytes(kMacA) << "192.168.1.60" << QString()
+        << QStringList{"192.168.1.60", kB} << 0 << QStringList{"192.168.1.60"};
+    QTest::newRow("both silent: A's MAC at B's address, renumbered as before")
+        << QStringList() << 0 << MacBytes(kMacA) << kB << QString() << QStringList{"192.168.1.52", kB} << 1
+        << QStringList{kB};
+    QTest::newRow("a new processor at a free address")
+        << both << 0 << MacBytes(kMacC) << "192.168.1.60" << QString() << QStringList{kA, kB, "192.168.1.60"}
+        << 0 << QStringList{"192.168.1.60"};
+    QTest::newRow("a new processor outside the subnet is renumbered")
+        << both << 0 << MacBytes(kMacC) << "10.0.0.5" << QString() << QStringList{kA, kB, "192.168.1.8"} << 1
+        << QStringList{QString()};
+}
+
+void TestDiscovery::announcementsAgainstProcessorsOnLine()
+{
+    QFETCH(QStringList, onLine);
+    QFETCH(int, heardAgoMs);
+    QFETCH(QByteArray, mac);
+    QFETCH(QString, claimed);
+    QFETCH(QString, conflict);
+    QFETCH(QStringList, after);
+    QFETCH(int, assignments);
+    QFETCH(QStringList, answeredAt);
+
+    Harness h;
+    ListAandB(h);
+    for (const QString &address : onLine)
+        h.heard(address);
+    h.now += heardAgoMs;
+
+    Mac m;
+    std::copy(mac.begin(), mac.end(), m.begin());
+    h.frame(op::Announce, Reply(0, m, claimed));
+
+    QCOMPARE(h.conflicts, conflict.isEmpty() ? QStringList() : QStringList{conflict});
+    QCOMPARE(h.addresses(), after);
+    QCOMPARE(int(h.assignments.size()), assignments);
+    QCOMPARE(h.pointedAt, answeredAt);
+    QCOMPARE(h.machines.GetCurrentIp(), kB);
+    if (!conflict.isEmpty()) {
+        QVERIFY(h.listed.empty());
+        QCOMPARE(h.discovery->HeldClaims(), 1);
+    }
+}
+
+void TestDiscovery::heldAnnouncementIsTheOperatorsToDecide()
+{
+    Harness h;
+    ListAandB(h);
+    h.heard(kA);
+    h.heard(kB);
+    const std::vector<quint8> spoof = Reply(0, kMacA, kB);
+
+    // Said again and again, it is reported once.
+    h.frame(op::Announce, spoof);
+    h.frame(op::Announce, spoof);
+    QCOMPARE(h.conflicts.size(), 1);
+    QVERIFY(h.assignments.empty());
+
+    // Dismissed, the same announcement is not reported again; another one is.
+    QVERIFY(h.discovery->DismissClaim(kMacA.data()));
+    QCOMPARE(h.discovery->HeldClaims(), 0);
+    h.clearSeen();
+    h.frame(op::Announce, spoof);
+    QVERIFY(h.conflicts.isEmpty());
+    QCOMPARE(h.addresses(), (QStringList{kA, kB}));
+    h.frame(op::Announce, Reply(0, kMacA, "192.168.1.60"));
+    QCOMPARE(h.conflicts.size(), 1);
+
+    // Accepted, it is applied as a processor's own announcement: A joins B's
+    // address and the address check moves the earlier of the two.
+    QVERIFY(h.discovery->DismissClaim(kMacA.data()));
+    h.frame(op::Announce, spoof);
+    h.clearSeen();
+    QVERIFY(!h.discovery->AcceptClaim(kMacC.data()));
+    QVERIFY(h.discovery->AcceptClaim(kMacA.data()));
+    QCOMPARE(h.addresses(), (QStringList{"192.168.1.52", kB}));
+    QCOMPARE(int(h.assignments.size()), 1);
+    QCOMPARE(h.pointedAt, QStringList{kB});
+    QVERIFY(!h.discovery->AcceptClaim(kMacA.data()));
+}
+
+void TestDiscovery::discoveryReplyDoesNotMoveAProcessorOnLine()
+{
+    Harness h;
+    ListAandB(h);
+    h.heard(kA);
+    h.frame(op::Discover, Reply(0, kMacA, kB));
+    QCOMPARE(h.conflicts, QStringList{QStringLiteral("%1 %2 %3").arg(kA, MacColons(kMacA), kB)});
+    QCOMPARE(h.addresses(), (QStringList{kA, kB}));
+
+    // Within a search's answer window a reply is one asked for: a processor
+    // moved on its panel answers from its new address before it is missed at
+    // the old one.
+    Harness moved;
+    ListAandB(moved);
+    moved.heard(kA);
+    moved.searching = true;
+    moved.frame(op::Discover, Reply(0, kMacA, "192.168.1.60"));
+    QVERIFY(moved.conflicts.isEmpty());
+    QCOMPARE(moved.addresses(), (QStringList{"192.168.1.60", kB}));
+
+    // Two processors that answer a search on one address are still told
+    // apart, even when the first one was heard from there meanwhile.
+    Harness search;
+    search.frame(op::Discover, Reply(0, kMacA, kA));
+    search.heard(kA);
+    search.frame(op::Discover, Reply(0, kMacB, kA));
+    search.discovery->AddressCheck();
+    QVERIFY(search.conflicts.isEmpty());
+    QCOMPARE(search.addresses(), (QStringList{"192.168.1.51", kA}));
+    QCOMPARE(int(search.assignments.size()), 1);
+}
+
+// A flood of made-up processors fills the list to its bound and no further;
+// the drop is logged once, and the processors already listed still work.
+void TestDiscovery::machineListIsBounded()
+{
+    Harness h;
+    LogCapture log;
+    const int flood = MachineList::kMaxEntries + 40;
+    for (int i = 0; i < flood; ++i)
+        h.frame(op::Discover, Reply(0, Mac{0x02, 0xEE, 0, 0, quint8(i >> 8), quint8(i)},
+                                    QStringLiteral("10.1.%1.%2").arg(i / 200).arg(1 + i % 200)));
+    QCOMPARE(h.machines.GetMachineCount(), MachineList::kMaxEntries);
+    QCOMPARE(h.machines.Dropped(), 40);
+    QCOMPARE(log.count(QStringLiteral("Machine list full")), 1);
+
+    h.machines.Clear();
+    QCOMPARE(h.machines.Dropped(), 0);
+    h.frame(op::Discover, Reply(0, kMacA, kA));
+    h.discovery->AddressCheck();
+    QCOMPARE(h.addresses(), QStringList{kA});
+}
+
+void TestDiscovery::announcementLeavesTheBroadcastLinkAimed_data()
+{
+    QTest::addColumn<QString>("announced");
+    QTest::newRow("outside any subnet of ours") << "10.0.0.5";
+    QTest::newRow("a public address") << "8.8.8.8";
+}
+
+// Whatever address an announcement carries, the broadcast link stays aimed
+// where the search aimed it: the address assignments and the next search's
+// request must not go to a host the announcement named.
+void TestDiscovery::announcementLeavesTheBroadcastLinkAimed()
+{
+    QFETCH(QString, announced);
+    const std::unique_ptr<Core> core = MakeTestCore();
+    MiddleHandler &handler = core->Handler();
+    CoreBroadcastUdp &link = CoreTestAccess::Broadcast(handler);
+    const QString aimedAt = link.RemoteAddress();
+    QCOMPARE(aimedAt, QString::fromLatin1(UdpLinkCore::kBroadcastAddress));
+
+    const std::vector<quint8> p = Reply(0, kMacA, announced);
+    handler.DispatchReply(p.data(), op::Announce, kParamSize, QStringLiteral("192.168.1.99"));
+    QCOMPARE(link.RemoteAddress(), aimedAt);
+    QCOMPARE(link.RemotePort(), kProcessorPort);
 }
 
 QTEST_GUILESS_MAIN(TestDiscovery)

@@ -90,7 +90,35 @@ private slots:
     void waitEndsOnChange();
     void stopJoinsAndRestarts();
     void groupChangeGoesBackToBackAndResendsOnlyTheSilent();
+    void acknowledgementFromAnotherProcessorLeavesTheFrameWaiting();
 };
+
+// Processor B acknowledges late a frame of its own whose opcode and checksum
+// equal those of the frame now waiting for A: A's frame is still unanswered
+// and goes out again, and only A's acknowledgement releases it.
+void TestFrameSender::acknowledgementFromAnotherProcessorLeavesTheFrameWaiting()
+{
+    const QString processorB = QStringLiteral("10.0.0.6");
+    SendRings rings;
+    Capture capture;
+    FrameSender sender(rings, capture.Transmit());
+    sender.Start();
+
+    rings.PushShort(0x0601, Params(1).data(), kProcessor, kByte2, kByte3);
+    rings.PushShort(0x0602, Params(2).data(), kProcessor, kByte2, kByte3);
+    QVERIFY(capture.WaitForCount(1));
+    const QByteArray frame = capture.Frames()[0].bytes;
+    const auto *p = reinterpret_cast<const quint8 *>(frame.constData());
+    QVERIFY(!rings.Acknowledge(processorB, ReadLe16(p + 4), p[kShortFrameSize - 1]));
+    QCOMPARE(rings.BusyShortSlots(), 2);
+
+    QVERIFY(capture.WaitForCount(2));
+    QCOMPARE(capture.Frames()[1].address, kProcessor);
+    QCOMPARE(capture.Frames()[1].bytes, frame);
+    QVERIFY(rings.Acknowledge(kProcessor, ReadLe16(p + 4), p[kShortFrameSize - 1]));
+    QVERIFY(capture.WaitForCount(3));
+    QCOMPARE(capture.Frames()[2].bytes, MakeShortFrame(0x0602, Params(2).data()));
+}
 
 void TestFrameSender::sendsOneFrameAtATime()
 {

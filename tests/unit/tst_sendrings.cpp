@@ -110,7 +110,47 @@ private slots:
     void lateDuplicateAcknowledgementKeepsRingInStep();
     void groupChangeLeavesWholeAndMembersResendAlone_data();
     void groupChangeLeavesWholeAndMembersResendAlone();
+    void onlyTheDestinationAcknowledges_data();
+    void onlyTheDestinationAcknowledges();
 };
+
+void TestSendRings::onlyTheDestinationAcknowledges_data()
+{
+    QTest::addColumn<bool>("isLong");
+    QTest::addColumn<QString>("destination"); // as the caller gave it
+    QTest::addColumn<QString>("from");        // as the link gives the sender
+    QTest::addColumn<bool>("frees");
+
+    for (const bool isLong : {false, true}) {
+        const char *ring = isLong ? "long" : "short";
+        QTest::addRow("%s: the processor it went to", ring) << isLong << kProcessor << kProcessor << true;
+        QTest::addRow("%s: another processor", ring) << isLong << kProcessor << "10.0.0.6" << false;
+        QTest::addRow("%s: the same address written with a leading zero", ring)
+            << isLong << "10.0.0.05" << kProcessor << true;
+        QTest::addRow("%s: a sender that is no IPv4 address", ring) << isLong << kProcessor << "::1" << false;
+        // Only an address can be compared without resolving a name.
+        QTest::addRow("%s: a destination given by name", ring) << isLong << "localhost"
+                                                               << "10.0.0.6" << true;
+    }
+}
+
+void TestSendRings::onlyTheDestinationAcknowledges()
+{
+    QFETCH(bool, isLong);
+    QFETCH(QString, destination);
+    QFETCH(QString, from);
+    QFETCH(bool, frees);
+
+    SendRings rings;
+    if (isLong)
+        QVERIFY(rings.PushLong(0x0402, LongData(1).data(), 1, destination));
+    else
+        QVERIFY(rings.PushShort(0x0601, Params(1).data(), destination, kByte2, kByte3));
+    const AckKey key = KeyOf(ExpectSend(rings, kStart));
+    QCOMPARE(rings.Acknowledge(from, key.opcode, key.checksum), frees);
+    QCOMPARE(rings.IsReady(), frees);
+    QCOMPARE(rings.BusyShortSlots() + rings.BusyLongSlots(), frees ? 0 : 1);
+}
 
 void TestSendRings::clockIsMonotonic()
 {

@@ -8,6 +8,7 @@
 #include "Ipv4Text.h"
 #include "MachineData.h"
 #include "MachinePageDlg.h"
+#include "MiddleHandler.h"
 #include "PageStyle.h"
 #include "ProgressWithTimeout.h"
 #include "SendsLink.h"
@@ -26,6 +27,9 @@ DestinationDlg::DestinationDlg(zq::Core &core, zq::EditPath &edits, QWidget *par
     zq::RecordEvents *events = &core.Events();
     connect(events, &zq::RecordEvents::ProcessorFound, this, &DestinationDlg::On_MachineIpEvent);
     connect(events, &zq::RecordEvents::SubnetFull, this, &DestinationDlg::On_SigSubnetFull);
+    // Asked once the datagram that raised it has been handled, not inside it.
+    connect(events, &zq::RecordEvents::AddressConflict, this, &DestinationDlg::On_AddressConflict,
+            Qt::QueuedConnection);
     for (int i = 0; i < kPageCount; ++i) {
         auto *page = new MachinePageDlg(core, edits, i, zq::TabPageParent(ui->tabWidget));
         pages_.append(page);
@@ -227,4 +231,30 @@ void DestinationDlg::On_SigSubnetFull(QString subnet, int unplaced)
     subnetFullBox_ = CustomMsgBox::ShowNotice(
         this, tr("Tips"),
         tr("The subnet %1 has no free address left for %2 of the devices found.").arg(subnet).arg(unplaced));
+}
+
+void DestinationDlg::On_AddressConflict(QString knownAt, QString mac, QString claimedAt)
+{
+    // One question per processor; the same announcement again is not reported.
+    if (conflictBoxes_.value(mac))
+        return;
+    // Nothing was changed; the box says what applying it would do.
+    const QString text =
+        knownAt.isEmpty() || knownAt == claimedAt
+            ? tr("An announcement puts %1 at %2, where another processor is on line. Apply it?")
+                  .arg(mac, claimedAt)
+            : tr("%1 is on line at %2; an announcement moves it to %3. Apply it?")
+                  .arg(mac, knownAt, claimedAt);
+    auto *box =
+        new CustomMsgBox(this, tr("Tips"), text, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    conflictBoxes_.insert(mac, box);
+    connect(box, &QDialog::finished, this, [this, mac](int answer) {
+        conflictBoxes_.remove(mac);
+        MiddleHandler &handler = GetCore().Handler();
+        if (answer == QMessageBox::Ok)
+            handler.AcceptAnnouncedAddress(mac);
+        else
+            handler.DismissAnnouncedAddress(mac);
+    });
 }

@@ -8,6 +8,7 @@
 #include "PageBase.h"
 #include "RecordEvents.h"
 
+#include <QMap>
 #include <QPointer>
 #include <QStringList>
 #include <QTimer>
@@ -75,6 +76,9 @@ public slots:
     void On_sigConnectEthBoard(QString EthIpaddr);
     void On_tabWidgetChanged(int indx);
     void On_SigSubnetFull(QString subnet, int unplaced);
+    // An announcement would have moved a processor that is on line: the
+    // operator applies it or keeps the addresses as they are.
+    void On_AddressConflict(QString knownAt, QString mac, QString claimedAt);
 
 private slots:
     void on_pushButton_clicked();
@@ -99,4 +103,6 @@ private:
     int index_ = -1;
     SearchHooks hooks_;
     QPointer<CustomMsgBox> subnetFullBox_;
+    // The open question of each processor in conflict, by MAC text.
+    QMap<QString, QPointer<CustomMsgBox>> conflictBoxes_;
 };
