@@ -42,6 +42,14 @@
         <source>The subnet %1 has no free address left for %2 of the devices found.</source>
         <translation>子网 %1 已没有空闲地址，找到的设备中有 %2 台未分配地址。</translation>
     </message>
+    <message>
+        <source>%1 is on line at %2; an announcement moves it to %3. Apply it?</source>
+        <translation>%1 在线于 %2；一条通告要把它移到 %3。是否应用？</translation>
+    </message>
+    <message>
+        <source>An announcement puts %1 at %2, where another processor is on line. Apply it?</source>
+        <translation>一条通告把 %1 放到 %2，而那里已有另一台设备在线。是否应用？</translation>
+    </message>
 </context>
 <context>
     <name>MachinePageDlg</name>
@@ -204,6 +212,26 @@ The changes are kept and offered at the next start.</source>
         <translation>工程 %1 无法加载，退出时不会覆盖它。
 %2</translation>
     </message>
+    <message>
+        <source>A change did not reach %1: reading it back to compare</source>
+        <translation>有改动未送达 %1：正在回读以比较</translation>
+    </message>
+    <message>
+        <source>Changed on the processor: %1</source>
+        <translation>设备上已更改：%1</translation>
+    </message>
+    <message>
+        <source>A change did not reach the processor %1. The screen now shows what it has:</source>
+        <translation>有改动未送达设备 %1。屏幕现在显示设备上的实际设置：</translation>
+    </message>
+    <message>
+        <source>Changed on the processor %1 (another PC, its front panel or a lost frame). The screen now shows what it has:</source>
+        <translation>设备 %1 上的设置已被更改（其他电脑、前面板或丢失的帧）。屏幕现在显示设备上的实际设置：</translation>
+    </message>
+    <message>
+        <source>Take</source>
+        <translation>切换</translation>
+    </message>
 </context>
 <context>
     <name>ProgressWithTimeout</name>
@@ -249,6 +277,23 @@ The changes are kept and offered at the next start.</source>
     <message>
         <source>read back in %1 s</source>
         <translation>回读用时 %1 秒</translation>
+    </message>
+</context>
+<context>
+    <name>ApiSwitch</name>
+    <message>
+        <source>Copy token</source>
+        <translation>复制令牌</translation>
+    </message>
+    <message>
+        <source>Copies the token that button panels and scripts need to connect (kept in %1)</source>
+        <translation>复制按键面板和脚本连接时需要的令牌（保存在 %1）</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 · %n client(s) · no token: any program or user of this PC may drive the processors</source>
+        <translation>
+            <numerusform>%1 · %n 个客户端 · 无令牌：本机任何程序或用户都可控制设备</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

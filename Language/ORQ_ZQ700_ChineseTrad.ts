@@ -42,6 +42,14 @@
         <source>The subnet %1 has no free address left for %2 of the devices found.</source>
         <translation>子網 %1 已沒有空閒位址，找到的裝置中有 %2 台未分配位址。</translation>
     </message>
+    <message>
+        <source>%1 is on line at %2; an announcement moves it to %3. Apply it?</source>
+        <translation>%1 在線於 %2；一條通告要把它移到 %3。是否套用？</translation>
+    </message>
+    <message>
+        <source>An announcement puts %1 at %2, where another processor is on line. Apply it?</source>
+        <translation>一條通告把 %1 放到 %2，而那裡已有另一台設備在線。是否套用？</translation>
+    </message>
 </context>
 <context>
     <name>MachinePageDlg</name>
@@ -204,6 +212,26 @@ The changes are kept and offered at the next start.</source>
         <translation>專案 %1 無法載入，結束時不會覆寫它。
 %2</translation>
     </message>
+    <message>
+        <source>A change did not reach %1: reading it back to compare</source>
+        <translation>有改動未送達 %1：正在回讀以比較</translation>
+    </message>
+    <message>
+        <source>Changed on the processor: %1</source>
+        <translation>設備上已更改：%1</translation>
+    </message>
+    <message>
+        <source>A change did not reach the processor %1. The screen now shows what it has:</source>
+        <translation>有改動未送達設備 %1。螢幕現在顯示設備上的實際設置：</translation>
+    </message>
+    <message>
+        <source>Changed on the processor %1 (another PC, its front panel or a lost frame). The screen now shows what it has:</source>
+        <translation>設備 %1 上的設置已被更改（其他電腦、前面板或遺失的幀）。螢幕現在顯示設備上的實際設置：</translation>
+    </message>
+    <message>
+        <source>Take</source>
+        <translation>切換</translation>
+    </message>
 </context>
 <context>
     <name>ProgressWithTimeout</name>
@@ -249,6 +277,23 @@ The changes are kept and offered at the next start.</source>
     <message>
         <source>read back in %1 s</source>
         <translation>回讀用時 %1 秒</translation>
+    </message>
+</context>
+<context>
+    <name>ApiSwitch</name>
+    <message>
+        <source>Copy token</source>
+        <translation>複製令牌</translation>
+    </message>
+    <message>
+        <source>Copies the token that button panels and scripts need to connect (kept in %1)</source>
+        <translation>複製按鍵面板和腳本連接時需要的令牌（保存在 %1）</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 · %n client(s) · no token: any program or user of this PC may drive the processors</source>
+        <translation>
+            <numerusform>%1 · %n 個用戶端 · 無令牌：本機任何程式或使用者都可控制設備</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

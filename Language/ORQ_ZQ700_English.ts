@@ -42,6 +42,14 @@
         <source>The subnet %1 has no free address left for %2 of the devices found.</source>
         <translation>The subnet %1 has no free address left for %2 of the devices found.</translation>
     </message>
+    <message>
+        <source>%1 is on line at %2; an announcement moves it to %3. Apply it?</source>
+        <translation>%1 is on line at %2; an announcement moves it to %3. Apply it?</translation>
+    </message>
+    <message>
+        <source>An announcement puts %1 at %2, where another processor is on line. Apply it?</source>
+        <translation>An announcement puts %1 at %2, where another processor is on line. Apply it?</translation>
+    </message>
 </context>
 <context>
     <name>MachinePageDlg</name>
@@ -204,6 +212,26 @@ The changes are kept and offered at the next start.</translation>
         <translation>The project %1 could not be loaded and will not be written over.
 %2</translation>
     </message>
+    <message>
+        <source>A change did not reach %1: reading it back to compare</source>
+        <translation>A change did not reach %1: reading it back to compare</translation>
+    </message>
+    <message>
+        <source>Changed on the processor: %1</source>
+        <translation>Changed on the processor: %1</translation>
+    </message>
+    <message>
+        <source>A change did not reach the processor %1. The screen now shows what it has:</source>
+        <translation>A change did not reach the processor %1. The screen now shows what it has:</translation>
+    </message>
+    <message>
+        <source>Changed on the processor %1 (another PC, its front panel or a lost frame). The screen now shows what it has:</source>
+        <translation>Changed on the processor %1 (another PC, its front panel or a lost frame). The screen now shows what it has:</translation>
+    </message>
+    <message>
+        <source>Take</source>
+        <translation>Take</translation>
+    </message>
 </context>
 <context>
     <name>ProgressWithTimeout</name>
@@ -249,6 +277,24 @@ The changes are kept and offered at the next start.</translation>
     <message>
         <source>read back in %1 s</source>
         <translation>read back in %1 s</translation>
+    </message>
+</context>
+<context>
+    <name>ApiSwitch</name>
+    <message>
+        <source>Copy token</source>
+        <translation>Copy token</translation>
+    </message>
+    <message>
+        <source>Copies the token that button panels and scripts need to connect (kept in %1)</source>
+        <translation>Copies the token that button panels and scripts need to connect (kept in %1)</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 · %n client(s) · no token: any program or user of this PC may drive the processors</source>
+        <translation>
+            <numerusform>%1 · %n client(s) · no token: any program or user of this PC may drive the processors</numerusform>
+            <numerusform>%1 · %n client(s) · no token: any program or user of this PC may drive the processors</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

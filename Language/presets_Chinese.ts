@@ -75,6 +75,18 @@
         <source>Clear Preset %1</source>
         <translation>清除预设 %1</translation>
     </message>
+    <message>
+        <source>Choose the preset to clear first.</source>
+        <translation>请先选择要清除的预设。</translation>
+    </message>
+    <message>
+        <source>Clear preset %1 on %2?</source>
+        <translation>清除 %2 上的预设 %1？</translation>
+    </message>
+    <message>
+        <source>the offline project</source>
+        <translation>离线工程</translation>
+    </message>
 </context>
 <context>
     <name>ScheduleTaskDlg</name>

@@ -75,6 +75,18 @@
         <source>Clear Preset %1</source>
         <translation>清除預設 %1</translation>
     </message>
+    <message>
+        <source>Choose the preset to clear first.</source>
+        <translation>請先選擇要清除的預設。</translation>
+    </message>
+    <message>
+        <source>Clear preset %1 on %2?</source>
+        <translation>清除 %2 上的預設 %1？</translation>
+    </message>
+    <message>
+        <source>the offline project</source>
+        <translation>離線工程</translation>
+    </message>
 </context>
 <context>
     <name>ScheduleTaskDlg</name>

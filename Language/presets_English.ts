@@ -75,6 +75,18 @@
         <source>Clear Preset %1</source>
         <translation>Clear Preset %1</translation>
     </message>
+    <message>
+        <source>Choose the preset to clear first.</source>
+        <translation>Choose the preset to clear first.</translation>
+    </message>
+    <message>
+        <source>Clear preset %1 on %2?</source>
+        <translation>Clear preset %1 on %2?</translation>
+    </message>
+    <message>
+        <source>the offline project</source>
+        <translation>the offline project</translation>
+    </message>
 </context>
 <context>
     <name>ScheduleTaskDlg</name>

@@ -288,6 +288,22 @@ Nothing already saved was changed.</source>
         <source>The processor did not report the factory reset done: it may not have completed. Check the processor, then restart it.</source>
         <translation>设备未报告恢复出厂设置已完成：可能没有完成。请检查设备，然后重启。</translation>
     </message>
+    <message>
+        <source>Go On Line</source>
+        <translation>上线</translation>
+    </message>
+    <message>
+        <source>Go back on line without sending?
+%1 changes made offline are not on the processor. Save them as a project first, or discard them.</source>
+        <translation>不发送就回到在线？
+离线时做的 %1 处改动不在设备上。请先将其保存为工程，或放弃它们。</translation>
+    </message>
+    <message>
+        <source>%1 is open offline: nothing was sent to the processor.
+&quot;Send Data To Destination&quot; shows what it changes and sends it.</source>
+        <translation>%1 已离线打开：没有向设备发送任何内容。
+“发送数据到设备”会显示它的改动并发送。</translation>
+    </message>
 </context>
 <context>
     <name>ProjectDiff</name>
@@ -885,6 +901,16 @@ Nothing already saved was changed.</source>
     <message>
         <source>Restore the version of %1</source>
         <translation>恢复 %1 的版本</translation>
+    </message>
+    <message>
+        <source>Restore the version of %1?
+It is restored offline: nothing is sent to the processor until &quot;Send Data To Destination&quot;.</source>
+        <translation>恢复 %1 的版本？
+它将离线恢复：在“发送数据到设备”之前不会向设备发送任何内容。</translation>
+    </message>
+    <message>
+        <source>Restore the version of %1?</source>
+        <translation>恢复 %1 的版本？</translation>
     </message>
 </context>
 <context>

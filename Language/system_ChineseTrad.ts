@@ -288,6 +288,22 @@ Nothing already saved was changed.</source>
         <source>The processor did not report the factory reset done: it may not have completed. Check the processor, then restart it.</source>
         <translation>設備未報告恢復原廠設定已完成：可能沒有完成。請檢查設備，然後重新啟動。</translation>
     </message>
+    <message>
+        <source>Go On Line</source>
+        <translation>上線</translation>
+    </message>
+    <message>
+        <source>Go back on line without sending?
+%1 changes made offline are not on the processor. Save them as a project first, or discard them.</source>
+        <translation>不發送就回到在線？
+離線時做的 %1 處改動不在設備上。請先將其保存為工程，或放棄它們。</translation>
+    </message>
+    <message>
+        <source>%1 is open offline: nothing was sent to the processor.
+&quot;Send Data To Destination&quot; shows what it changes and sends it.</source>
+        <translation>%1 已離線打開：沒有向設備發送任何內容。
+「發送數據到設備」會顯示它的改動並發送。</translation>
+    </message>
 </context>
 <context>
     <name>ProjectDiff</name>
@@ -885,6 +901,16 @@ Nothing already saved was changed.</source>
     <message>
         <source>Restore the version of %1</source>
         <translation>恢復 %1 的版本</translation>
+    </message>
+    <message>
+        <source>Restore the version of %1?
+It is restored offline: nothing is sent to the processor until &quot;Send Data To Destination&quot;.</source>
+        <translation>恢復 %1 的版本？
+它將離線恢復：在「發送數據到設備」之前不會向設備發送任何內容。</translation>
+    </message>
+    <message>
+        <source>Restore the version of %1?</source>
+        <translation>恢復 %1 的版本？</translation>
     </message>
 </context>
 <context>

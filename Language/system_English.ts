@@ -288,6 +288,22 @@ Nothing already saved was changed.</translation>
         <source>The processor did not report the factory reset done: it may not have completed. Check the processor, then restart it.</source>
         <translation>The processor did not report the factory reset as done: it may not have completed. Check the processor, then restart it.</translation>
     </message>
+    <message>
+        <source>Go On Line</source>
+        <translation>Go On Line</translation>
+    </message>
+    <message>
+        <source>Go back on line without sending?
+%1 changes made offline are not on the processor. Save them as a project first, or discard them.</source>
+        <translation>Go back on line without sending?
+%1 changes made offline are not on the processor. Save them as a project first, or discard them.</translation>
+    </message>
+    <message>
+        <source>%1 is open offline: nothing was sent to the processor.
+&quot;Send Data To Destination&quot; shows what it changes and sends it.</source>
+        <translation>%1 is open offline: nothing was sent to the processor.
+&quot;Send Data To Destination&quot; shows what it changes and sends it.</translation>
+    </message>
 </context>
 <context>
     <name>ProjectDiff</name>
@@ -886,6 +902,16 @@ Nothing already saved was changed.</translation>
     <message>
         <source>Restore the version of %1</source>
         <translation>Restore the version of %1</translation>
+    </message>
+    <message>
+        <source>Restore the version of %1?
+It is restored offline: nothing is sent to the processor until &quot;Send Data To Destination&quot;.</source>
+        <translation>Restore the version of %1?
+It is restored offline: nothing is sent to the processor until &quot;Send Data To Destination&quot;.</translation>
+    </message>
+    <message>
+        <source>Restore the version of %1?</source>
+        <translation>Restore the version of %1?</translation>
     </message>
 </context>
 <context>
