@@ -83,6 +83,9 @@ class MainWindow : public QMainWindow
 {
     Q_OBJECT
 public:
+    // What the drift watch found: a notice with the comparison (the newest
+    // replaces the one before) and the status bar's line.
+    void ShowDrift(const QString &ip, const QStringList &changes, bool givenUp);
     explicit MainWindow(zq::Core &core, const zq::MainWindowOptions &options = zq::MainWindowOptions(),
                         QWidget *parent = nullptr);
     ~MainWindow() override;
@@ -167,7 +170,6 @@ private:
     void StartKeeper();
     // The drift watch, at the interval of the settings, and what it tells.
     void StartDriftWatch();
-    void ShowDrift(const QString &ip, const QStringList &changes, bool givenUp);
 
     zq::Core &core_;
     zq::EditPath *edits_ = nullptr;
