@@ -227,9 +227,11 @@ int main(int argc, char *argv[])
         "  history FILE [--json]         list the versions kept of a project (no processor)\n"
         "  send --ip A VERB [N...]       take | freeze | preset-load N | preset-save N |\n"
         "                                workmode 0|2|4 | layer-geometry LAYER X Y W H\n"
-        "  serve --ip A [--ip B...]      serve the automation API (docs/api.md) for these\n"
-        "        [--listen ADDR:PORT]    processors; loopback port 4477 by default, any other\n"
-        "        [--token-file F]        address needs a token file readable by its owner only\n"
+        "  serve --ip A [--ip B...]      serve the automation API for these processors, on\n"
+        "                                loopback port 4477 unless --listen ADDR:PORT says\n"
+        "                                otherwise; any other address needs --token-file F,\n"
+        "                                a file readable by its owner only (the API: see\n"
+        "                                zq770ctl(1), /usr/share/doc/zq770/api.md)\n"
         "  watch [--connect URL]         print the API's events as JSON lines\n\n"
         "Exit codes:\n"
         "  0  done\n"
@@ -256,7 +258,7 @@ int main(int argc, char *argv[])
         QStringLiteral("seconds"), QString::number(kDefaultTimeoutSeconds));
     const QCommandLineOption verboseOption(
         QStringList{QStringLiteral("v"), QStringLiteral("verbose")},
-        QStringLiteral("Log every frame sent and received on standard error."));
+        QStringLiteral("Log every frame sent and received on standard error (also with ZQ_DEBUG=1)."));
     // Long form only: -v is --verbose.
     const QCommandLineOption versionOption(QStringLiteral("version"),
                                            QStringLiteral("Show the version and exit."));
@@ -282,7 +284,9 @@ int main(int argc, char *argv[])
         out() << "zq770ctl " << ZQ_VERSION << Qt::endl;
         return kExitOk;
     }
-    verbose = parser.isSet(verboseOption);
+    // ZQ_DEBUG=1 is how every program of the package is asked for its debug
+    // output (docs/linux.md); here it is the same as --verbose.
+    verbose = parser.isSet(verboseOption) || qEnvironmentVariableIntValue("ZQ_DEBUG") == 1;
 
     const QStringList args = parser.positionalArguments();
     if (args.isEmpty())

@@ -6,8 +6,6 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
-#include <cstdio>
-
 namespace {
 
 bool IsXmlChar(uint code)
@@ -146,7 +144,10 @@ bool XmlConfigFile::OpenForRead(const QString &path)
     auto file = std::make_unique<QFile>(path);
     if (!file->open(QIODevice::ReadOnly | QIODevice::Text)) {
         m_error = QStringLiteral("Cannot read file %1: %2").arg(path, file->errorString());
-        std::fprintf(stderr, "Error: %s\n", qUtf8Printable(m_error));
+        // A file that is not there yet (the settings on a first start) is for
+        // the caller to judge; one that is there and cannot be read is wrong.
+        if (file->exists())
+            qWarning("%s", qUtf8Printable(m_error));
         return false;
     }
     m_readFile = std::move(file);
