@@ -6,6 +6,8 @@
 #include <QJsonParseError>
 #include <QRandomGenerator>
 
+#include <cmath>
+
 namespace zq::api {
 
 namespace {
@@ -194,7 +196,10 @@ Problem CheckParams(const RequestSpec &spec, const QJsonObject &data)
             break;
         case Param::Int: {
             const double d = v.toDouble();
-            if (!v.isDouble() || d != double(qint64(d)))
+            // Beyond qint64 a number is no whole number here (and casting it
+            // would be undefined).
+            constexpr double kInt64Limit = 9223372036854775808.0; // 2^63
+            if (!v.isDouble() || !(std::fabs(d) < kInt64Limit) || d != double(qint64(d)))
                 return Fail(Status::WrongType, QStringLiteral("\"%1\" is a whole number").arg(p.name));
             if (d < double(p.min) || d > double(p.max))
                 return Fail(Status::OutOfRange,
