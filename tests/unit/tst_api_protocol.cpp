@@ -70,6 +70,27 @@ void TestApiProtocol::requestStatus_data()
     QTest::newRow("empty project") << req("SendProject", R"({"project":""})") << int(Status::OutOfRange);
     QTest::newRow("address too long")
         << req("SetCurrentProcessor", R"({"address":"192.168.100.100.1"})") << int(Status::OutOfRange);
+    // A key twice in one object never reaches Qt's parser, which leaks the
+    // first value when it is an object or array (LeakSanitizer, fuzz_api_request).
+    QTest::newRow("key twice, objects") << QByteArray(R"({"op":6,"d":{"id":"a","type":"LoadPreset",
+        "data":{"slot":1},"data":{"slot":2}}})")
+                                        << int(Status::MalformedMessage);
+    QTest::newRow("key twice, arrays")
+        << QByteArray(R"({"op":6,"d":{"id":"a","type":"Take","x":[1],"x":[2]}})")
+        << int(Status::MalformedMessage);
+    QTest::newRow("key twice, text") << QByteArray(R"({"op":6,"d":{"id":"a","type":"Take","type":"Take"}})")
+                                     << int(Status::MalformedMessage);
+    QTest::newRow("key written with an escape")
+        << QByteArray(R"({"op":6,"d":{"id":"a","type":"Take","d\u0061ta":{},"data":{}}})")
+        << int(Status::MalformedMessage);
+    QTest::newRow("same key in sibling objects")
+        << QByteArray(R"({"op":8,"d":{"id":1,"requests":[{"type":"LoadPreset","data":{"slot":1}},
+            {"type":"LoadPreset","data":{"slot":2}}]}})")
+        << int(Status::Success);
+    QTest::newRow("a key's name as a value")
+        << QByteArray(R"({"op":6,"d":{"id":"type","type":"Take"}})") << int(Status::Success);
+    QTest::newRow("escaped quote in a value")
+        << QByteArray(R"({"op":6,"d":{"id":"a\",\"type","type":"Take"}})") << int(Status::Success);
 }
 
 void TestApiProtocol::requestStatus()
