@@ -8,6 +8,7 @@
 #include <QSet>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace zq::api {
@@ -311,7 +312,9 @@ ClientMessage ParseClientMessage(const QByteArray &text)
     if (op == int(Op::Identify)) {
         m.op = Op::Identify;
         const QJsonValue api = d.value(QStringLiteral("api"));
-        if (!api.isDouble() || api.toDouble() != double(int(api.toDouble()))) {
+        const double version = api.toDouble();
+        if (!api.isDouble() || !IsWholeNumber(version) ||
+            std::fabs(version) > double(std::numeric_limits<int>::max())) {
             m.problem = Fail(api.isUndefined() ? Status::MissingField : Status::WrongType,
                              QStringLiteral("\"api\" is the version number"));
             return m;

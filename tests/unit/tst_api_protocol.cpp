@@ -147,6 +147,12 @@ void TestApiProtocol::identifyReadsVersionAuthAndMask_data()
                                    << int(Status::WrongType) << 1 << QString() << kEventAll;
     QTest::newRow("auth as number") << QByteArray(R"({"op":1,"d":{"api":1,"authentication":5}})")
                                     << int(Status::WrongType) << 1 << QString() << kEventAll;
+    // Numbers no integer holds are refused without a cast (undefined behaviour,
+    // found by fuzz_api_request under UBSan).
+    QTest::newRow("version beyond int") << QByteArray(R"({"op":1,"d":{"api":1444444444444444}})")
+                                        << int(Status::WrongType) << 0 << QString() << kEventAll;
+    QTest::newRow("mask beyond 64 bits") << QByteArray(R"({"op":1,"d":{"api":1,"events":1e300}})")
+                                         << int(Status::WrongType) << 1 << QString() << kEventAll;
 }
 
 void TestApiProtocol::identifyReadsVersionAuthAndMask()
