@@ -35,15 +35,21 @@ Problem Fail(Status status, const QString &comment)
     return Problem{status, comment};
 }
 
+// Beyond qint64 a number is no whole number here (and casting it to one
+// would be undefined).
+bool IsWholeNumber(double d)
+{
+    constexpr double kInt64Limit = 9223372036854775808.0; // 2^63
+    return std::fabs(d) < kInt64Limit && d == double(qint64(d));
+}
+
 // An id is a short string or a whole number; anything else is refused.
 bool ValidId(const QJsonValue &id)
 {
     if (id.isString())
         return id.toString().size() <= kMaxId;
-    if (id.isDouble()) {
-        const double v = id.toDouble();
-        return v == double(qint64(v));
-    }
+    if (id.isDouble())
+        return IsWholeNumber(id.toDouble());
     return false;
 }
 
@@ -177,14 +183,6 @@ const RequestSpec *FindRequest(const QString &type)
 }
 
 namespace {
-
-// Beyond qint64 a number is no whole number here (and casting it to one
-// would be undefined).
-bool IsWholeNumber(double d)
-{
-    constexpr double kInt64Limit = 9223372036854775808.0; // 2^63
-    return std::fabs(d) < kInt64Limit && d == double(qint64(d));
-}
 
 // True when an object of the JSON text has a key twice. Qt 5.15's parser
 // loses the earlier value of a repeated key when that value is an object or

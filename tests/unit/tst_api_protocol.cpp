@@ -47,6 +47,10 @@ void TestApiProtocol::requestStatus_data()
                                   << int(Status::WrongType);
     QTest::newRow("fractional id") << QByteArray(R"({"op":6,"d":{"id":1.5,"type":"Take"}})")
                                    << int(Status::WrongType);
+    QTest::newRow("id beyond 64 bits")
+        << QByteArray(R"({"op":6,"d":{"id":1e300,"type":"Take"}})") << int(Status::WrongType);
+    QTest::newRow("batch id beyond 64 bits")
+        << QByteArray(R"({"op":8,"d":{"id":-1e300,"requests":[]}})") << int(Status::WrongType);
     QTest::newRow("no type") << QByteArray(R"({"op":6,"d":{"id":"a"}})") << int(Status::MissingField);
     QTest::newRow("unknown request") << req("Explode", "{}") << int(Status::UnknownRequest);
     QTest::newRow("data as array") << req("Take", "[]") << int(Status::WrongType);
