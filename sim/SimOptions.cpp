@@ -149,8 +149,8 @@ bool ParseSimOptions(const QStringList &arguments, SimOptions &options, QString 
     const QCommandLineOption heartbeat("heartbeat-ms", "Heartbeat period (default 2000).", "MS",
                                        QString::number(kDefaultHeartbeatMs));
     const QCommandLineOption ip("ip",
-                                "Its own IPv4 address as reported in discovery replies "
-                                "(default: first non-loopback IPv4 address here, else 127.0.0.1).",
+                                "Its own IPv4 address as reported in discovery replies (required: a "
+                                "lab or test address, never the PC's own).",
                                 "ADDR");
     const QCommandLineOption mac("mac", "Its MAC address (default 02:00:00:00:00:01).", "MAC");
     const QCommandLineOption kind("kind", "Device kind 0, 1 or 2 (2: with an Ethernet video board).", "KIND",
@@ -223,7 +223,15 @@ bool ParseSimOptions(const QStringList &arguments, SimOptions &options, QString 
         error = "--heartbeat-ms must be a positive number of milliseconds";
         return false;
     }
-    if (parser.isSet(ip) && !ParseIpv4(parser.value(ip), options.ip)) {
+    // Without an address of its own the simulator would answer discovery as a
+    // processor at the PC's own address, and an application on the same PC
+    // would take it for the real processor. It is a lab tool: no default.
+    if (!parser.isSet(ip)) {
+        error = "zq770-sim is a simulated processor for tests and labs: name the address it stands for "
+                "with --ip ADDR (see --help)";
+        return false;
+    }
+    if (!ParseIpv4(parser.value(ip), options.ip)) {
         error = "--ip needs a dotted IPv4 address";
         return false;
     }

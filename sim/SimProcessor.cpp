@@ -98,21 +98,6 @@ bool InNamedNetworkNamespace()
     return false;
 }
 
-QHostAddress DefaultOwnAddress()
-{
-    const QList<QNetworkInterface> interfaces = QNetworkInterface::allInterfaces();
-    for (const QNetworkInterface &iface : interfaces) {
-        if (!(iface.flags() & QNetworkInterface::IsUp) || (iface.flags() & QNetworkInterface::IsLoopBack))
-            continue;
-        const QList<QNetworkAddressEntry> entries = iface.addressEntries();
-        for (const QNetworkAddressEntry &entry : entries) {
-            if (entry.ip().protocol() == QAbstractSocket::IPv4Protocol)
-                return entry.ip();
-        }
-    }
-    return QHostAddress(QHostAddress::LocalHost);
-}
-
 // An address added in the subnet of one already on the interface is a
 // secondary address, and the kernel deletes secondaries together with their
 // primary unless the interface promotes them. The setting belongs to the
@@ -149,7 +134,7 @@ bool FindInterfaceOf(const QHostAddress &address, QString *name, QHostAddress *n
 SimProcessor::SimProcessor(const SimOptions &options, const MachineData &initial, QObject *parent)
     : QObject(parent), options_(options), machine_(initial)
 {
-    ip_ = options_.ip.isNull() ? DefaultOwnAddress() : options_.ip;
+    ip_ = options_.ip; // required on the command line (SimOptions)
     boardIp_ = options_.boardIp;
     QString ifaceName;
     if (!FindInterfaceOf(ip_, &ifaceName, &netmask_))

@@ -39,7 +39,11 @@ int main(int argc, char *argv[])
         std::fprintf(helpRequested ? stdout : stderr, "%s\n", qPrintable(error));
         return helpRequested ? 0 : 2;
     }
-    QLoggingCategory::setFilterRules(options.log ? "zq.sim.debug=true" : "zq.sim.debug=false");
+    // Debug output only when asked for: --log (the simulator's trace, with the
+    // protocol code's), ZQ_DEBUG=1 as for every program of the package, or
+    // QT_LOGGING_RULES, which wins over these rules. Warnings always.
+    const bool debug = options.log || qEnvironmentVariableIntValue("ZQ_DEBUG") == 1;
+    QLoggingCategory::setFilterRules(debug ? "default.debug=true\nzq.*.debug=true" : "*.debug=false");
 
     MachineData initial = sim::BelievableMachineData();
     if (!options.statePath.isEmpty() && !sim::LoadInitialState(options.statePath, initial, error)) {

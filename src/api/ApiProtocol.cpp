@@ -5,6 +5,11 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QRandomGenerator>
+#include <QSet>
+
+#include <cmath>
+#include <limits>
+#include <vector>
 
 #include <algorithm>
 #include <cmath>
@@ -192,6 +197,60 @@ const RequestSpec *FindRequest(const QString &type)
     return nullptr;
 }
 
+namespace {
+
+// True when an object of the JSON text has a key twice. Qt 5.15's parser
+// loses the earlier value of a repeated key when that value is an object or
+// an array, never freeing it: a client could grow the server with every
+// message, before it has even identified. Such messages never reach it. A key
+// written with an escape is counted as repeating, since its spelling says
+// nothing of what it decodes to (no key of the API needs one). Not a
+// validator: whatever else is wrong is for the parser to say.
+bool RepeatsAKey(const QByteArray &text)
+{
+    struct Container {
+        bool object;
+        QSet<QByteArray> keys;
+    };
+    std::vector<Container> open;
+    bool expectKey = false;
+    const int n = text.size();
+    for (int i = 0; i < n; ++i) {
+        const char c = text[i];
+        if (c == '{' || c == '[') {
+            open.push_back({c == '{', {}});
+            expectKey = c == '{';
+        } else if (c == '}' || c == ']') {
+            if (!open.empty())
+                open.pop_back();
+            expectKey = false;
+        } else if (c == ',') {
+            expectKey = !open.empty() && open.back().object;
+        } else if (c == '"') {
+            const int start = ++i;
+            bool escaped = false;
+            for (; i < n && text[i] != '"'; ++i) {
+                if (text[i] == '\\') {
+                    escaped = true;
+                    ++i;
+                }
+            }
+            if (expectKey && !open.empty()) {
+                if (escaped)
+                    return true;
+                const QByteArray key = text.mid(start, i - start);
+                if (open.back().keys.contains(key))
+                    return true;
+                open.back().keys.insert(key);
+            }
+            expectKey = false;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 Problem CheckParams(const RequestSpec &spec, const QJsonObject &data)
 {
     for (auto it = data.begin(); it != data.end(); ++it) {
@@ -244,6 +303,11 @@ Problem CheckParams(const RequestSpec &spec, const QJsonObject &data)
 ClientMessage ParseClientMessage(const QByteArray &text)
 {
     ClientMessage m;
+    if (RepeatsAKey(text)) {
+        m.problem = Fail(Status::MalformedMessage,
+                         QStringLiteral("an object repeats a key, or writes one with an escape"));
+        return m;
+    }
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(text, &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject()) {

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QIcon>
+#include <QLoggingCategory>
 #include <QScreen>
 #include <QTimer>
 
@@ -52,7 +53,17 @@ constexpr char kHelpText[] =
     "\n"
     "Options:\n"
     "  -h, --help     Show this help and exit.\n"
-    "  -v, --version  Show the version and exit.\n";
+    "  -v, --version  Show the version and exit.\n"
+    "\n"
+    "Environment:\n"
+    "  ZQ_DEBUG=1        Write the debug output (every frame, every state change)\n"
+    "                    on standard error; without it only warnings are written.\n"
+    "  QT_LOGGING_RULES  Finer choice of that output, e.g. \"default.debug=true\".\n";
+
+// The logging rules: the debug output of the default category and of ours
+// (zq.*), or none at all.
+constexpr char kDebugOn[] = "default.debug=true\nzq.*.debug=true";
+constexpr char kDebugOff[] = "*.debug=false";
 
 // --help and --version answer before the toolkit starts, so that they work
 // without a display.
@@ -78,6 +89,12 @@ int main(int argc, char *argv[])
     if (AnswerInformationOption(argc, argv))
         return 0;
     zq::PinLocalTimeZone();
+    // The debug output (frames, state changes: some 150 lines a start) is for
+    // whoever asks for it, with ZQ_DEBUG=1 or QT_LOGGING_RULES, which wins over
+    // these rules; warnings, that is what is wrong, always reach stderr and the
+    // journal. docs/linux.md says how.
+    QLoggingCategory::setFilterRules(
+        QString::fromLatin1(qEnvironmentVariableIntValue("ZQ_DEBUG") == 1 ? kDebugOn : kDebugOff));
     // The application name is the window's class (StartupWMClass of the
     // desktop entry) and names the per-user folders (~/.config/zq770).
     QCoreApplication::setApplicationName(QStringLiteral("zq770"));

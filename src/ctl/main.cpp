@@ -298,6 +298,7 @@ int main(int argc, char *argv[])
         "                                on loopback the user's own token file by default\n"
         "        [--allow-any-local-program-without-token]  loopback, no token: any program\n"
         "                                or user of this PC may drive the processors\n"
+        "                                (the API: zq770ctl(1), /usr/share/doc/zq770/api.md)\n"
         "  watch [--connect URL]         print the API's events as JSON lines\n\n"
         "Exit codes:\n"
         "  0  done\n"
@@ -324,7 +325,7 @@ int main(int argc, char *argv[])
         QStringLiteral("seconds"), QString::number(kDefaultTimeoutSeconds));
     const QCommandLineOption verboseOption(
         QStringList{QStringLiteral("v"), QStringLiteral("verbose")},
-        QStringLiteral("Log every frame sent and received on standard error."));
+        QStringLiteral("Log every frame sent and received on standard error (also with ZQ_DEBUG=1)."));
     // Long form only: -v is --verbose.
     const QCommandLineOption versionOption(QStringLiteral("version"),
                                            QStringLiteral("Show the version and exit."));
@@ -354,7 +355,9 @@ int main(int argc, char *argv[])
         out() << "zq770ctl " << ZQ_VERSION << Qt::endl;
         return kExitOk;
     }
-    verbose = parser.isSet(verboseOption);
+    // ZQ_DEBUG=1 is how every program of the package is asked for its debug
+    // output (docs/linux.md); here it is the same as --verbose.
+    verbose = parser.isSet(verboseOption) || qEnvironmentVariableIntValue("ZQ_DEBUG") == 1;
 
     const QStringList args = parser.positionalArguments();
     if (args.isEmpty())

@@ -13,6 +13,8 @@
 #include <boost/asio/ip/udp.hpp>
 #include <boost/system/error_code.hpp>
 
+#include <string>
+
 namespace zq {
 
 // Binds an open socket for the broadcast link on (localAddress, port). Fails
@@ -23,5 +25,11 @@ void BindBroadcastSocket(boost::asio::ip::udp::socket &socket, const boost::asio
 // Keeps a socket from being inherited by programs the application starts.
 void KeepSocketFromChildren(boost::asio::ip::udp::socket &socket);
 void KeepSocketFromChildren(boost::asio::ip::tcp::socket &socket);
+
+// Who holds a local UDP port, for the message that says the port is taken:
+// "name (pid N)" of a process with a socket bound to it, or empty when that
+// cannot be told (another user's process, or a platform that does not say).
+// Reads the system's tables: for a failed bind only, never on a hot path.
+std::string UdpPortHolder(unsigned short port);
 
 } // namespace zq

@@ -5,10 +5,16 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <set>
+#include <sstream>
 #include <string>
 
 namespace zq {
@@ -80,6 +86,87 @@ void KeepSocketFromChildren(boost::asio::ip::udp::socket &socket)
 void KeepSocketFromChildren(boost::asio::ip::tcp::socket &socket)
 {
     SetCloseOnExec(socket.native_handle());
+}
+
+namespace {
+
+// Inodes of the sockets bound to the local port, from the kernel's tables
+// (/proc/net/udp, udp6): "sl local_address rem_address st ... uid timeout inode",
+// the local address as HEXADDR:HEXPORT.
+std::set<std::string> UdpSocketInodes(unsigned short port)
+{
+    std::set<std::string> inodes;
+    for (const char *table : {"/proc/net/udp", "/proc/net/udp6"}) {
+        std::ifstream file(table);
+        std::string line;
+        std::getline(file, line); // the column names
+        while (std::getline(file, line)) {
+            std::istringstream fields(line);
+            std::string slot, local, remote, state, queues, timer, retransmits, uid, timeout, inode;
+            if (!(fields >> slot >> local >> remote >> state >> queues >> timer >> retransmits >> uid >>
+                  timeout >> inode))
+                continue;
+            const std::size_t colon = local.rfind(':');
+            if (colon == std::string::npos)
+                continue;
+            if (std::strtoul(local.c_str() + colon + 1, nullptr, 16) == port && inode != "0")
+                inodes.insert(inode);
+        }
+    }
+    return inodes;
+}
+
+// True when one of the process's open files is one of the sockets.
+bool HoldsSocket(const std::string &pid, const std::set<std::string> &inodes)
+{
+    const std::string fdDir = "/proc/" + pid + "/fd";
+    DIR *dir = opendir(fdDir.c_str());
+    if (!dir)
+        return false; // gone, or another user's
+    bool found = false;
+    while (const dirent *entry = readdir(dir)) {
+        char target[64] = {};
+        const std::string link = fdDir + "/" + entry->d_name;
+        const ssize_t n = readlink(link.c_str(), target, sizeof target - 1);
+        if (n <= 0)
+            continue;
+        const std::string text(target, std::size_t(n));
+        // "socket:[12345]"
+        if (text.rfind("socket:[", 0) == 0 && text.back() == ']' &&
+            inodes.count(text.substr(8, text.size() - 9)) != 0) {
+            found = true;
+            break;
+        }
+    }
+    closedir(dir);
+    return found;
+}
+
+} // namespace
+
+std::string UdpPortHolder(unsigned short port)
+{
+    const std::set<std::string> inodes = UdpSocketInodes(port);
+    if (inodes.empty())
+        return {};
+    DIR *proc = opendir("/proc");
+    if (!proc)
+        return {};
+    std::string holder;
+    while (const dirent *entry = readdir(proc)) {
+        const std::string pid = entry->d_name;
+        if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        if (!HoldsSocket(pid, inodes))
+            continue;
+        std::ifstream comm("/proc/" + pid + "/comm");
+        std::string name;
+        std::getline(comm, name);
+        holder = (name.empty() ? std::string("a program") : name) + " (pid " + pid + ")";
+        break;
+    }
+    closedir(proc);
+    return holder;
 }
 
 } // namespace zq

@@ -20,4 +20,10 @@ void KeepSocketFromChildren(boost::asio::ip::tcp::socket &socket)
     SetHandleInformation(reinterpret_cast<HANDLE>(socket.native_handle()), HANDLE_FLAG_INHERIT, 0);
 }
 
+std::string UdpPortHolder(unsigned short)
+{
+    // The message names no holder here; netstat -abno does.
+    return {};
+}
+
 } // namespace zq

@@ -20,6 +20,17 @@ using boost::asio::ip::udp;
 // makes the next receive fail with "connection refused") says nothing about
 // this socket, which stays usable; giving up reception on it would leave the
 // link deaf until the next bind.
+// A port another program holds leaves the application deaf to the processors
+// (or to discovery) with nothing else to show for it: said as a warning, with
+// the holder when the system tells.
+void WarnPortTaken(const QString &localAddress, quint16 port)
+{
+    const std::string holder = UdpPortHolder(port);
+    qWarning("UDP port %u on %s is taken by %s: no processor can be reached from this address until it is "
+             "freed",
+             unsigned(port), qPrintable(localAddress), holder.empty() ? "another program" : holder.c_str());
+}
+
 bool LeavesSocketUsable(const boost::system::error_code &ec)
 {
     namespace error = boost::asio::error;
@@ -183,6 +194,8 @@ bool UdpLinkCore::OpenSocket(const QString &localAddress, quint16 localPort)
             socket->bind(endpoint, ec);
         if (ec) {
             LogLinkError(ec, "bind");
+            if (ec == boost::asio::error::address_in_use)
+                WarnPortTaken(localAddress, localPort);
             return false;
         }
 

@@ -8,8 +8,6 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
-#include <cstdio>
-
 namespace {
 
 bool IsXmlChar(uint code)
@@ -181,7 +179,10 @@ bool XmlConfigFile::OpenForRead(const QString &path)
     QString reason;
     if (!ReadBounded(path, kMaxXmlFileBytes, &m_readBytes, &reason)) {
         m_error = QStringLiteral("Cannot read file %1: %2").arg(path, reason);
-        std::fprintf(stderr, "Error: %s\n", qUtf8Printable(m_error));
+        // A file that is not there yet (the settings on a first start) is for
+        // the caller to judge; one that is there and cannot be read is wrong.
+        if (QFileInfo::exists(path))
+            qWarning("%s", qUtf8Printable(m_error));
         return false;
     }
     m_readFile = std::make_unique<QBuffer>(&m_readBytes);

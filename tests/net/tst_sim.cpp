@@ -299,6 +299,7 @@ private slots:
     void slowOperationReportsItsProgress();
     void machineDataJsonHasTheRecordShape();
     void startsFromAProjectFile();
+    void refusesToStartWithoutItsOwnAddress();
 
 private:
     // Sends an inquiry and decodes every report into `record`.
@@ -906,6 +907,24 @@ void tst_sim::startsFromAProjectFile()
 #else
     QSKIP("built without the project layer");
 #endif
+}
+
+// Started by mistake on an operator's PC, a simulator with an address of its
+// own choosing answered discovery as a processor at the PC's address. Without
+// --ip it says what it is and stops before it binds anything.
+void tst_sim::refusesToStartWithoutItsOwnAddress()
+{
+    const quint16 port = g_nextSimPort++;
+    QProcess process;
+    process.start(QStringLiteral(ZQ_SIM_BINARY),
+                  {"--port", QString::number(port), "--pc-port", QString::number(kPcPort), "--reply-port",
+                   QString::number(kReplyPort), "--log"});
+    QVERIFY(process.waitForFinished(10000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 2);
+    const QByteArray said = process.readAllStandardError();
+    QVERIFY2(said.contains("--ip ADDR"), said.constData());
+    QVERIFY2(!said.contains("listening"), said.constData());
 }
 
 int main(int argc, char *argv[])

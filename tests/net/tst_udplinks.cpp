@@ -167,6 +167,8 @@ class TestUdpLinks : public QObject
 private slots:
     void failedBindLeavesLinkAsExpected_data();
     void failedBindLeavesLinkAsExpected();
+    void takenPortIsSaidWithItsHolder_data();
+    void takenPortIsSaidWithItsHolder();
     void bindingAgainReplacesTheBinding_data();
     void bindingAgainReplacesTheBinding();
     void receivedDatagramsAreCutToTheLinksBuffer_data();
@@ -234,6 +236,35 @@ void TestUdpLinks::failedBindLeavesLinkAsExpected()
     } else {
         QVERIFY(portIsFree(kLinkAddress, port));
     }
+}
+
+void TestUdpLinks::takenPortIsSaidWithItsHolder_data()
+{
+    addBothKinds();
+}
+
+// The processor port held by another program (a simulator started on the
+// operator's PC) is a warning that names the port and, where the system says,
+// the program; a debug line alone left the application silently deaf.
+void TestUdpLinks::takenPortIsSaidWithItsHolder()
+{
+    QFETCH(QString, kind);
+    Collector collector;
+    AnyLink link(kind, &collector);
+    QUdpSocket blocker;
+    QVERIFY(blocker.bind(QHostAddress(kLinkAddress), 0, QUdpSocket::DontShareAddress));
+    const quint16 port = blocker.localPort();
+    const QString self = QStringLiteral("tst_udplinks (pid %1)").arg(QCoreApplication::applicationPid());
+    QTest::ignoreMessage(QtWarningMsg,
+                         qPrintable(QStringLiteral("UDP port %1 on %2 is taken by %3: no processor can be "
+                                                   "reached from this address until it is freed")
+                                        .arg(port)
+                                        .arg(kLinkAddress, self)));
+    QVERIFY(!link.bind(kLinkAddress, port));
+
+    // Freed, the same port binds without a word.
+    blocker.close();
+    QVERIFY(link.bind(kLinkAddress, port));
 }
 
 void TestUdpLinks::bindingAgainReplacesTheBinding_data()

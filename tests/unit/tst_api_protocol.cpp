@@ -67,6 +67,10 @@ void TestApiProtocol::requestStatus_data()
                                   << int(Status::WrongType);
     QTest::newRow("fractional id") << QByteArray(R"({"op":6,"d":{"id":1.5,"type":"Take"}})")
                                    << int(Status::WrongType);
+    QTest::newRow("id beyond 64 bits")
+        << QByteArray(R"({"op":6,"d":{"id":1e300,"type":"Take"}})") << int(Status::WrongType);
+    QTest::newRow("batch id beyond 64 bits")
+        << QByteArray(R"({"op":8,"d":{"id":-1e300,"requests":[]}})") << int(Status::WrongType);
     QTest::newRow("no type") << QByteArray(R"({"op":6,"d":{"id":"a"}})") << int(Status::MissingField);
     QTest::newRow("unknown request") << req("Explode", "{}") << int(Status::UnknownRequest);
     QTest::newRow("data as array") << req("Take", "[]") << int(Status::WrongType);
@@ -90,6 +94,27 @@ void TestApiProtocol::requestStatus_data()
     QTest::newRow("empty project") << req("SendProject", R"({"project":""})") << int(Status::OutOfRange);
     QTest::newRow("address too long")
         << req("SetCurrentProcessor", R"({"address":"192.168.100.100.1"})") << int(Status::OutOfRange);
+    // A key twice in one object never reaches Qt's parser, which leaks the
+    // first value when it is an object or array (LeakSanitizer, fuzz_api_request).
+    QTest::newRow("key twice, objects") << QByteArray(R"({"op":6,"d":{"id":"a","type":"LoadPreset",
+        "data":{"slot":1},"data":{"slot":2}}})")
+                                        << int(Status::MalformedMessage);
+    QTest::newRow("key twice, arrays")
+        << QByteArray(R"({"op":6,"d":{"id":"a","type":"Take","x":[1],"x":[2]}})")
+        << int(Status::MalformedMessage);
+    QTest::newRow("key twice, text") << QByteArray(R"({"op":6,"d":{"id":"a","type":"Take","type":"Take"}})")
+                                     << int(Status::MalformedMessage);
+    QTest::newRow("key written with an escape")
+        << QByteArray(R"({"op":6,"d":{"id":"a","type":"Take","d\u0061ta":{},"data":{}}})")
+        << int(Status::MalformedMessage);
+    QTest::newRow("same key in sibling objects")
+        << QByteArray(R"({"op":8,"d":{"id":1,"requests":[{"type":"LoadPreset","data":{"slot":1}},
+            {"type":"LoadPreset","data":{"slot":2}}]}})")
+        << int(Status::Success);
+    QTest::newRow("a key's name as a value")
+        << QByteArray(R"({"op":6,"d":{"id":"type","type":"Take"}})") << int(Status::Success);
+    QTest::newRow("escaped quote in a value")
+        << QByteArray(R"({"op":6,"d":{"id":"a\",\"type","type":"Take"}})") << int(Status::Success);
 }
 
 void TestApiProtocol::requestStatus()
@@ -146,6 +171,10 @@ void TestApiProtocol::identifyReadsVersionAuthAndMask_data()
                                    << int(Status::WrongType) << 1 << QString() << kEventAll;
     QTest::newRow("auth as number") << QByteArray(R"({"op":1,"d":{"api":1,"authentication":5}})")
                                     << int(Status::WrongType) << 1 << QString() << kEventAll;
+    // Numbers no integer holds are refused without a cast (undefined behaviour,
+    // found by fuzz_api_request under UBSan).
+    QTest::newRow("version 1444444444444444") << QByteArray(R"({"op":1,"d":{"api":1444444444444444}})")
+                                              << int(Status::OutOfRange) << 0 << QString() << kEventAll;
     // An Identify is known by its op even when the rest is wrong.
     QTest::newRow("no d") << QByteArray(R"({"op":1})") << int(Status::MalformedMessage) << 0 << QString()
                           << kEventAll;

@@ -3,6 +3,7 @@
 // translations beside the program first, then in the installation's data
 // directory.
 
+#include "LogCapture.h"
 #include "ProgramDirectory.h"
 #include "ProjectFile.h"
 
@@ -11,6 +12,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -22,6 +26,40 @@ void Touch(const QString &path)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
 }
+
+// Everything written to the process's standard error while it lives, whoever
+// writes it (the journal sees the same).
+class StderrCapture
+{
+public:
+    StderrCapture()
+    {
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        if (file_.open())
+            ::dup2(file_.handle(), STDERR_FILENO);
+    }
+    ~StderrCapture() { Restore(); }
+    QByteArray Text()
+    {
+        Restore();
+        file_.seek(0);
+        return file_.readAll();
+    }
+
+private:
+    void Restore()
+    {
+        if (saved_ < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+        saved_ = -1;
+    }
+    QTemporaryFile file_;
+    int saved_ = -1;
+};
 
 } // namespace
 
@@ -36,6 +74,7 @@ private slots:
     void userFiles();
     void translations_data();
     void translations();
+    void unreadableSettingsAreAWarning();
 
 private:
     std::unique_ptr<QTemporaryDir> root_;
@@ -96,9 +135,28 @@ void TestProgramDirectory::userFiles()
     // can be written, and reading it back gives the path.
     QVERIFY(QFileInfo(config).isDir());
     QVERIFY(QFileInfo(documents).isDir());
+    // No settings file yet is what a first start looks like: not a word.
+    {
+        LogCapture log;
+        StderrCapture err;
+        QCOMPARE(ReadLastProjectPath(SettingsFilePath()), QString());
+        QCOMPARE(err.Text(), QByteArray());
+        QCOMPARE(log.messages(), QStringList());
+    }
     const QString project = documents + QStringLiteral("/show.OPrj");
     QVERIFY(WriteLastProjectPath(SettingsFilePath(), project));
     QCOMPARE(ReadLastProjectPath(SettingsFilePath()), project);
+}
+
+// A settings file that is there but cannot be read is something wrong, and is
+// said as a warning.
+void TestProgramDirectory::unreadableSettingsAreAWarning()
+{
+    const QString settings = root_->filePath(QStringLiteral("Config_orq4.xml"));
+    QVERIFY(QDir().mkpath(settings)); // a folder where the file should be: even root cannot read it
+    LogCapture log;
+    QCOMPARE(ReadLastProjectPath(settings), QString());
+    QCOMPARE(log.count(QStringLiteral("Cannot read file ") + settings), 1);
 }
 
 void TestProgramDirectory::translations_data()

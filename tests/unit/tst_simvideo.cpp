@@ -157,16 +157,23 @@ void TestSimVideo::boardOptions_data()
     QTest::addColumn<bool>("board");
     QTest::addColumn<QString>("ports"); // rtsp,rtsp,upgrade
 
-    QTest::newRow("no board") << QStringList{} << true << false << "654,554,8877";
-    QTest::newRow("board") << QStringList{"--kind", "2", "--video-board"} << true << true << "654,554,8877";
+    // The simulator's own address is always named: without it, it refuses to
+    // start (on an operator's PC it would answer discovery at the PC's address).
+    const QStringList ip{"--ip", "127.0.0.1"};
+    QTest::newRow("no address") << QStringList{"--kind", "2", "--video-board"} << false << false << "";
+    QTest::newRow("no board") << ip << true << false << "654,554,8877";
+    QTest::newRow("board") << ip + QStringList{"--kind", "2", "--video-board"} << true << true
+                           << "654,554,8877";
     QTest::newRow("board of a kind without one")
-        << QStringList{"--kind", "1", "--video-board"} << false << false << "";
-    QTest::newRow("other ports") << QStringList{"--kind",       "2",         "--video-board",
-                                                "--rtsp-ports", "8654,8554", "--upgrade-port",
-                                                "18877"}
+        << ip + QStringList{"--kind", "1", "--video-board"} << false << false << "";
+    QTest::newRow("other ports") << ip + QStringList{"--kind",       "2",         "--video-board",
+                                                     "--rtsp-ports", "8654,8554", "--upgrade-port",
+                                                     "18877"}
                                  << true << true << "8654,8554,18877";
-    QTest::newRow("one port") << QStringList{"--kind", "2", "--rtsp-ports", "8654"} << false << false << "";
-    QTest::newRow("port zero") << QStringList{"--kind", "2", "--upgrade-port", "0"} << false << false << "";
+    QTest::newRow("one port") << ip + QStringList{"--kind", "2", "--rtsp-ports", "8654"} << false << false
+                              << "";
+    QTest::newRow("port zero") << ip + QStringList{"--kind", "2", "--upgrade-port", "0"} << false << false
+                               << "";
 }
 
 void TestSimVideo::boardOptions()
