@@ -106,7 +106,7 @@ int main(int argc, char **argv)
 
         // Offline with changes: going back on line without sending asks.
         core.WorkOffline(QStringLiteral("show.OPrj"), changed, core.Data());
-        auto *misc = static_cast<MiscDlg *>(w.Page(SystemPage));
+        auto *misc = static_cast<MiscDlg *>(w.Page(zq::SystemPage));
         w.NavigationButtons()[6]->click(); // MISC.
         Settle();
         QTimer::singleShot(300, [&] {
