@@ -15,6 +15,14 @@
         <source>Retry</source>
         <translation>重试</translation>
     </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>放弃</translation>
+    </message>
 </context>
 <context>
     <name>DestinationDlg</name>
@@ -277,23 +285,6 @@ The changes are kept and offered at the next start.</source>
     <message>
         <source>read back in %1 s</source>
         <translation>回读用时 %1 秒</translation>
-    </message>
-</context>
-<context>
-    <name>ApiSwitch</name>
-    <message>
-        <source>Copy token</source>
-        <translation>复制令牌</translation>
-    </message>
-    <message>
-        <source>Copies the token that button panels and scripts need to connect (kept in %1)</source>
-        <translation>复制按键面板和脚本连接时需要的令牌（保存在 %1）</translation>
-    </message>
-    <message numerus="yes">
-        <source>%1 · %n client(s) · no token: any program or user of this PC may drive the processors</source>
-        <translation>
-            <numerusform>%1 · %n 个客户端 · 无令牌：本机任何程序或用户都可控制设备</numerusform>
-        </translation>
     </message>
 </context>
 </TS>

@@ -15,6 +15,14 @@
         <source>Retry</source>
         <translation>重試</translation>
     </message>
+    <message>
+        <source>Save</source>
+        <translation>儲存</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>放棄</translation>
+    </message>
 </context>
 <context>
     <name>DestinationDlg</name>
@@ -277,23 +285,6 @@ The changes are kept and offered at the next start.</source>
     <message>
         <source>read back in %1 s</source>
         <translation>回讀用時 %1 秒</translation>
-    </message>
-</context>
-<context>
-    <name>ApiSwitch</name>
-    <message>
-        <source>Copy token</source>
-        <translation>複製令牌</translation>
-    </message>
-    <message>
-        <source>Copies the token that button panels and scripts need to connect (kept in %1)</source>
-        <translation>複製按鍵面板和腳本連接時需要的令牌（保存在 %1）</translation>
-    </message>
-    <message numerus="yes">
-        <source>%1 · %n client(s) · no token: any program or user of this PC may drive the processors</source>
-        <translation>
-            <numerusform>%1 · %n 個用戶端 · 無令牌：本機任何程式或使用者都可控制設備</numerusform>
-        </translation>
     </message>
 </context>
 </TS>

@@ -15,6 +15,14 @@
         <source>Retry</source>
         <translation>Retry</translation>
     </message>
+    <message>
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>Discard</translation>
+    </message>
 </context>
 <context>
     <name>DestinationDlg</name>
@@ -277,24 +285,6 @@ The changes are kept and offered at the next start.</translation>
     <message>
         <source>read back in %1 s</source>
         <translation>read back in %1 s</translation>
-    </message>
-</context>
-<context>
-    <name>ApiSwitch</name>
-    <message>
-        <source>Copy token</source>
-        <translation>Copy token</translation>
-    </message>
-    <message>
-        <source>Copies the token that button panels and scripts need to connect (kept in %1)</source>
-        <translation>Copies the token that button panels and scripts need to connect (kept in %1)</translation>
-    </message>
-    <message numerus="yes">
-        <source>%1 · %n client(s) · no token: any program or user of this PC may drive the processors</source>
-        <translation>
-            <numerusform>%1 · %n client(s) · no token: any program or user of this PC may drive the processors</numerusform>
-            <numerusform>%1 · %n client(s) · no token: any program or user of this PC may drive the processors</numerusform>
-        </translation>
     </message>
 </context>
 </TS>

@@ -25,6 +25,20 @@
         <source>Off</source>
         <translation>关闭</translation>
     </message>
+    <message>
+        <source>Copy token</source>
+        <translation>复制令牌</translation>
+    </message>
+    <message>
+        <source>Copies the token that button panels and scripts need to connect (kept in %1)</source>
+        <translation>复制按键面板和脚本连接时需要的令牌（保存在 %1）</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 · %n client(s) · no token: any program or user of this PC may drive the processors</source>
+        <translation>
+            <numerusform>%1 · %n 个客户端 · 无令牌：本机任何程序或用户都可控制设备</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>zq::api::ApiRequests</name>

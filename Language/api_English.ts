@@ -26,6 +26,21 @@
         <source>Off</source>
         <translation>Off</translation>
     </message>
+    <message>
+        <source>Copy token</source>
+        <translation>Copy token</translation>
+    </message>
+    <message>
+        <source>Copies the token that button panels and scripts need to connect (kept in %1)</source>
+        <translation>Copies the token that button panels and scripts need to connect (kept in %1)</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 · %n client(s) · no token: any program or user of this PC may drive the processors</source>
+        <translation>
+            <numerusform>%1 · %n client(s) · no token: any program or user of this PC may drive the processors</numerusform>
+            <numerusform>%1 · %n client(s) · no token: any program or user of this PC may drive the processors</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>zq::api::ApiRequests</name>

@@ -23,6 +23,7 @@
 #include "PresetDlg.h"
 #include "ProgramDirectory.h"
 #include "ProjectDiff.h"
+#include "ProjectDiffDlg.h"
 #include "ProjectFile.h"
 #include "ProjectKeeper.h"
 #include "RecoveryDlg.h"
@@ -422,24 +423,31 @@ void MainWindow::StartDriftWatch()
                                  kNotSentMessageMs);
     });
     connect(drift_, &zq::DriftWatch::SigDrifted, this,
-            [this](const QString &ip, const QStringList &changes, bool givenUp) {
-                ShowDrift(ip, changes, givenUp);
+            [this](const QString &ip, const QStringList &, bool givenUp) {
+                ShowDrift(ip, drift_->LastDiff(), givenUp);
             });
 }
 
-void MainWindow::ShowDrift(const QString &ip, const QStringList &changes, bool givenUp)
+void MainWindow::ShowDrift(const QString &ip, const ProjectDiff &diff, bool givenUp)
 {
-    const QString first = changes.value(0).trimmed();
-    statusBar()->showMessage(tr("Changed on the processor: %1").arg(first), kDriftMessageMs);
-    // One notice at a time: the newest comparison replaces the one before.
+    const QStringList changes = DiffReport(diff);
+    statusBar()->showMessage(tr("Changed on the processor: %1").arg(changes.value(0).trimmed()),
+                             kDriftMessageMs);
+    // One notice at a time, without stopping the show: the newest comparison
+    // replaces the one before, and the list scrolls.
     if (driftNotice_)
         driftNotice_->close();
     const QString head =
         givenUp ? tr("A change did not reach the processor %1. The screen now shows what it has:")
                 : tr("Changed on the processor %1 (another PC, its front panel or a lost frame). "
                      "The screen now shows what it has:");
-    driftNotice_ = CustomMsgBox::ShowNotice(
-        this, tr("Tips"), head.arg(ip) + QLatin1Char('\n') + changes.join(QLatin1Char('\n')));
+    auto *notice = new ProjectDiffDlg(this, head.arg(ip), diff);
+    notice->setAttribute(Qt::WA_DeleteOnClose);
+    notice->setModal(false);
+    if (QAbstractButton *cancel = notice->Button(QMessageBox::Cancel))
+        cancel->hide();
+    notice->show();
+    driftNotice_ = notice;
 }
 
 void MainWindow::StartKeeper()

@@ -10,6 +10,7 @@
 #include "UsbKeyHandler.h"
 
 #include <QByteArray>
+#include <QDialog>
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
@@ -26,7 +27,7 @@ class ORQ_OpSetDlg;
 class ORQ_ShowVideoDlg;
 class PresetDlg;
 class ProjectKeeper;
-class CustomMsgBox;
+struct ProjectDiff;
 namespace zq {
 class DriftWatch;
 }
@@ -85,7 +86,7 @@ class MainWindow : public QMainWindow
 public:
     // What the drift watch found: a notice with the comparison (the newest
     // replaces the one before) and the status bar's line.
-    void ShowDrift(const QString &ip, const QStringList &changes, bool givenUp);
+    void ShowDrift(const QString &ip, const ProjectDiff &diff, bool givenUp);
     explicit MainWindow(zq::Core &core, const zq::MainWindowOptions &options = zq::MainWindowOptions(),
                         QWidget *parent = nullptr);
     ~MainWindow() override;
@@ -204,7 +205,7 @@ private:
     QString damagedProjectPath_;
     ProjectKeeper *keeper_ = nullptr;
     zq::DriftWatch *drift_ = nullptr;
-    QPointer<CustomMsgBox> driftNotice_;
+    QPointer<QDialog> driftNotice_;
     QString ethBoard_;
     bool pagesAfterShow_ = false;
     // Builds the next page, one a turn. A timer of no interval times out

@@ -97,8 +97,10 @@ void DriftWatch::Finish(bool complete)
     const ProjectDiff diff = CompareProjects(*before, core_.Data(), DiffScope::Sent);
     const bool givenUp = givenUp_;
     givenUp_ = false;
-    if (diff.Total() > 0)
+    if (diff.Total() > 0) {
+        lastDiff_ = diff;
         emit SigDrifted(checkedIp_, DiffReport(diff), givenUp);
+    }
 }
 
 } // namespace zq

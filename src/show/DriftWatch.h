@@ -12,6 +12,8 @@
 // reports would change fields being edited), offline, or with another
 // read-back under way; an edit made while it runs voids its comparison.
 
+#include "ProjectDiff.h"
+
 #include <QDateTime>
 #include <QObject>
 #include <QStringList>
@@ -52,6 +54,8 @@ public:
     // start.
     bool CheckNow();
     bool IsChecking() const { return snapshot_ != nullptr; }
+    // The comparison of the last difference told.
+    const ProjectDiff &LastDiff() const { return lastDiff_; }
 
 signals:
     // The processor `ip` has something else than the record showed:
@@ -77,6 +81,7 @@ private:
     bool editedMeanwhile_ = false;
     bool givenUp_ = false;
     std::function<bool()> busy_;
+    ProjectDiff lastDiff_;
 };
 
 } // namespace zq

@@ -127,6 +127,12 @@ void CustomMsgBox::retranslateButtons()
         case QDialogButtonBox::Retry:
             button->setText(tr("Retry"));
             break;
+        case QDialogButtonBox::Save:
+            button->setText(tr("Save"));
+            break;
+        case QDialogButtonBox::Discard:
+            button->setText(tr("Discard"));
+            break;
         default:
             break;
         }

@@ -15,6 +15,7 @@
 #include "SimDefaults.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -45,8 +46,12 @@ void Save(QWidget &window, const QString &path)
 {
     QPixmap shot = window.grab();
     QPainter painter(&shot);
-    for (CustomMsgBox *box : OpenBoxes())
-        painter.drawPixmap(box->frameGeometry().topLeft() - window.frameGeometry().topLeft(), box->grab());
+    // The notices and questions over the window, as the operator sees them.
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (top != &window && top->isVisible() && qobject_cast<QDialog *>(top))
+            painter.drawPixmap(top->frameGeometry().topLeft() - window.frameGeometry().topLeft(),
+                               top->grab());
+    }
     painter.end();
     shot.save(path);
 }
@@ -94,15 +99,19 @@ int main(int argc, char **argv)
         changed.BrightLevel = quint8((changed.BrightLevel + 5) % 17);
         changed.MosaicLayer.Layer[1].HS += 480;
         changed.MosaicLayer.Layer[2].OnOff = !changed.MosaicLayer.Layer[2].OnOff;
-        const QStringList changes = DiffReport(CompareProjects(core.Data(), changed, DiffScope::Sent));
-        w.ShowDrift(entry.IpAddr, changes, false);
+        const ProjectDiff diff = CompareProjects(core.Data(), changed, DiffScope::Sent);
+        w.ShowDrift(entry.IpAddr, diff, false);
         Settle();
         Save(w, out + QStringLiteral("/drift_%1.png").arg(QLatin1String(l.name)));
-        w.ShowDrift(entry.IpAddr, changes.mid(0, 1), true);
+        MachineData lost = core.Data();
+        lost.MosaicLayer.Layer[1].HS += 480;
+        w.ShowDrift(entry.IpAddr, CompareProjects(core.Data(), lost, DiffScope::Sent), true);
         Settle();
         Save(w, out + QStringLiteral("/givenup_%1.png").arg(QLatin1String(l.name)));
-        for (CustomMsgBox *box : OpenBoxes())
-            box->close();
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (top != &w && qobject_cast<QDialog *>(top))
+                top->close();
+        }
 
         // Offline with changes: going back on line without sending asks.
         core.WorkOffline(QStringLiteral("show.OPrj"), changed, core.Data());

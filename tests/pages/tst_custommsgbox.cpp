@@ -30,6 +30,10 @@ public:
             return QStringLiteral("确定");
         if (qstrcmp(sourceText, "Cancel") == 0)
             return QStringLiteral("取消");
+        if (qstrcmp(sourceText, "Save") == 0)
+            return QStringLiteral("保存");
+        if (qstrcmp(sourceText, "Discard") == 0)
+            return QStringLiteral("放弃");
         return QString();
     }
     bool isEmpty() const override { return false; }
@@ -271,6 +275,16 @@ void TestCustomMsgBox::buttonTextsFollowTheLanguage()
     QCOMPARE(box.Button(QMessageBox::Ok)->text(), QStringLiteral("确定"));
     QCoreApplication::removeTranslator(&translator);
     QTRY_COMPARE(box.Button(QMessageBox::Ok)->text(), QStringLiteral("Ok"));
+
+    // Every button a question of the application offers takes our catalogue's
+    // text, not the toolkit's English one.
+    CustomMsgBox saveOrDiscard(nullptr, QStringLiteral("Tips"), QStringLiteral("Go back on line?"),
+                               QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    QCoreApplication::installTranslator(&translator);
+    QTRY_COMPARE(saveOrDiscard.Button(QMessageBox::Save)->text(), QStringLiteral("保存"));
+    QCOMPARE(saveOrDiscard.Button(QMessageBox::Discard)->text(), QStringLiteral("放弃"));
+    QCOMPARE(saveOrDiscard.Button(QMessageBox::Cancel)->text(), QStringLiteral("取消"));
+    QCoreApplication::removeTranslator(&translator);
 }
 
 QTEST_MAIN(TestCustomMsgBox)
