@@ -107,8 +107,12 @@ int main(int argc, char **argv)
     std::vector<double> delays;
     bool told = false;
     QObject::connect(&watch, &zq::DriftWatch::SigDrifted, [&] { told = true; });
+    // The window's stalls while it watches, compares and tells; the start of
+    // the other PC's process (a fork on this thread) is the bench's own and
+    // left out.
     zq::StallMeter stall;
-    stall.Start();
+    qint64 maxStall = 0;
+    qint64 maxBusy = 0;
 
     const QString ctl = QString::fromLocal8Bit(argv[2]);
     for (int k = 0; k < kChanges; ++k) {
@@ -124,16 +128,21 @@ int main(int argc, char **argv)
         if (other->exitCode() != 0)
             return Fail("the other PC's change was refused");
         sinceChange.start();
+        stall.Start();
         if (!RunUntil([&] { return told; }, (kIntervalSeconds + 5) * 1000))
             return Fail("no notice");
         delays.push_back(double(sinceChange.elapsed()));
+        // The notice is built in the turn after.
+        RunUntil([] { return false; }, 200);
+        stall.Stop();
+        maxStall = std::max(maxStall, stall.MaxDelayMs());
+        maxBusy = std::max(maxBusy, stall.MaxBusyMs());
     }
-    stall.Stop();
     std::printf("interval_s: %d\n", kIntervalSeconds);
     std::printf("changes: %d\n", kChanges);
     std::printf("max_change_to_notice_ms: %.0f\n", *std::max_element(delays.begin(), delays.end()));
-    std::printf("max_stall_ms: %lld\n", static_cast<long long>(stall.MaxDelayMs()));
-    std::printf("max_busy_ms: %lld\n", static_cast<long long>(stall.MaxBusyMs()));
+    std::printf("max_stall_ms: %lld\n", static_cast<long long>(maxStall));
+    std::printf("max_busy_ms: %lld\n", static_cast<long long>(maxBusy));
     std::printf("change_to_notice_ms: %.0f\n", Median(delays));
     return 0;
 }

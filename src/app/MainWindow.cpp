@@ -441,13 +441,19 @@ void MainWindow::ShowDrift(const QString &ip, const ProjectDiff &diff, bool give
         givenUp ? tr("A change did not reach the processor %1. The screen now shows what it has:")
                 : tr("Changed on the processor %1 (another PC, its front panel or a lost frame). "
                      "The screen now shows what it has:");
-    auto *notice = new ProjectDiffDlg(this, head.arg(ip), diff);
-    notice->setAttribute(Qt::WA_DeleteOnClose);
-    notice->setModal(false);
-    if (QAbstractButton *cancel = notice->Button(QMessageBox::Cancel))
-        cancel->hide();
-    notice->show();
-    driftNotice_ = notice;
+    // Built in a turn of its own: the read-back's end redraws every page in
+    // this one.
+    QTimer::singleShot(0, this, [this, question = head.arg(ip), diff] {
+        if (driftNotice_)
+            driftNotice_->close();
+        auto *notice = new ProjectDiffDlg(this, question, diff);
+        notice->setAttribute(Qt::WA_DeleteOnClose);
+        notice->setWindowModality(Qt::NonModal);
+        if (QAbstractButton *cancel = notice->Button(QMessageBox::Cancel))
+            cancel->hide();
+        notice->show();
+        driftNotice_ = notice;
+    });
 }
 
 void MainWindow::StartKeeper()
