@@ -8,7 +8,6 @@
 #include "MiddleHandler.h"
 #include "OutputEdits.h"
 #include "PictureRules.h"
-#include "PresetRules.h"
 #include "ProjectDiff.h"
 #include "ProjectFile.h"
 #include "SendsInput.h"
@@ -254,12 +253,12 @@ RequestResult ApiRequests::Preset(bool load, int slot)
     if (mode < 0 || mode >= kPresetModeCount)
         return {Refuse(Status::WrongWorkingMode, QStringLiteral("unknown working mode %1").arg(mode)), {}};
     if (load) {
-        // Only slots in use can be loaded, as on the preset page.
-        if (!PresetInUse(core_.Data(), slot))
+        // Only slots in use can be loaded: the show layer refuses the others.
+        const SendResult r = ActLoadPreset(route_.Edits(), tr("Load Preset"), slot,
+                                           [this, slot] { events_.ExpectPresetLoad(slot); });
+        if (r == SendResult::Refused)
             return {Refuse(Status::NotFound, QStringLiteral("preset %1 is empty").arg(slot + 1)), {}};
-        return Answer(ActLoadPreset(route_.Edits(), tr("Load Preset"), slot,
-                                    [this, slot] { events_.ExpectPresetLoad(slot); }),
-                      {{QStringLiteral("slot"), slot + 1}});
+        return Answer(r, {{QStringLiteral("slot"), slot + 1}});
     }
     return Answer(ActSavePreset(route_.Edits(), tr("Save Preset"), slot),
                   {{QStringLiteral("slot"), slot + 1}});

@@ -7,7 +7,6 @@
 #include "EditPath.h"
 #include "LayerEdits.h"
 #include "MachineDataJson.h"
-#include "PresetRules.h"
 #include "ProjectDiff.h"
 #include "ProjectFile.h"
 #include "ProjectHistory.h"
@@ -243,9 +242,8 @@ int RunSend(CtlSession &session, const QString &ip, const SendArgs &a)
     } else if (verb == QLatin1String("preset-load") || verb == QLatin1String("preset-save")) {
         const int index = int(a.numbers[0]) - 1;
         if (verb == QLatin1String("preset-load")) {
-            if (!zq::PresetInUse(d, index))
+            if (zq::ActLoadPreset(edits, QStringLiteral("preset-load"), index) == zq::SendResult::Refused)
                 return Fail(kExitUsage, QStringLiteral("preset %1 is empty").arg(index + 1));
-            zq::ActLoadPreset(edits, QStringLiteral("preset-load"), index);
         } else {
             zq::ActSavePreset(edits, QStringLiteral("preset-save"), index);
         }
